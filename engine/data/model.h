@@ -1,0 +1,118 @@
+// The engine's in-memory model: the genetic map, the pedigree tables, one
+// record per mapping family, and the state of the Markov chain with the
+// per-QTL allele bookkeeping. Plain records; free functions act on them.
+//
+// Every index is 0-based. Positions and lengths are in centimorgans (cM).
+// Every per-QTL array has maxQTL slots; slots nQTL .. maxQTL-1 are scratch.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/data/table.h"
+
+namespace engine {
+
+inline constexpr int maxQTL = 30;  // the engine's tables hold at most 30 QTL
+
+// Cross type codes shared by the three programs.
+enum CrossType : int {
+  kDHL = 1,  // double haploid lines
+  kBC1 = 2,  // back cross of the F1 to parent 1
+  kBC2 = 3,  // back cross of the F1 to parent 2
+  kF2 = 4,   // F2 by selfing
+  kRIL = 5,  // recombinant inbred lines
+};
+
+// The genetic map: from the parameter file (lengths, marker counts) and the
+// genome file (marker chromosomes, positions, names). Arrays from the genome
+// file are read afresh for every meta-run.
+struct GenomeMap {
+  int nChr = 0;                       // number of chromosomes, >= 1
+  std::vector<double> chrLen;         // [nChr] length of each chromosome, cM, > 0
+  double genomeLen = 0.0;             // running sum of chrLen
+  double maxChrLen = 0.0;             // largest chrLen; sizes the posterior bins
+  std::vector<double> chrStart;       // [nChr] running sum of the lengths before c
+  std::vector<int> nMarkPerChr;       // [nChr] declared markers per chromosome
+  int nMarkTot = 0;                   // sum of nMarkPerChr
+  std::vector<int> markChr;           // [nMarkTot] 0-based chromosome of each marker
+  std::vector<double> markPos;        // [nMarkTot] position within its chromosome, cM
+  std::vector<std::string> markName;  // [nMarkTot] marker name token (not used by the sampler)
+  int binRes = 0;                     // width of one posterior bin, cM, >= 1
+};
+
+// The pedigree tables, built once before the first meta-run.
+struct Pedigree {
+  int nFam = 0;                  // number of mapping families, >= 1
+  int nPar = 0;                  // number of founder parents, >= 1
+  std::vector<int> famSize;      // [nFam] progeny listed per family (missing traits included)
+  std::vector<int> parent1;      // [nFam] founder index of the F1's first parent
+  std::vector<int> parent2;      // [nFam] founder index of the F1's second parent
+  int maxFamSize = 0;            // largest famSize
+  std::vector<int> nFamOfPar;    // [nPar] families in which the founder is a parent
+  Table<int> famOfPar;           // [nPar][nFam] famOfPar[p][k], k < nFamOfPar[p]: the k-th
+                                 // family using founder p, in pedigree order; a family whose
+                                 // two parents are the same founder is listed twice
+  std::vector<double> stirling;  // [nPar] stirling[k-1] = S(nPar, k), second kind
+};
+
+// One mapping family: its data as read for this meta-run and its part of the
+// chain state (famMean, famVar, logL, qtlGeno, imputed geno).
+struct FamilyData {
+  int nInd = 0;      // progeny with an observed trait value
+  int parent1 = 0;   // founder index of the F1's first parent
+  int parent2 = 0;   // founder index of the F1's second parent
+  int nMark = 0;     // markers informative in this family (F1 heterozygous)
+  double famMean = 0.0;  // family mean; starts as the trait average, then sampled
+  double famVar = 0.0;   // residual variance; starts as the sample variance, then sampled
+  double logL = 0.0;     // cached log likelihood under the current chain state
+  std::vector<int> markChr;      // [nMark] chromosome of each informative marker
+  std::vector<int> nMarkPerChr;  // [nChr] informative markers per chromosome
+  std::vector<int> markFirst;    // [nChr+1] index of the first informative marker of each
+                                 // chromosome (running sum of nMarkPerChr); derived
+  std::vector<double> y;         // [nInd] trait values
+  std::vector<double> markPos;   // [nMark] positions of the informative markers, cM
+  Table<int> qtlGeno;            // [maxQTL][nInd] copies of parent2's allele: 0, 1 or 2
+  Table<int> missFlag;           // [nMark][nInd] 7 where missing in the data, else 0
+  Table<char> geno;              // [nMark][nInd] '0', '1', '2'; '8' missing
+};
+
+// Allele bookkeeping of one QTL slot. Labels run 0 .. nPar-1.
+struct AlleleTable {
+  std::vector<int> alInUse;   // [nPar+1] labels in use in positions 0..nAl-1, then -1
+  std::vector<int> alFree;    // [nPar+1] free labels in positions 0..nPar-nAl-1, then -1;
+                              // used as a stack (births take the last entry)
+  std::vector<int> nParOfAl;  // [nPar+1] founders carrying each label (0 when unused)
+  Table<int> parOfAl;         // [nPar+1][nPar+1] parOfAl[k][a]: the k-th founder carrying
+                              // label a, k < nParOfAl[a]; -1 elsewhere. Note the index order.
+  std::vector<double> avpSum; // [nPar] sum over saved samples of centred founder values
+};
+
+// The state of one Markov chain (one analysis). Family-level state lives in
+// the FamilyData records.
+struct SamplerState {
+  int nQTL = 0;                           // QTL in the model, 0 .. maxQTL
+  std::array<int, maxQTL> qtlChr{};       // chromosome of each QTL
+  std::array<double, maxQTL> qDist{};     // position within its chromosome, cM
+  std::array<double, maxQTL> qGenPos{};   // position on the concatenated genome, cM
+  std::vector<int> nQtlPerChr;            // [nChr] QTL on each chromosome
+  std::array<double, maxQTL> sigQ{};      // standard deviation of the allele values
+  std::array<double, maxQTL> nAl{};       // number of distinct alleles (whole values)
+  std::array<double, maxQTL> nShared{};   // alleles carried by more than one founder
+  Table<int> alCnf;                       // [maxQTL][nPar] position in alInUse of the
+                                          // allele of founder p
+  Table<double> alVal;                    // [maxQTL][nPar] value of each allele label
+  Table<double> parVal;                   // [maxQTL][nPar] value of each founder's allele
+  std::vector<AlleleTable> alleles;       // [maxQTL] allele bookkeeping of each slot
+  double allSig = -1.0;                   // shared residual variance, or -1.0 when each
+                                          // family has its own famVar
+  bool burnDone = false;                  // false during burn-in
+  std::array<double, 8> acc{};            // acceptance counters: 0 family means,
+                                          // 1 residual variance(s), 2 QTL variance,
+                                          // 3 allele values, 4 QTL position,
+                                          // 5 allele number, 6 allele configuration,
+                                          // 7 QTL number
+};
+
+}  // namespace engine

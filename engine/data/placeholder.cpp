@@ -1,0 +1,1 @@
+// Placeholder until the data readers are written.

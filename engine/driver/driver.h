@@ -1,0 +1,29 @@
+// One analysis: chain start, burn-in and sampling sweeps, posterior
+// bookkeeping and the analysis's lines of the result files.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+#include "engine/data/model.h"
+#include "engine/data/settings.h"
+#include "numerics/random.h"
+
+namespace engine {
+
+struct AnalysisResult {
+  std::array<double, 8> acc{};  // acceptance counters (order of SamplerState::acc)
+  double likeMu = 0.0;          // log of the mean scaled likelihood over saved samples
+};
+
+// Runs one analysis of type aType (0, 1, 2) in meta-run meta, reading and
+// writing files in dir and ticking progress on out. The families start from
+// the means, variances and imputed genotypes the previous analysis left.
+AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
+                           const GenomeMap& genome, const Pedigree& ped,
+                           std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
+                           const std::filesystem::path& dir);
+
+}  // namespace engine

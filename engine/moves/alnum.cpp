@@ -1,0 +1,8 @@
+// Placeholder: the move is not written yet; it leaves the chain unchanged.
+#include "engine/moves/moves.h"
+
+namespace engine {
+
+void chngAlNum(Chain&) {}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+// Scratch space of the moves, sized once per analysis.
+#include "engine/moves/chain.h"
+
+namespace engine {
+
+void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& genome,
+                 const std::vector<FamilyData>& fams) {
+  const int nFam = static_cast<int>(fams.size());
+  std::size_t nIndTot = 0;
+  for (const FamilyData& f : fams) nIndTot += static_cast<std::size_t>(f.nInd);
+  scratch.parVal.assign(maxQTL, ped.nPar, 0.0);
+  scratch.newLogL.assign(nFam, 0.0);
+  scratch.oldLogL.assign(nFam, 0.0);
+  scratch.famMark.assign(nFam, 0);
+  scratch.famList.assign(nFam, 0);
+  scratch.savedGeno.assign(nIndTot, 0);
+  scratch.colA.assign(ped.nPar + 1, -1);
+  scratch.colB.assign(ped.nPar + 1, -1);
+  scratch.nQtlPerChr.assign(genome.nChr, 0);
+}
+
+}  // namespace engine

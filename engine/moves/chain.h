@@ -1,0 +1,45 @@
+// What a move of the sampler works on: the run's tables, the families, the
+// chain state, scratch space sized once per analysis, and the random stream.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "engine/data/model.h"
+#include "engine/data/settings.h"
+#include "numerics/random.h"
+
+namespace engine {
+
+// Scratch space of the moves, sized once per analysis by sizeScratch so that
+// no proposal allocates.
+struct MoveScratch {
+  Table<double> parVal;         // [maxQTL][nPar] temporary founder values
+  std::vector<double> newLogL;  // [nFam] proposed log likelihoods
+  std::vector<double> oldLogL;  // [nFam] saved log likelihoods
+  std::vector<char> famMark;    // [nFam] evaluation marks of one proposal
+  std::vector<int> famList;     // [nFam] affected families of one proposal, in order
+  std::vector<int> savedGeno;   // [sum of nInd] saved genotypes of one QTL, all families
+  std::vector<int> colA;        // [nPar+1] saved column of parOfAl
+  std::vector<int> colB;        // [nPar+1] saved column of parOfAl
+  std::vector<int> nQtlPerChr;  // [nChr] saved QTL counts
+};
+
+// Sizes every scratch table for this pedigree, genome and family data.
+void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& genome,
+                 const std::vector<FamilyData>& fams);
+
+// Everything a move reads or writes, passed by reference to every move.
+struct Chain {
+  const AnalysisSettings& set;
+  const GenomeMap& genome;
+  const Pedigree& ped;
+  std::vector<FamilyData>& fams;
+  SamplerState& st;
+  MoveScratch& scratch;
+  numerics::Rng& rng;
+  std::ostream& out;  // console: the moves' warnings go here
+  int aType;          // 0 no QTL, 1 multi-allelic, 2 one allele per founder
+};
+
+}  // namespace engine

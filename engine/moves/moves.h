@@ -1,0 +1,38 @@
+// The moves of one sweep of the sampler, in the order the driver runs them.
+// Each works on the whole chain (see chain.h), draws from chain.rng, adds to
+// its own acceptance counter only once burn-in is done, and allocates nothing.
+#pragma once
+
+#include "engine/moves/chain.h"
+
+namespace engine {
+
+// Missing marker genotypes redrawn from their flanking loci.
+void UpdateMrk(Chain& chain);
+// Reversible-jump birth and death of alleles (acc[5]).
+void chngAlNum(Chain& chain);
+// One founder moved between alleles in use (acc[6]).
+void chngConf(Chain& chain);
+// Metropolis-Hastings walk on each QTL's allele standard deviation (acc[2]).
+void updQVar(Chain& chain);
+// Gibbs draw of each QTL's allele standard deviation.
+void gibbsQVar(Chain& chain);
+// Metropolis-Hastings walk on each allele value in use (acc[3]).
+void updAlVal(Chain& chain);
+// Gibbs draw of each allele value in use.
+void gibbsAlVal(Chain& chain);
+// Each QTL moved along the genome with its genotypes redrawn (acc[4]).
+void updQPos(Chain& chain);
+// Birth and death of QTL, then the check of the cached likelihoods (acc[7]).
+void chngQtlNum(Chain& chain);
+
+// Family means and residual variances: Metropolis-Hastings walks ...
+void updMeans(Chain& chain);   // acc[0]
+void updfVar(Chain& chain);    // acc[1], the single shared variance
+void updfVars(Chain& chain);   // acc[1], one variance per family
+// ... and Gibbs draws.
+void gibbsMeans(Chain& chain);
+void gibbsfVar(Chain& chain);
+void gibbsfVars(Chain& chain);
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+// Placeholder: the move is not written yet; it leaves the chain unchanged.
+#include "engine/moves/moves.h"
+
+namespace engine {
+
+void updQVar(Chain&) {}
+void gibbsQVar(Chain&) {}
+
+}  // namespace engine
