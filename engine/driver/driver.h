@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "engine/data/model.h"
@@ -16,6 +17,8 @@ namespace engine {
 struct AnalysisResult {
   std::array<double, 8> acc{};  // acceptance counters (order of SamplerState::acc)
   double likeMu = 0.0;          // log of the mean scaled likelihood over saved samples
+  std::string error;            // empty, or the one-line message of a start the chain
+                                // cannot run from (the caller stops the run with it)
 };
 
 // Runs one analysis of type aType (0, 1, 2) in meta-run meta, reading and

@@ -1,8 +1,204 @@
-// Placeholder: the move is not written yet; it leaves the chain unchanged.
+// The birth-and-death move on the number of QTL.
+//  - Birth: a new QTL at a uniform place on a uniformly chosen chromosome,
+//    inserted among the others by genome position, with a uniform standard
+//    deviation, allele values from its prior, a random configuration and
+//    genotypes drawn from its flanks.
+//  - Death: a QTL chosen uniformly is removed.
+// The ratio is the prior ratio of the QTL number (Poisson, or 1 for a uniform
+// prior) times the likelihood ratio. With a fixed QTL number nothing is
+// proposed. Every call ends with a check of the cached family likelihoods.
+//
+// Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
+// the first free slot, where it waits until the proposal is settled, and a new
+// QTL is built in that slot and rotated into place, so no slot data is copied
+// outside the tables and nothing is allocated.
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "engine/moves/alleletable.h"
+#include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "numerics/random.h"
 
 namespace engine {
 
-void chngQtlNum(Chain&) {}
+namespace {
+
+// Rotates the rows first .. last-1 of a table: with up, row last-1 moves to
+// first and the others one row up; otherwise row first moves to last-1.
+template <class T>
+void rotateRows(Table<T>& t, int first, int last, bool up) {
+  if (last - first < 2) return;
+  T* b = t[first];
+  T* e = t[last];
+  if (up)
+    std::rotate(b, e - t.nCol, e);
+  else
+    std::rotate(b, b + t.nCol, e);
+}
+
+template <class It>
+void rotateRange(It b, It e, bool up) {
+  if (e - b < 2) return;
+  if (up)
+    std::rotate(b, e - 1, e);
+  else
+    std::rotate(b, b + 1, e);
+}
+
+// Rotates every per-slot datum of the slots first .. last-1 (see rotateRows).
+void rotateSlots(Chain& ch, int first, int last, bool up) {
+  SamplerState& st = ch.st;
+  rotateRange(st.qtlChr.begin() + first, st.qtlChr.begin() + last, up);
+  rotateRange(st.qDist.begin() + first, st.qDist.begin() + last, up);
+  rotateRange(st.qGenPos.begin() + first, st.qGenPos.begin() + last, up);
+  rotateRange(st.sigQ.begin() + first, st.sigQ.begin() + last, up);
+  rotateRange(st.nAl.begin() + first, st.nAl.begin() + last, up);
+  rotateRange(st.nShared.begin() + first, st.nShared.begin() + last, up);
+  rotateRange(st.alleles.begin() + first, st.alleles.begin() + last, up);
+  rotateRows(st.alCnf, first, last, up);
+  rotateRows(st.alVal, first, last, up);
+  rotateRows(st.parVal, first, last, up);
+  for (FamilyData& fam : ch.fams) rotateRows(fam.qtlGeno, first, last, up);
+}
+
+double sumLogL(const std::vector<FamilyData>& fams) {
+  double s = 0.0;
+  for (const FamilyData& f : fams) s += f.logL;
+  return s;
+}
+
+void restoreLogL(Chain& ch) {
+  const int nFam = static_cast<int>(ch.fams.size());
+  for (int f = 0; f < nFam; ++f) ch.fams[f].logL = ch.scratch.oldLogL[f];
+}
+
+// Every family's likelihood under the current state, stored at once; returns
+// their sum.
+double evalAll(Chain& ch) {
+  double s = 0.0;
+  for (FamilyData& fam : ch.fams) {
+    fam.logL = famLogLik(ch.st.nQTL, ch.st.allSig, fam, ch.st.parVal);
+    s += fam.logL;
+  }
+  return s;
+}
+
+void death(Chain& ch, double sOld, bool poisson, double lambda) {
+  SamplerState& st = ch.st;
+  const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
+  const int c = st.qtlChr[k];
+  const int oldN = st.nQTL;
+  rotateSlots(ch, k, oldN, false);
+  st.nQTL = oldN - 1;
+  --st.nQtlPerChr[c];
+  const double sNew = evalAll(ch);
+  const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
+  const double ratio = prior * std::exp(sNew - sOld);
+  if (st.burnDone) st.acc[7] += std::min(1.0, ratio);
+  if (numerics::unifDraw(ch.rng) > ratio) {
+    st.nQTL = oldN;
+    ++st.nQtlPerChr[c];
+    restoreLogL(ch);
+    rotateSlots(ch, k, oldN, true);
+  }
+}
+
+void birth(Chain& ch, double sOld, bool poisson, double lambda) {
+  SamplerState& st = ch.st;
+  const GenomeMap& g = ch.genome;
+  const int nPar = ch.ped.nPar;
+  const int n = ++st.nQTL;
+  const int c = static_cast<int>(numerics::unifDraw(ch.rng) * g.nChr);
+  ++st.nQtlPerChr[c];
+  const double x = numerics::unifDraw(ch.rng) * g.chrLen[c];
+  const double gp = x + g.chrStart[c];
+  int t = 0;
+  while (t < n - 1 && st.qGenPos[t] < gp) ++t;
+  rotateSlots(ch, t, n, true);
+  st.qDist[t] = x;
+  st.qGenPos[t] = gp;
+  st.qtlChr[t] = c;
+  st.sigQ[t] = numerics::unifDraw(ch.rng) * ch.set.maxQtlVar;
+  // The newcomer takes the allele number of the first other QTL; alone, it
+  // gives every founder its own allele.
+  st.nAl[t] = n == 1 ? nPar : (t == 0 ? st.nAl[1] : st.nAl[0]);
+  double* av = st.alVal[t];
+  for (int a = 0; a < nPar; ++a) av[a] = numerics::normDraw(ch.rng) * st.sigQ[t];
+
+  int* cnf = st.alCnf[t];
+  const int nAl = static_cast<int>(st.nAl[t]);
+  if (nAl == nPar) {
+    for (int p = 0; p < nPar; ++p) cnf[p] = p;
+  } else {
+    for (int p = 0; p < nPar; ++p) cnf[p] = -1;
+    for (int l = 0; l < nAl; ++l) {
+      int p;
+      do {
+        p = static_cast<int>(numerics::unifDraw(ch.rng) * nPar);
+      } while (cnf[p] != -1);
+      cnf[p] = l;
+    }
+    for (int p = 0; p < nPar; ++p) {
+      if (cnf[p] == -1) cnf[p] = static_cast<int>(numerics::unifDraw(ch.rng) * nAl);
+    }
+  }
+  AlleleTable& table = st.alleles[t];
+  if (static_cast<int>(table.nParOfAl.size()) != nPar + 1) sizeAlleleTable(table, nPar);
+  buildAlleleTable(nPar, cnf, table, st.nAl[t], st.nShared[t]);
+  for (int p = 0; p < nPar; ++p) st.parVal[t][p] = av[cnf[p]];
+
+  const int crossType = ch.set.crossType;
+  double sNew = 0.0;
+  for (FamilyData& fam : ch.fams) {
+    int* gq = fam.qtlGeno[t];
+    for (int j = 0; j < fam.nInd; ++j) {
+      double P[3] = {0.0, 0.0, 0.0};
+      qtlGenoProb(crossType, fam, j, t, st.qDist.data(), st.qtlChr.data(), st.nQtlPerChr.data(), P);
+      gq[j] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
+    }
+    fam.logL = famLogLik(st.nQTL, st.allSig, fam, st.parVal);
+    sNew += fam.logL;
+  }
+  const double prior = poisson ? lambda / st.nQTL : 1.0;
+  const double ratio = prior * std::exp(sNew - sOld);
+  if (st.burnDone) st.acc[7] += std::min(1.0, ratio);
+  if (numerics::unifDraw(ch.rng) > ratio) {
+    st.nQTL = n - 1;
+    --st.nQtlPerChr[c];
+    restoreLogL(ch);
+    rotateSlots(ch, t, n, false);
+  }
+}
+
+}  // namespace
+
+void chngQtlNum(Chain& ch) {
+  SamplerState& st = ch.st;
+  const int nFam = static_cast<int>(ch.fams.size());
+  for (int f = 0; f < nFam; ++f) ch.scratch.oldLogL[f] = ch.fams[f].logL;
+  const double sOld = sumLogL(ch.fams);
+
+  if (ch.set.variableQtlNum() || ch.set.varQtlNum == 'Y') {
+    const bool poisson = ch.set.qtlNumPrior == 'p' || ch.set.qtlNumPrior == 'P';
+    const double lambda = ch.set.qtlNumMean;
+    if (numerics::unifDraw(ch.rng) < 1.0) {
+      if (numerics::unifDraw(ch.rng) >= 0.5 || st.nQTL >= maxQTL) {
+        if (st.nQTL > 1) death(ch, sOld, poisson, lambda);
+      } else {
+        birth(ch, sOld, poisson, lambda);
+      }
+    }
+  }
+
+  // The cached likelihoods must equal a fresh evaluation, bit for bit.
+  refreshParVal(ch.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
+  for (int f = 0; f < nFam; ++f) {
+    if (famLogLik(st.nQTL, st.allSig, ch.fams[f], st.parVal) != ch.fams[f].logL) {
+      ch.out << "\nWarning(updQPos): Log likelihood NOT AGREED in family " << f;
+    }
+  }
+}
 
 }  // namespace engine

@@ -1,0 +1,73 @@
+// The family data reader: trait values and marker genotypes of one mapping
+// family, from the trait, progeny-marker and F1-marker files.
+//
+// Trait file: famSize doubles per family, families in pedigree order; 999
+// marks a missing value. F1 marker file: per marker (genome order) a label and
+// one two-digit code "ab" per family (a: marker allele of parent1, b: of
+// parent2; a multiple of 11 means the F1 is homozygous and the marker tells
+// nothing in that family). Progeny marker file: per marker a label and the
+// codes of all progeny of all families (famSize per family, pedigree order,
+// trait-file order within a family); -1 marks a missing genotype.
+//
+// The three files are read once per meta-run into a FamilySource and shared
+// by the calls for every family; the result is the same as re-reading them
+// for each family.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "engine/data/model.h"
+#include "engine/data/status.h"
+
+namespace engine {
+
+inline constexpr double kMissingTrait = 999.0;  // trait code of a missing value
+inline constexpr char kMissingGeno = '8';       // geno of a missing or impossible genotype
+inline constexpr int kMissingFlag = 7;          // missFlag where the data had no usable genotype
+
+// Names of the three files, as given in the analysis settings.
+struct FamilyFileNames {
+  std::string trait;          // trait file
+  std::string progenyMarker;  // progeny marker file
+  std::string f1Marker;       // F1 marker file
+};
+
+// The contents of the three files, read on first need and shared by all families.
+struct FamilySource {
+  bool traitsRead = false;            // traits and famStart are filled
+  std::vector<double> traits;         // every trait value, family after family
+  std::vector<long long> famStart;    // [nFam] index of each family's first progeny
+  long long nProgTot = 0;             // sum of famSize
+  bool markersRead = false;           // f1Code and progCode are filled
+  std::vector<int> f1Code;            // [nMarkTot * nFam] F1 code of family f at marker k
+  std::vector<signed char> progCode;  // [nMarkTot * nProgTot] progeny codes, -1 .. 99
+};
+
+// Parses the trait file: sum of famSize finite numbers.
+Status parseTraits(std::string text, const std::string& fileName, const Pedigree& ped,
+                   FamilySource& src);
+
+// Parses both marker files: nMarkTot records each. F1 codes must be 0 .. 99,
+// progeny codes -1 .. 99. REQUIRES: src.traitsRead (for nProgTot).
+Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string progText,
+                    const std::string& progName, int nMarkTot, const Pedigree& ped,
+                    FamilySource& src);
+
+// Genotype character of progeny code g in a family whose F1 code is f1:
+// '0' homozygous for parent1's allele, '1' heterozygous, '2' homozygous for
+// parent2's allele; '8' when missing or impossible for the cross type.
+char codeGenotype(int crossType, int f1, int g);
+
+// Reads family f into fam (nInd, nMark, famMean, famVar, markChr, nMarkPerChr,
+// markFirst, y, markPos, missFlag, geno), printing the family's console line
+// on out. Files not yet in src are read from dir. A family with fewer than
+// two observed trait values, or whose observed values are all equal, is an
+// error naming it "Family_N" (1-based).
+Status readFamily(int crossType, const GenomeMap& genome, const Pedigree& ped, int f,
+                  const FamilyFileNames& names, const std::filesystem::path& dir, FamilySource& src,
+                  FamilyData& fam, std::ostream& out);
+
+}  // namespace engine

@@ -1,1 +1,0 @@
-// Placeholder until the data readers are written.

@@ -1,0 +1,58 @@
+// Posterior bookkeeping of one analysis: QTL counts and variance shares per
+// map bin, the scaled likelihood, and the block sums of the Monte-Carlo error
+// file.
+#pragma once
+
+#include <array>
+
+#include "engine/data/model.h"
+#include "engine/data/settings.h"
+
+namespace engine {
+
+struct Posterior {
+  int nBin = 0;             // bins per chromosome: trunc(maxChrLen / binRes) + 1
+  Table<int> binCount;      // [nChr][nBin] post-burn-in iterations with a QTL in the bin
+  Table<double> binVarSum;  // [nChr][nBin] sum of those QTL's variance shares (random model)
+  double likeSum = 0.0;     // sum over saved samples of exp(clamped L - likeOffset)
+  double likeOffset = 0.0;  // mean total log likelihood of the thinned burn-in samples
+
+  // Monte-Carlo error blocks: sums over the saved samples of the current block.
+  int blockLen = 0;                        // iterations per block: nIter / 100
+  int checkpoint = 0;                      // iteration at which the current block ends
+  double blockLike = 0.0;                  // scaled likelihood
+  double blockAllSig = 0.0;                // shared residual variance
+  std::array<double, maxQTL> blockPos{};   // qGenPos per QTL slot
+  std::array<double, maxQTL> blockNAl{};   // nAl per QTL slot
+  std::array<double, maxQTL> blockSigQ{};  // sigQ per QTL slot
+  Table<double> blockAvp;                  // [maxQTL][nPar] centred founder values
+};
+
+// Sizes the bins for this genome and zeroes every accumulator; sets the
+// first Monte-Carlo checkpoint at burnIn + blockLen - thin.
+void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMap& genome,
+                    int nPar);
+
+// Clears the block sums after a block's lines are written.
+void clearBlockSums(Posterior& post);
+
+// c of the variance share: 4 for double haploid and recombinant inbred
+// lines, 2 for the other crosses.
+double varianceFactor(int crossType);
+
+// Adds this post-burn-in iteration's QTL to the bins. Outside the shared
+// variance model allSig is reset to -1.0 first, as the moves expect.
+void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerState& st,
+               const std::vector<FamilyData>& fams);
+
+// Iterations that tick the console and feed the likelihood offset: every
+// thin-th iteration of the burn-in.
+inline bool isBurnInSample(int it, int burnIn, int thin) {
+  return it < burnIn && it % thin == 0;
+}
+// Saved samples: every thin-th iteration from the end of the burn-in on.
+inline bool isSavedSample(int it, int burnIn, int thin) {
+  return it >= burnIn && it % thin == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,214 @@
+// Properties every QTL move keeps: a rejected proposal leaves the chain
+// exactly as it was, and over many sweeps the cached likelihoods, the QTL
+// order and the allele tables stay consistent.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "engine/moves/movetest.h"
+
+// Every allocation of this test program is counted, so a test can check that
+// the moves allocate nothing.
+namespace {
+long gAllocations = 0;
+}
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace engine {
+namespace {
+
+using movetest::Spec;
+using movetest::TestChain;
+
+// Structural invariants of the chain state; returns what is wrong, or "".
+std::string checkInvariants(const TestChain& s) {
+  const SamplerState& st = s.st;
+  const int nPar = s.ped.nPar;
+  int total = 0;
+  for (int c : st.nQtlPerChr) total += c;
+  if (total != st.nQTL) return "QTL counts per chromosome do not add up";
+  int slot = 0;
+  for (int c = 0; c < s.genome.nChr; ++c) {
+    for (int k = 0; k < st.nQtlPerChr[c]; ++k, ++slot) {
+      if (st.qtlChr[slot] != c) return "QTL slot on the wrong chromosome";
+      if (st.qDist[slot] < 0.0 || st.qDist[slot] > s.genome.chrLen[c])
+        return "QTL off its chromosome";
+      if (std::abs(st.qDist[slot] + s.genome.chrStart[c] - st.qGenPos[slot]) > 1e-9)
+        return "genome position disagrees";
+      if (slot > 0 && st.qGenPos[slot] < st.qGenPos[slot - 1]) return "QTL out of order";
+    }
+  }
+  for (int q = 0; q < st.nQTL; ++q) {
+    const AlleleTable& t = st.alleles[q];
+    std::vector<int> seen(nPar, 0);
+    int inUse = 0, shared = 0, sum = 0;
+    for (int a = 0; a <= nPar; ++a) {
+      const int n = t.nParOfAl[a];
+      sum += n;
+      if (n > 0) ++inUse;
+      if (n > 1) ++shared;
+      for (int k = 0; k <= nPar; ++k) {
+        const int p = t.parOfAl[k][a];
+        if (k < n) {
+          if (p < 0 || p >= nPar) return "bad founder in a list";
+          ++seen[p];
+          if (st.parVal[q][p] != st.alVal[q][a]) return "founder value disagrees";
+        } else if (p != -1) {
+          return "cell after a list is not -1";
+        }
+      }
+    }
+    if (sum != nPar) return "founder counts do not add up";
+    for (int p = 0; p < nPar; ++p)
+      if (seen[p] != 1) return "founder not listed exactly once";
+    if (inUse != static_cast<int>(st.nAl[q])) return "nAl disagrees with the lists";
+    if (shared != static_cast<int>(st.nShared[q])) return "nShared disagrees with the lists";
+    std::vector<int> label(nPar + 1, 0);
+    for (int k = 0; k <= nPar; ++k) {
+      const int a = t.alInUse[k];
+      if (k < inUse) {
+        if (a < 0 || a >= nPar || t.nParOfAl[a] == 0 || label[a]++) return "bad in-use list";
+      } else if (a != -1) {
+        return "in-use list not closed by -1";
+      }
+      const int b = t.alFree[k];
+      if (k < nPar - inUse) {
+        if (b < 0 || b >= nPar || t.nParOfAl[b] != 0 || label[b]++) return "bad free list";
+      } else if (b != -1) {
+        return "free list not closed by -1";
+      }
+    }
+  }
+  return "";
+}
+
+struct Variant {
+  const char* name;
+  int crossType;
+  int aType;
+  int mcmcType;
+  bool singleVar;
+  char varQtlNum;
+  char varAlNum;
+  double missingRate;
+  int nAl;
+};
+
+const Variant kVariants[] = {
+    {"F2 multi-allelic M-H", kF2, 1, 1, true, 'y', 'n', 0.0, 2},
+    {"DHL multi-allelic Gibbs, family variances", kDHL, 1, 2, false, 'y', 'n', 0.1, 2},
+    {"BC1 variable alleles M-H, family variances", kBC1, 1, 1, false, 'n', 'y', 0.1, 3},
+    {"BC2 one allele per founder Gibbs", kBC2, 2, 2, true, 'y', 'n', 0.0, 4},
+    {"RIL variable alleles Gibbs", kRIL, 1, 2, true, 'n', 'y', 0.2, 3},
+    {"F2 fixed numbers, missing markers", kF2, 1, 1, true, 'n', 'n', 0.3, 2},
+    {"DHL one allele per founder M-H", kDHL, 2, 1, false, 'y', 'n', 0.0, 5},
+};
+
+Spec specFor(const Variant& v, int seed) {
+  Spec sp;
+  sp.crossType = v.crossType;
+  sp.aType = v.aType;
+  sp.mcmcType = v.mcmcType;
+  sp.singleVar = v.singleVar;
+  sp.missingRate = v.missingRate;
+  sp.nPar = 5;
+  sp.families = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {2, 2}};
+  sp.nAl = v.nAl;
+  sp.seed = seed;
+  return sp;
+}
+
+TEST(Sweep, CachedLikelihoodsAndTablesStayConsistent) {
+  for (const Variant& v : kVariants) {
+    for (int seed = -1; seed >= -6; --seed) {
+      TestChain s;
+      movetest::build(s, specFor(v, seed));
+      s.set.varQtlNum = v.varQtlNum;
+      s.set.varAlNum = v.varAlNum;
+      for (int it = 0; it < 40; ++it) {
+        movetest::sweep(s);
+        const std::string bad = checkInvariants(s);
+        ASSERT_EQ(bad, "") << v.name << " seed " << seed << " iteration " << it;
+      }
+      EXPECT_EQ(s.out.str(), "") << v.name << " seed " << seed;
+      // Every Metropolis-Hastings move that ran made progress.
+      EXPECT_TRUE(v.aType != 1 || s.st.acc[6] > 0.0) << v.name;
+      EXPECT_TRUE(v.aType != 1 || v.varAlNum != 'y' || s.st.acc[5] > 0.0) << v.name;
+      EXPECT_TRUE(v.mcmcType != 1 || s.st.acc[3] > 0.0) << v.name;
+      EXPECT_GT(s.st.acc[4], 0.0) << v.name;
+      EXPECT_TRUE(v.varQtlNum != 'y' || s.st.acc[7] > 0.0) << v.name;
+    }
+  }
+}
+
+// Raising every cached likelihood far above the truth makes every proposal
+// that consults the likelihood lose, so each must be undone.
+TEST(Sweep, RejectedProposalsRestoreTheStateBitForBit) {
+  struct Move {
+    const char* name;
+    std::function<void(Chain&)> run;
+    bool freeValues;  // whether values of free labels must also stay
+  };
+  const Move moves[] = {
+      {"chngAlNum", chngAlNum, false},  {"chngConf", chngConf, true},
+      {"updAlVal", updAlVal, true},     {"updQPos", updQPos, true},
+      {"chngQtlNum", chngQtlNum, true},
+  };
+  for (const Variant& v : kVariants) {
+    for (const Move& mv : moves) {
+      for (int seed = -1; seed >= -8; --seed) {
+        TestChain s;
+        movetest::build(s, specFor(v, seed));
+        for (FamilyData& f : s.fams) f.logL += 1e4;
+        const numerics::Rng before = s.rng;
+        const movetest::Snapshot a = movetest::snapshot(s, mv.freeValues);
+        Chain ch = s.chain();
+        mv.run(ch);
+        EXPECT_TRUE(movetest::sameBits(a, movetest::snapshot(s, mv.freeValues)))
+            << mv.name << " " << v.name << " seed " << seed;
+        EXPECT_NE(before.seed, s.rng.seed) << mv.name << " drew nothing";
+      }
+    }
+  }
+}
+
+TEST(Sweep, MovesAllocateNothing) {
+  for (const Variant& v : kVariants) {
+    TestChain s;
+    movetest::build(s, specFor(v, -3));
+    s.set.varQtlNum = v.varQtlNum;
+    s.set.varAlNum = 'y';
+    Chain ch = s.chain();
+    const long before = gAllocations;
+    for (int it = 0; it < 20; ++it) {
+      UpdateMrk(ch);
+      if (v.aType == 1) chngAlNum(ch);
+      if (v.aType == 1) chngConf(ch);
+      updQVar(ch);
+      gibbsQVar(ch);
+      updAlVal(ch);
+      gibbsAlVal(ch);
+      movetest::refreshAll(s);
+      updQPos(ch);
+      chngQtlNum(ch);
+    }
+    EXPECT_EQ(gAllocations, before) << v.name;
+    EXPECT_EQ(s.out.str(), "") << v.name;
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/run/tamsell.h"
+
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include "engine/data/family.h"
+#include "engine/data/genome.h"
+#include "engine/data/pedigree.h"
+#include "engine/data/tokens.h"
+#include "engine/driver/driver.h"
+#include "engine/run/console.h"
+#include "engine/run/resultnames.h"
+#include "engine/run/settings_reader.h"
+#include "numerics/random.h"
+#include "numerics/textfmt.h"
+
+namespace engine {
+
+namespace {
+
+// Prints a fatal message framed by line ends, runs the quit prompt and gives
+// the exit status of a failed run.
+int fatal(std::istream& in, std::ostream& out, const Status& status) {
+  out << "\n" << status.message << "\n";
+  quitPrompt(in, out);
+  return 1;
+}
+
+// Creates (truncating) a result file and writes text into it.
+bool createResultFile(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream f(file, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!f) return false;
+  f << text;
+  f.close();
+  return !f.fail();
+}
+
+Status cannotCreate(const std::string& name) {
+  return Status::failure("  The result file cannot be created: " + name);
+}
+
+// The burn-in and thinning checks, with re-entry at the console.
+Status checkBurnIn(std::istream& in, std::ostream& out, AnalysisSettings& set) {
+  const Status notANumber = Status::failure(
+      "  Error: the burn-in and the iterations per save typed at the console must be whole "
+      "numbers");
+  bool reentered = false;
+  if (set.burnIn % set.thin != 0) {
+    out << "\nburnIn not divisible by thin.  re-enter burnIn: " << std::flush;
+    std::optional<int> burnIn = readConsoleInt(in);
+    if (!burnIn) return notANumber;
+    set.burnIn = *burnIn;
+    out << "\n";
+    reentered = true;
+  }
+  if (set.burnIn / set.thin < 10) {
+    out << "\nWarning: 'BurnIn' too small or 'thin' too large!\nPlease re-enter: burnIn, thin "
+        << std::flush;
+    std::optional<int> burnIn = readConsoleInt(in);
+    if (!burnIn) return notANumber;
+    std::optional<int> thin = readConsoleInt(in);
+    if (!thin) return notANumber;
+    set.burnIn = *burnIn;
+    set.thin = *thin;
+    reentered = true;
+  }
+  if (!reentered) return {};
+  const std::string source = "the values typed at the console";
+  if (Status s = checkRunLengths(set, source); !s.ok()) return s;
+  if (set.burnIn < 2LL * set.thin)
+    return Status::failure("  Error in " + source + ": the burn-in (" + std::to_string(set.burnIn) +
+                           ") must be at least twice the iterations per save (" +
+                           std::to_string(set.thin) + ")");
+  return {};
+}
+
+// One line of "acceptRate.txt" for analysis type aType.
+std::string acceptRateLine(int aType, const AnalysisResult& r, int nIter) {
+  auto field = [](double x) { return numerics::rjustG(x == 0.0 ? 0.0 : x, 12); };
+  std::string line = numerics::rjust(aType, 12) + field(r.likeMu);
+  for (int k : {7, 5, 6, 4, 3, 0, 2, 1}) line += field(r.acc[k] / nIter);
+  line += '\n';
+  return line;
+}
+
+}  // namespace
+
+int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path& dir) {
+  out << "\n\n                 WELCOME TO USING TAMSELL VERSION1.08\n\n"
+         "          ===================================================\n\n\n";
+
+  AnalysisSettings set;
+  std::string text;
+  if (!readFileText(dir / kSettingsFile, text))
+    return fatal(in, out,
+                 Status::failure(std::string("  The input file is not found: ") + kSettingsFile));
+  TokenReader tok(std::move(text), kSettingsFile);
+  if (Status s = readSettingsHead(tok, set, out); !s.ok()) return fatal(in, out, s);
+
+  std::string pedigreeText;
+  if (!readFileText(resolveIn(dir, set.pedigreeFile), pedigreeText))
+    return fatal(in, out, Status::failure("  The pedigree file is not found: " + set.pedigreeFile));
+
+  if (Status s = readSettingsBody(tok, set); !s.ok()) return fatal(in, out, s);
+  if (Status s = checkRunLengths(set, std::string("file ") + kSettingsFile); !s.ok())
+    return fatal(in, out, s);
+  if (Status s = checkBurnIn(in, out, set); !s.ok()) return fatal(in, out, s);
+  if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
+
+  Pedigree ped;
+  if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
+    return fatal(in, out, s);
+  if (Status s = checkAlleleNumbers(set, ped.nPar); !s.ok()) return fatal(in, out, s);
+
+  GenomeMap genome;
+  setGenomeLayout(set, genome);
+  std::vector<FamilyData> fams(ped.nFam);
+  for (int f = 0; f < ped.nFam; ++f) {
+    fams[f].parent1 = ped.parent1[f];
+    fams[f].parent2 = ped.parent2[f];
+    fams[f].nMarkPerChr = set.nMarkPerChr;
+  }
+
+  // Result files that receive one line per analysis.
+  std::ofstream accept(dir / kAcceptRateFile, std::ios::out | std::ios::trunc | std::ios::binary);
+  if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
+  accept << acceptRateHeader() << std::flush;
+  if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
+  for (int c = 0; c < genome.nChr; ++c) {
+    const std::string header = binHeaderLine(genome.chrLen[c], genome.binRes);
+    if (!createResultFile(dir / intensityFileName(c + 1), header))
+      return fatal(in, out, cannotCreate(intensityFileName(c + 1)));
+    if (set.randomModel() && !createResultFile(dir / varianceFileName(c + 1), header))
+      return fatal(in, out, cannotCreate(varianceFileName(c + 1)));
+  }
+
+  std::vector<int> types;
+  for (int t = 0; t < 3; ++t)
+    if (set.aTypeOn[t] != 0) types.push_back(t);
+
+  numerics::Rng rng;
+  rng.seed = set.seed;
+  rng.messages = &out;
+
+  const FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
+  for (int m = 0; m < set.nMeta; ++m) {
+    out << "\n\n\nInput data from file for MCMC analysis............\n";
+    if (Status s = readGenome(dir, set.genomeFile, genome); !s.ok()) return fatal(in, out, s);
+
+    FamilySource src;
+    for (int f = 0; f < ped.nFam; ++f) {
+      FamilyData& fam = fams[f];
+      if (Status s = readFamily(set.crossType, genome, ped, f, names, dir, src, fam, out); !s.ok())
+        return fatal(in, out, s);
+      if (set.mcmcType == 2 && fam.nInd < 3)
+        return fatal(
+            in, out,
+            Status::failure("  Error in file " + set.traitFile + ": Family_" +
+                            std::to_string(f + 1) + " has " + std::to_string(fam.nInd) +
+                            " observed trait values; Gibbs sampling needs at least three"));
+      if (std::fabs(fam.famMean) > set.maxFamMean) {
+        fam.famMean = set.maxFamMean * fam.famMean / std::fabs(fam.famMean);
+        out << "\n  CAUTION: Family mean exceeded the maximum: " << numerics::fmtG(fam.famMean);
+      }
+      if (fam.famVar > set.maxFamVar) {
+        fam.famVar = set.maxFamVar;
+        out << "\n  CAUTION: Family variance exceeded the maximum: " << numerics::fmtG(fam.famVar);
+      }
+      fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
+    }
+    out << "\n\n\n";
+
+    if (set.saveMCerr == 'y' && !createResultFile(dir / mcErrFileName(m), ""))
+      return fatal(in, out, cannotCreate(mcErrFileName(m)));
+
+    out << "\nMCMC analysis begins............";
+    for (int t : types) {
+      out << "\naType= " << t << "  ";
+      const AnalysisResult result = runAnalysis(set, t, m, genome, ped, fams, rng, out, dir);
+      if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
+      out << "\n";
+      accept << acceptRateLine(t, result, set.nIter) << std::flush;
+      if (!accept) {
+        out << "\n  WARNING: a line could not be written to " << kAcceptRateFile << "\n";
+        accept.clear();
+      }
+    }
+  }
+  accept.close();
+
+  endPrompt(in, out);
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,375 @@
+// The engine run end to end on a small data set in a scratch directory.
+#include <algorithm>
+#include "engine/run/tamsell.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "engine/run/console.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kSettings = R"(genome_File                              genome.txt
+f1_marker_File                           f1.txt
+DH_marker_File                           markers.txt
+DH_trait_File                            pheno.txt
+pedigree_File                            pedigree.txt
+
+Type_of_inbred_crosses                   4
+
+Type_of_MCMC(1_M-H/2_Gibbs_sampling)     1
+__if'1'_Chng_rad_of_allele_values        0.1
+__if'1'_Max_bound_of_family_means        100
+__if'1'_Chng_rad_of_family_means         0.5
+__if'1'_Max_bound_of_family_vars         100
+__if'1'_Chng_radius_of_family_vars       0.1
+
+QTL_model_(r/f:_random_Vs_fixed)         f
+
+Variable_QTL_number_(y/n)                n
+
+Variable_Allele_number_(y/n)             n
+
+Number_Of_Chromosomes                    2
+__Length_of__Chromosomes                20    10
+__Number_of_mrks_per_chr                 2     2
+__Putative_QTLs_on_each_chr              1     0
+__Priors_for_QTL_Position               10
+__Priors_for_allele_number               3
+__Priors_for_Additive_variance         0.1
+
+Overdisperse_starting_MCMC(y/n)          n
+Single_family_variance_(y/n)             y
+Missing_markers_gtypes_(y/n)             n
+Save_Markov_chain_values->MixFile(y/n)   n
+Save_100th_MCMC_means->MCerrFile(y/n)    n
+Type_of_analysis_(e_g___1_1_0)           0  0  0
+
+Number_of_meta_iterations                1
+Number_of_burnIn_iterations              100
+Number_of_total_iterations               100
+Number_Of_iterations_per_Save            10
+
+Change_radius_of_QTL_positions           10
+Map_resolution_(bin_in_cM)               5
+
+Seed_for_generating_random_numbers       1
+
+)";
+
+// Three founders, two F2 families of 6 and 5 progeny, markers 2 + 2.
+const std::map<std::string, std::string> kData = {
+    {"pedigree.txt",
+     "Type_of_inbred_cross          F2\n\n"
+     "Number_Of_mapping_families    2\n"
+     "Number_Of_founder_pParents    3\n\n"
+     "Family_1_structures       6     0     1\n"
+     "Family_2_structures       5     1     2\n"},
+    {"genome.txt",
+     "   1   1   1M__1    0\n   2   1   1M__2   10\n   3   2   2M__1    0\n   4   2   2M__2    "
+     "5\n\n -999\n"},
+    {"f1.txt", "M1 12 23\nM2 11 21\nM3 13 22\nM4 21 31\n"},
+    {"markers.txt",
+     "M1\n  11  12  22  12  11  -1\n  22  23  33  23  22\n"
+     "M2\n  11  11  11  11  11  11\n  22  21  11  12  22\n"
+     "M3\n  11  13  33  13  11  33\n  22  22  22  22  22\n"
+     "M4\n  22  21  11  12  22  11\n  33  31  11  13  33\n"},
+    {"pheno.txt", "1.5 2.5 999 3.0 2.0 1.0\n4.0 5.5 5.0 6.0 4.5\n"},
+};
+
+const char* kBanner =
+    "\n\n                 WELCOME TO USING TAMSELL VERSION1.08\n\n"
+    "          ===================================================\n\n\n";
+
+const char* kFamilies =
+    "\n\n\nInput data from file for MCMC analysis............\n"
+    "\n  ==>Family__0  nMark= 3  nInd_5  ymean= 2  yvari= 0.62"
+    "\n  ==>Family__1  nMark= 3  nInd_5  ymean= 5  yvari= 0.62";
+
+const char* kQuit = "\n  Quit the program now? ";
+
+// Replaces the value part of the first line starting with label ("" removes it).
+std::string withLine(std::string text, const std::string& label, const std::string& value) {
+  std::size_t at = text.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  std::size_t end = text.find('\n', at);
+  return text.replace(at, end - at, value.empty() ? "" : label + " " + value);
+}
+
+std::string fileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Tamsell : ::testing::Test {
+  fs::path dir;
+  std::map<std::string, std::string> files = kData;
+  std::vector<std::string> blockers;  // directories standing where a result file goes
+  std::string out;
+
+  void SetUp() override {
+    files["multAl_in.txt"] = kSettings;
+    dir = fs::temp_directory_path() /
+          ("e1_tamsell_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void setting(const std::string& label, const std::string& value) {
+    files["multAl_in.txt"] = withLine(files["multAl_in.txt"], label, value);
+  }
+
+  // Writes the files into a fresh directory and runs the engine with input.
+  int run(const std::string& input) {
+    for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
+    for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
+    for (const std::string& name : blockers) fs::create_directories(dir / name);
+    std::istringstream in(input);
+    std::ostringstream o;
+    const int status = runTamsell(in, o, dir);
+    out = o.str();
+    return status;
+  }
+};
+
+TEST_F(Tamsell, ReadsTheDataAndWritesTheResultHeaders) {
+  ASSERT_EQ(run("y\n"), 0) << out;
+  EXPECT_EQ(out, std::string(kBanner) + kFamilies +
+                     "\n\n\n\nMCMC analysis begins............"
+                     "\nMCMC iterations done. End the program now (y/n)? ");
+  EXPECT_EQ(fileText(dir / "acceptRate.txt"),
+            "       aType      likeMu     qtl_Num      al_Num     al_Conf     qtl_Pos      al_Val"
+            "   fam_Means     qtl_Var     res_Var\n");
+  EXPECT_EQ(fileText(dir / "qtI100_01.txt"), " aType    2.5cM    7.5cM   12.5cM   17.5cM\n");
+  EXPECT_EQ(fileText(dir / "qtI100_02.txt"), " aType    2.5cM    7.5cM\n");
+  EXPECT_FALSE(fs::exists(dir / "qtlVar_01.txt"));  // fixed effects: no variance files
+  EXPECT_FALSE(fs::exists(dir / "MCerr_00.txt"));
+}
+
+TEST_F(Tamsell, EveryMetaRunRunsEveryEnabledType) {
+  setting("QTL_model_(r/f:_random_Vs_fixed)",
+          "r\n__if'random'_Maximum_QTL_Variance 2\n"
+          "__if'random'_Change_rad_of_QTL_Var 0.1");
+  setting("Type_of_analysis_(e_g___1_1_0)", "1 1 0");
+  setting("Number_of_meta_iterations", "2");
+  setting("Save_100th_MCMC_means->MCerrFile(y/n)", "y");
+  setting("Number_Of_iterations_per_Save", "1");
+  ASSERT_EQ(run("y\n"), 0) << out;
+  std::istringstream lines(fileText(dir / "acceptRate.txt"));
+  std::string line;
+  std::vector<std::string> types;
+  std::getline(lines, line);  // header
+  while (std::getline(lines, line)) types.push_back(line.substr(0, 12));
+  EXPECT_EQ(types, (std::vector<std::string>{"           0", "           1", "           0",
+                                             "           1"}));
+  EXPECT_EQ(fileText(dir / "qtlVar_02.txt").substr(0, 15), " aType    2.5cM");
+  EXPECT_TRUE(fs::exists(dir / "MCerr_00.txt"));
+  EXPECT_TRUE(fs::exists(dir / "MCerr_01.txt"));
+  EXPECT_NE(out.find("\nMCMC analysis begins............\naType= 0  "), std::string::npos);
+  EXPECT_NE(out.find("\naType= 1  "), std::string::npos);
+}
+
+TEST_F(Tamsell, FamilyMeansAndVariancesBeyondTheirBoundsAreClamped) {
+  files["pheno.txt"] = "1.5 2.5 999 3.0 2.0 1.0\n-149 -151 -150 -148 -152\n";
+  setting("__if'1'_Max_bound_of_family_vars", "0.5");
+  ASSERT_EQ(run("y"), 0) << out;
+  EXPECT_NE(out.find("ymean= 2  yvari= 0.62\n  CAUTION: Family variance exceeded the maximum: 0.5"
+                     "\n  ==>Family__1"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("ymean= -150  yvari= 2.5\n  CAUTION: Family mean exceeded the maximum: -100"
+                     "\n  CAUTION: Family variance exceeded the maximum: 0.5\n\n\n\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(Tamsell, GibbsSamplingKeepsTheDefaultBounds) {
+  files["pheno.txt"] = "1.5 2.5 999 3.0 2.0 1.0\n149 151 150 148 152\n";
+  setting("Type_of_MCMC(1_M-H/2_Gibbs_sampling)", "2");
+  for (const char* label :
+       {"__if'1'_Chng_rad_of_allele_values", "__if'1'_Max_bound_of_family_means",
+        "__if'1'_Chng_rad_of_family_means", "__if'1'_Max_bound_of_family_vars",
+        "__if'1'_Chng_radius_of_family_vars"})
+    setting(label, "");
+  ASSERT_EQ(run("y"), 0) << out;
+  EXPECT_NE(out.find("\n  CAUTION: Family mean exceeded the maximum: 100\n"), std::string::npos)
+      << out;
+}
+
+TEST_F(Tamsell, RunLengthsReenteredAtTheConsole) {
+  struct Case {
+    int burnIn, thin;
+    const char* input;
+    int status;
+  };
+  const char* notDivisible = "\nburnIn not divisible by thin.  re-enter burnIn: ";
+  const char* tooSmall =
+      "\nWarning: 'BurnIn' too small or 'thin' too large!\nPlease re-enter: burnIn, thin ";
+  const std::string typed = "the values typed at the console";
+  const Case cases[] = {
+      // 100 is not a multiple of 3; 99 passes both checks.
+      {100, 3, "99 y", 0},
+      {20, 10, "100 10 y", 0},
+      // Both prompts, then the re-entered values are too short a burn-in.
+      {25, 10, "20 15 10 y", 1},
+      {100, 3, "", 1},
+      {100, 3, "ninety", 1},
+      {20, 10, "100 0 y", 1},
+  };
+  for (const Case& c : cases) {
+    setting("Number_of_burnIn_iterations", std::to_string(c.burnIn));
+    setting("Number_Of_iterations_per_Save", std::to_string(c.thin));
+    EXPECT_EQ(run(c.input), c.status) << c.input << "\n" << out;
+  }
+  // The exact dialogue of the first two cases.
+  setting("Number_of_burnIn_iterations", "100");
+  setting("Number_Of_iterations_per_Save", "3");
+  run("99 y");
+  EXPECT_EQ(out.substr(0, out.find("\n\n\nInput")), std::string(kBanner) + notDivisible + "\n");
+  setting("Number_of_burnIn_iterations", "25");
+  setting("Number_Of_iterations_per_Save", "10");
+  run("20 15 10 y");
+  EXPECT_EQ(out, std::string(kBanner) + notDivisible + "\n" + tooSmall + "\n  Error in " + typed +
+                     ": the burn-in (15) must be at least twice the iterations per save (10)\n" +
+                     kQuit);
+  run("");
+  EXPECT_EQ(out, std::string(kBanner) + notDivisible +
+                     "\n  Error: the burn-in and the iterations per save typed at the console must "
+                     "be whole numbers\n" +
+                     kQuit);
+}
+
+TEST_F(Tamsell, BadInputStopsWithOneMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(Tamsell&)> change;
+    const char* message;
+  };
+  auto remove = [](const char* file) { return [file](Tamsell& t) { t.files.erase(file); }; };
+  auto set = [](const char* label, const char* value) {
+    return [label, value](Tamsell& t) { t.setting(label, value); };
+  };
+  const Case cases[] = {
+      {"no parameter file", remove("multAl_in.txt"),
+       "  The input file is not found: multAl_in.txt"},
+      {"no pedigree", remove("pedigree.txt"), "  The pedigree file is not found: pedigree.txt"},
+      {"no genome", remove("genome.txt"), "  The genome file is not found: genome.txt"},
+      {"no traits", remove("pheno.txt"), "  The trait file is not found: pheno.txt"},
+      {"no progeny markers", remove("markers.txt"),
+       "  The progeny marker file is not found: markers.txt"},
+      {"no F1 markers", remove("f1.txt"), "  The F1 marker file is not found: f1.txt"},
+      {"truncated parameter file",
+       [](Tamsell& t) {
+         std::string& s = t.files["multAl_in.txt"];
+         s = s.substr(0, s.find("Number_of_burnIn_iterations"));
+       },
+       "  Error in file multAl_in.txt: the file ends before \"Number_of_burnIn_iterations\""},
+      {"word for a number", set("Number_of_total_iterations", "many"),
+       "  Error in file multAl_in.txt, line 39: \"Number_of_total_iterations\" must be a whole "
+       "number, found \"many\""},
+      {"31 putative QTL", set("__Putative_QTLs_on_each_chr", "16 15"),
+       "  Error in file multAl_in.txt, line 25: at most 30 putative QTL are allowed in all, found "
+       "more"},
+      {"parent index of nPar",
+       [](Tamsell& t) {
+         t.files["pedigree.txt"] =
+             withLine(t.files["pedigree.txt"], "Family_2_structures", "5 1 3");
+       },
+       "  Error in file pedigree.txt, line 7: parent2 of Family_2 must be 0 .. 2, found 3"},
+      {"fewer genome lines",
+       [](Tamsell& t) {
+         t.files["genome.txt"] =
+             "   1   1   1M__1    0\n   2   1   1M__2   10\n   3   2   2M__1    0\n";
+       },
+       "  Error in file genome.txt: the file ends before the marker number of marker line 4"},
+      {"chromosome order", set("__Number_of_mrks_per_chr", "1 3"),
+       "  Error in file genome.txt, line 2: chromosome 1 of the parameter file has 1 markers, but "
+       "the file has more on chromosome 1"},
+      {"one observed trait",
+       [](Tamsell& t) { t.files["pheno.txt"] = "1.5 2.5 999 3.0 2.0 1.0\n4.0 999 999 999 999\n"; },
+       "  Error in file pheno.txt: Family_2 has 1 observed trait values; at least two are needed"},
+  };
+  for (const Case& c : cases) {
+    files = kData;
+    files["multAl_in.txt"] = kSettings;
+    c.change(*this);
+    EXPECT_EQ(run("y"), 1) << c.name;
+    const std::string tail = std::string("\n") + c.message + "\n" + kQuit;
+    ASSERT_GE(out.size(), tail.size()) << c.name;
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << c.name << "\n" << out;
+  }
+}
+
+TEST_F(Tamsell, ResultFilesThatCannotBeCreatedStopTheRun) {
+  for (const char* name : {"acceptRate.txt", "qtI100_02.txt"}) {
+    blockers = {name};
+    EXPECT_EQ(run("y"), 1) << name;
+    EXPECT_EQ(out.substr(out.find("\n  The result")),
+              std::string("\n  The result file cannot be created: ") + name + "\n" + kQuit);
+  }
+}
+
+TEST_F(Tamsell, AlleleNumbersAreCheckedForMultiAllelicAnalyses) {
+  setting("__Priors_for_allele_number", "4");
+  EXPECT_EQ(run("y"), 0) << out;  // no multi-allelic analysis enabled
+  setting("Type_of_analysis_(e_g___1_1_0)", "0 1 0");
+  EXPECT_EQ(run("y"), 1);
+  EXPECT_NE(out.find("the allele number of QTL 1 must be a whole number 1 .. 3"),
+            std::string::npos);
+}
+
+TEST_F(Tamsell, AStartNoProposalCanReachStopsTheRun) {
+  // A putative standard deviation of 1 lies beyond the maximum 0.1 by more
+  // than the radius 0.1: the walk on it could never return into its range.
+  setting("QTL_model_(r/f:_random_Vs_fixed)",
+          "r\n__if'random'_Maximum_QTL_Variance 0.1\n"
+          "__if'random'_Change_rad_of_QTL_Var 0.1");
+  setting("__Priors_for_Additive_variance", "1");
+  setting("Type_of_analysis_(e_g___1_1_0)", "0 0 1");
+  EXPECT_EQ(run("y"), 1) << out;
+  EXPECT_NE(out.find("\n  Error: the standard deviation of putative QTL 1"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.substr(out.size() - std::string(kQuit).size()), kQuit);
+  // The analysis wrote no acceptance line.
+  const std::string accept = fileText(dir / "acceptRate.txt");
+  EXPECT_EQ(std::count(accept.begin(), accept.end(), '\n'), 1);
+}
+
+TEST_F(Tamsell, EndOfInputNeverWaits) {
+  EXPECT_EQ(run(""), 0);  // at the end prompt
+  EXPECT_EQ(run("n x Y"), 0);
+  const std::string prompt = "\nMCMC iterations done. End the program now (y/n)? ";
+  EXPECT_EQ(out.substr(out.size() - 3 * prompt.size()), prompt + prompt + prompt);
+  files.erase("genome.txt");
+  EXPECT_EQ(run(""), 1);  // at the quit prompt
+  EXPECT_EQ(out.substr(out.size() - std::string(kQuit).size()), kQuit);
+}
+
+TEST(QuitPrompt, ReadsOneMoreCharacterAfterN) {
+  for (const auto& [input, rest] : std::vector<std::pair<std::string, std::string>>{
+           {"n q rest", "rest"}, {"  y rest", "rest"}, {"nq rest", "rest"}, {"", ""}}) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    quitPrompt(in, out);
+    std::string next;
+    in >> next;
+    EXPECT_EQ(next, rest) << input;
+    EXPECT_EQ(out.str(), "\n  Quit the program now? ");
+  }
+}
+
+}  // namespace
+}  // namespace engine
