@@ -11,7 +11,9 @@
 #include "engine/moves/movetest.h"
 
 // Every allocation of this test program is counted, so a test can check that
-// the moves allocate nothing.
+// the moves allocate nothing. The replacement pairs malloc with free, which
+// the compiler cannot see through once the operators are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 long gAllocations = 0;
 }

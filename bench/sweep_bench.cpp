@@ -1,0 +1,268 @@
+// Speed of the sampler on simulated data: one full sweep of the
+// multi-allelic analysis (every move of the Metropolis-Hastings schedule,
+// the number of QTL sampled) on three data sets, and the family likelihood
+// per progeny and QTL term.
+//
+// Each data set is written by the simulator into a temporary directory, read
+// with the engine's readers and started with the engine's chain start.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/data/family.h"
+#include "engine/data/genome.h"
+#include "engine/data/pedigree.h"
+#include "engine/data/tokens.h"
+#include "engine/driver/chaininit.h"
+#include "engine/moves/chain.h"
+#include "engine/moves/likelihood.h"
+#include "engine/moves/moves.h"
+#include "simulator/brackwen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+struct Shape {
+  const char* name;
+  int nPar;
+  int nFam;
+  int famSize;
+  int nChr;
+  int nMark;  // markers per chromosome
+  int nQtl;
+};
+
+const Shape kShapes[] = {
+    {"small", 4, 4, 50, 2, 11, 2},
+    {"medium", 8, 16, 100, 5, 20, 4},
+    {"large", 10, 45, 200, 10, 50, 8},
+};
+constexpr double kChrLen = 100.0;
+
+std::string row(const std::string& label, const std::string& values) {
+  std::string s = label;
+  s.resize(32, ' ');
+  return s + values + "\n";
+}
+
+std::string list(int n, const std::string& v) {
+  std::string s;
+  for (int k = 0; k < n; ++k) s += " " + v;
+  return s;
+}
+
+// QTL q lies on chromosome q (each data set has at most one per chromosome).
+double qtlPos(int q) {
+  return 30.0 + 7.0 * q;
+}
+
+// Founder pairs of the families: every pair in turn, as many as needed.
+std::vector<std::pair<int, int>> pairs(int nPar, int nFam) {
+  std::vector<std::pair<int, int>> r;
+  for (int d = 1; d < nPar && static_cast<int>(r.size()) < nFam; ++d)
+    for (int a = 0; a + d < nPar && static_cast<int>(r.size()) < nFam; ++a) r.push_back({a, a + d});
+  return r;
+}
+
+void simulate(const Shape& sh, const fs::path& dir) {
+  std::string s;
+  s += row("Genome_infomation_file", "genome.txt");
+  s += row("F1_marker_genotype_file", "f1.txt");
+  s += row("Progeny_marker_file", "markers.txt");
+  s += row("Progeny_trait__file", "pheno.txt");
+  s += row("Pedigree_structure_file", "pedigree.txt");
+  s += row("Sample_alleles_for_parents?", "n");
+  s += row("Input_Allele_value_from_file?", "n");
+  s += row("Input_Allele_conf_from_file?", "n");
+  s += row("Save_simulaiton_log_files?", "n");
+  s += row("Random_number_generator_seed", "-123");
+  s += row("Residual_phenotypic_variance", "0.5");
+  s += row("Number_Of__Chromosomes", std::to_string(sh.nChr));
+  s += row("Length_of__Chromosomes", list(sh.nChr, "100"));
+  s += row("Number_of_mrks_per_chr", list(sh.nChr, std::to_string(sh.nMark)));
+  std::string perChr, pos;
+  for (int c = 0; c < sh.nChr; ++c) perChr += c < sh.nQtl ? " 1" : " 0";
+  for (int q = 0; q < sh.nQtl; ++q) pos += " " + std::to_string(static_cast<int>(qtlPos(q)));
+  s += row("Number_of_QTLs_per_chr", perChr);
+  s += row("Chromo_position_of_QTL", pos);
+  s += row("Number_of_alleles_at_QTL", list(sh.nQtl, "3"));
+  s += row("Additive_variance_of_QTL", list(sh.nQtl, "0.1"));
+  s += row("Type_of_inbred_cross", "F2");
+  std::ofstream(dir / "simuAl_in.txt") << s;
+
+  std::string p;
+  p += row("Type_of_inbred_cross", "F2");
+  p += row("Number_Of_mapping_families", std::to_string(sh.nFam));
+  p += row("Number_Of_founder_pParents", std::to_string(sh.nPar));
+  int f = 0;
+  for (auto [a, b] : pairs(sh.nPar, sh.nFam))
+    p += row("Family_" + std::to_string(++f) + "_structures",
+             std::to_string(sh.famSize) + " " + std::to_string(a) + " " + std::to_string(b));
+  std::ofstream(dir / "pedigree.txt") << p;
+
+  std::istringstream in("y\n");
+  std::ostringstream out;
+  if (simulator::runBrackwen(in, out, dir) != 0) throw std::runtime_error(out.str());
+}
+
+// A chain started on one simulated data set, with the settings of a
+// multi-allelic Metropolis-Hastings analysis.
+struct Bench {
+  AnalysisSettings set;
+  GenomeMap genome;
+  Pedigree ped;
+  std::vector<FamilyData> fams;
+  SamplerState st;
+  MoveScratch scratch;
+  numerics::Rng rng;
+  std::ostringstream console;
+
+  Chain chain() { return Chain{set, genome, ped, fams, st, scratch, rng, console, 1}; }
+};
+
+std::unique_ptr<Bench> load(const Shape& sh) {
+  const fs::path dir = fs::temp_directory_path() / ("ormandel_bench_" + std::string(sh.name) + "_" +
+                                                    std::to_string(::getpid()));
+  fs::create_directories(dir);
+  simulate(sh, dir);
+
+  auto b = std::make_unique<Bench>();
+  AnalysisSettings& set = b->set;
+  set.genomeFile = "genome.txt";
+  set.f1MarkerFile = "f1.txt";
+  set.progenyMarkerFile = "markers.txt";
+  set.traitFile = "pheno.txt";
+  set.pedigreeFile = "pedigree.txt";
+  set.crossType = kF2;
+  set.mcmcType = 1;
+  set.radAlVal = 0.1;
+  set.maxFamMean = 100.0;
+  set.radFamMean = 0.5;
+  set.maxFamVar = 10.0;
+  set.radFamVar = 0.1;
+  set.qtlModel = 'r';
+  set.maxQtlVar = 2.0;
+  set.radQtlVar = 0.1;
+  set.varQtlNum = 'y';
+  set.qtlNumPrior = 'p';
+  set.qtlNumMean = sh.nQtl;
+  set.varAlNum = 'n';
+  set.nChr = sh.nChr;
+  set.chrLen.assign(sh.nChr, kChrLen);
+  set.nMarkPerChr.assign(sh.nChr, sh.nMark);
+  set.nQtlPerChr.assign(sh.nChr, 0);
+  set.nQTL = sh.nQtl;
+  for (int q = 0; q < sh.nQtl; ++q) {
+    set.nQtlPerChr[q] = 1;
+    set.qtlChr.push_back(q);
+    set.qDist.push_back(qtlPos(q));
+    set.qGenPos.push_back(qtlPos(q) + kChrLen * q);
+    set.nAl.push_back(3);
+    set.sigQ.push_back(0.3);
+  }
+  set.overdisperse = 'n';
+  set.singleVar = 'y';
+  set.missingMarkers = 'n';
+  set.aTypeOn = {0, 1, 0};
+  set.nMeta = 1;
+  set.burnIn = 100;
+  set.nIter = 1000;
+  set.thin = 10;
+  set.radQPos = 10.0;
+  set.binRes = 2;
+  set.seed = -4711;
+
+  std::string text;
+  readFileText(dir / "pedigree.txt", text);
+  if (!parsePedigree(text, "pedigree.txt", b->ped).ok()) throw std::runtime_error("pedigree");
+  setGenomeLayout(set, b->genome);
+  if (!readGenome(dir, "genome.txt", b->genome).ok()) throw std::runtime_error("genome");
+  b->fams.resize(b->ped.nFam);
+  FamilySource src;
+  const FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
+  for (int f = 0; f < b->ped.nFam; ++f) {
+    FamilyData& fam = b->fams[f];
+    fam.parent1 = b->ped.parent1[f];
+    fam.parent2 = b->ped.parent2[f];
+    fam.nMarkPerChr = set.nMarkPerChr;
+    if (!readFamily(set.crossType, b->genome, b->ped, f, names, dir, src, fam, b->console).ok())
+      throw std::runtime_error("family");
+    fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
+  }
+  fs::remove_all(dir);
+
+  b->rng.seed = set.seed;
+  b->rng.messages = &b->console;
+  initChain(set, 1, b->genome, b->ped, b->fams, b->st, b->rng);
+  sizeScratch(b->scratch, b->ped, b->genome, b->fams);
+  return b;
+}
+
+// One sweep of the multi-allelic Metropolis-Hastings analysis, in the
+// driver's order.
+void sweep(Bench& b) {
+  Chain ch = b.chain();
+  SamplerState& st = b.st;
+  chngConf(ch);
+  updQVar(ch);
+  updAlVal(ch);
+  refreshParVal(b.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
+  updQPos(ch);
+  updMeans(ch);
+  updfVar(ch);
+  chngQtlNum(ch);
+}
+
+void BM_Sweep(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  for (int k = 0; k < 50; ++k) sweep(*b);  // leave the start behind
+  double qtl = 0.0;
+  for (auto _ : state) {
+    sweep(*b);
+    qtl += b->st.nQTL;
+  }
+  state.SetLabel(sh.name);
+  state.counters["nQTL"] = benchmark::Counter(qtl, benchmark::Counter::kAvgIterations);
+  state.counters["progeny"] = sh.nFam * sh.famSize;
+}
+BENCHMARK(BM_Sweep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// famLogLik on the large data set's families with nQTL QTL in the model;
+// the counter gives the time per progeny and QTL term.
+void BM_FamLogLik(benchmark::State& state) {
+  static std::unique_ptr<Bench> b = load(kShapes[2]);
+  const int nQTL = static_cast<int>(state.range(0));
+  numerics::Rng r;
+  r.seed = -5;
+  Table<double> parVal(maxQTL, b->ped.nPar, 0.0);
+  for (double& v : parVal.cells) v = numerics::normDraw(r);
+  long long terms = 0;
+  for (FamilyData& f : b->fams) {
+    for (int q = 0; q < nQTL; ++q)
+      for (int i = 0; i < f.nInd; ++i)
+        f.qtlGeno[q][i] = static_cast<int>(3.0 * numerics::unifDraw(r));
+    terms += static_cast<long long>(f.nInd) * nQTL;
+  }
+  for (auto _ : state) {
+    double L = 0.0;
+    for (const FamilyData& f : b->fams) L += famLogLik(nQTL, 0.5, f, parVal);
+    benchmark::DoNotOptimize(L);
+  }
+  state.counters["per_term"] =
+      benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FamLogLik)->Arg(1)->Arg(4)->Arg(8)->Arg(16);
+
+}  // namespace
+
+BENCHMARK_MAIN();
