@@ -1,0 +1,32 @@
+// What the posterior graphs dialog and the chain viewer take from the
+// analysis parameter file "multAl_in.txt": the chromosomes, the number of
+// QTL, the two model letters, the number of meta-runs and the bin width. The
+// file is walked entry by entry under the same conditions as the engine reads
+// it (optional entries are present only when their switches say so).
+#pragma once
+
+#include <QString>
+#include <istream>
+#include <vector>
+
+struct AnalysisSummary {
+  int nChr = 0;                  // number of chromosomes
+  std::vector<double> chrLen;    // length of each chromosome in cM
+  int nQtl = 0;                  // putative QTL, the sum of the per-chromosome counts
+  char qtlModel = 'r';           // 'r' random QTL effects, 'f' fixed (as written)
+  char varAlNum = 'n';           // 'y' when the number of alleles is sampled
+  int nMeta = 0;                 // number of meta-runs (replications)
+  int binWidth = 0;              // map bin width in cM
+  // The QTL variance files exist: the QTL-model letter is not f/F.
+  bool varianceModel() const { return qtlModel != 'f' && qtlModel != 'F'; }
+};
+
+// Reads the summary; returns an empty string on success, else the message to show.
+QString readAnalysisSummary(std::istream& in, AnalysisSummary& out);
+
+// Reads dir/multAl_in.txt; the message names a missing or malformed file.
+QString readAnalysisSummaryFile(const QString& dir, AnalysisSummary& out);
+
+// The whole cM positions a chromosome of the given length spans (its length
+// rounded up, at least 1).
+int wholeCM(double length);

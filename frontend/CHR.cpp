@@ -1,0 +1,2 @@
+// CHR is a value record whose accessors live in the header.
+#include "CHR.h"

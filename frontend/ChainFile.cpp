@@ -1,0 +1,264 @@
+#include "ChainFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> splitTokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::istringstream ss(line);
+  std::string t;
+  while (ss >> t) tokens.push_back(t);
+  return tokens;
+}
+
+// Whole-token number parse (accepts what the engine's writer can produce,
+// including inf and nan).
+bool toDouble(const std::string& s, double& v) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size();
+}
+
+bool toInt(const std::string& s, int& v) {
+  double d = 0;
+  if (!toDouble(s, d) || d != static_cast<double>(static_cast<long long>(d))) return false;
+  if (d < -2147483647.0 || d > 2147483647.0) return false;
+  v = static_cast<int>(d);
+  return true;
+}
+
+std::string atLine(int lineNo, const std::string& what) {
+  return "The chain file is not in the expected layout at line " + std::to_string(lineNo) +
+         ": " + what + ".";
+}
+
+bool parseDoubles(const std::vector<std::string>& tok, size_t from, size_t count,
+                  std::vector<double>& out) {
+  out.clear();
+  for (size_t i = 0; i < count; ++i) {
+    double v = 0;
+    if (!toDouble(tok[from + i], v)) return false;
+    out.push_back(v);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string readChainFile(std::istream& in, ChainFile& file) {
+  file = ChainFile{};
+  std::string line;
+  int lineNo = 0;
+  std::vector<std::string> header;
+  while (header.empty() && std::getline(in, line)) {
+    ++lineNo;
+    header = splitTokens(line);
+  }
+  if (header.empty()) return "The chain file holds no values (were chain values saved?).";
+  if (header[0] != "logL") return atLine(lineNo, "the header does not start with logL");
+
+  int nMuF = 0;
+  for (const std::string& t : header) {
+    if (t == "QTL") file.withQtl = true;
+    else if (t == "nAl") file.hasNAl = true;
+    else if (t == "Sig(q)") file.hasSigQ = true;
+    else if (t == "Var(e)") file.singleVar = true;
+    else if (t.rfind("AV_P", 0) == 0) ++file.nPar;
+    else if (t.rfind("MuF_", 0) == 0) ++nMuF;
+  }
+
+  if (!file.withQtl) {
+    if (nMuF < 1) return atLine(lineNo, "the header names no family");
+    file.nFam = nMuF;
+    const size_t nVar = file.singleVar ? 1 : static_cast<size_t>(nMuF);
+    const size_t want = 1 + nVar + static_cast<size_t>(nMuF);
+    while (std::getline(in, line)) {
+      ++lineNo;
+      std::vector<std::string> tok = splitTokens(line);
+      if (tok.empty()) continue;
+      if (tok.size() != want)
+        return atLine(lineNo, std::to_string(want) + " values expected, " +
+                                  std::to_string(tok.size()) + " found");
+      ChainSample s;
+      if (!toDouble(tok[0], s.logL) || !parseDoubles(tok, 1, nVar, s.resVar) ||
+          !parseDoubles(tok, 1 + nVar, static_cast<size_t>(nMuF), s.famMean))
+        return atLine(lineNo, "a value is not a number");
+      file.samples.push_back(std::move(s));
+    }
+  } else {
+    if (file.nPar < 1) return atLine(lineNo, "the header names no founder");
+    const size_t fixed = 4 + (file.hasNAl ? 1 : 0) + (file.hasSigQ ? 1 : 0);
+    const size_t nPar = static_cast<size_t>(file.nPar);
+    int nVarFam = file.singleVar ? 1 : 0;  // per-family variances: learnt from the first sample
+    int expectQtl = 0;                     // QTL rows the current sample announced
+    auto readQtl = [&](const std::vector<std::string>& tok, ChainQtl& q) {
+      size_t i = 2;
+      double pos = 0;
+      if (!toInt(tok[i++], q.chr) || !toDouble(tok[i++], pos)) return false;
+      q.pos = pos;
+      if (file.hasNAl && !toInt(tok[i++], q.nAl)) return false;
+      if (file.hasSigQ && !toDouble(tok[i++], q.sigQ)) return false;
+      return true;
+    };
+    while (std::getline(in, line)) {
+      ++lineNo;
+      std::vector<std::string> tok = splitTokens(line);
+      if (tok.empty()) continue;
+      const bool starts = tok.size() == 1 || tok[1] == "1";
+      if (starts) {
+        if (!file.samples.empty() && static_cast<int>(file.samples.back().qtl.size()) != expectQtl)
+          return atLine(lineNo, "the previous sample has fewer QTL rows than it announced");
+        ChainSample s;
+        if (!toDouble(tok[0], s.logL)) return atLine(lineNo, "logL is not a number");
+        expectQtl = 0;
+        if (tok.size() > 1) {
+          if (tok.size() < fixed + 1 + nPar + 1) return atLine(lineNo, "too few values");
+          const int nVar = static_cast<int>(tok.size() - fixed - nPar - 1);
+          if (nVarFam == 0) nVarFam = nVar;
+          if (nVar != nVarFam)
+            return atLine(lineNo, std::to_string(fixed + nVarFam + nPar + 1) +
+                                      " values expected, " + std::to_string(tok.size()) +
+                                      " found");
+          ChainQtl q;
+          if (!readQtl(tok, q) ||
+              !parseDoubles(tok, fixed, static_cast<size_t>(nVar), s.resVar) ||
+              !parseDoubles(tok, fixed + static_cast<size_t>(nVar), nPar, q.alVal) ||
+              !toInt(tok.back(), expectQtl))
+            return atLine(lineNo, "a value is not a number");
+          if (expectQtl < 1) return atLine(lineNo, "the number of QTL is below 1");
+          s.qtl.push_back(std::move(q));
+        }
+        file.samples.push_back(std::move(s));
+      } else {
+        if (file.samples.empty()) return atLine(lineNo, "a QTL row comes before the first sample");
+        ChainSample& s = file.samples.back();
+        int qNo = 0;
+        if (!toInt(tok[1], qNo) || qNo != static_cast<int>(s.qtl.size()) + 1 || qNo > expectQtl)
+          return atLine(lineNo, "QTL number out of sequence");
+        if (tok.size() != fixed + 1 + nPar) return atLine(lineNo, "wrong number of values");
+        ChainQtl q;
+        if (!readQtl(tok, q) || !parseDoubles(tok, fixed + 1, nPar, q.alVal))
+          return atLine(lineNo, "a value is not a number");
+        s.qtl.push_back(std::move(q));
+      }
+    }
+    if (!file.samples.empty() && static_cast<int>(file.samples.back().qtl.size()) != expectQtl)
+      return atLine(lineNo, "the last sample has fewer QTL rows than it announced");
+    file.nFam = file.singleVar ? 0 : nVarFam;
+  }
+  if (file.samples.empty()) return "The chain file holds no values (were chain values saved?).";
+  return {};
+}
+
+namespace {
+
+int maxQtl(const ChainFile& file) {
+  size_t n = 0;
+  for (const ChainSample& s : file.samples) n = std::max(n, s.qtl.size());
+  return static_cast<int>(n);
+}
+
+}  // namespace
+
+int chainCount(const ChainFile& file, ChainParam param) {
+  switch (param) {
+    case ChainParam::familyMean:
+      return file.withQtl ? 0 : file.nFam;
+    case ChainParam::qtlPosition:
+      return file.withQtl ? maxQtl(file) : 0;
+    case ChainParam::qtlVariance:
+      return file.withQtl && file.hasSigQ ? maxQtl(file) : 0;
+    case ChainParam::alleleNumber:
+      return file.withQtl && file.hasNAl ? maxQtl(file) : 0;
+    case ChainParam::alleleEffect:
+      return file.withQtl ? maxQtl(file) * file.nPar : 0;
+    case ChainParam::residualVariance: {
+      if (file.singleVar) return file.samples.empty() ? 0 : 1;
+      // With QTL the variances sit in the first QTL row only: a file whose samples
+      // never hold a QTL has none.
+      for (const ChainSample& s : file.samples)
+        if (!s.resVar.empty()) return static_cast<int>(s.resVar.size());
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::string chainLabel(const ChainFile& file, ChainParam param, int chain) {
+  const std::string k = std::to_string(chain);
+  switch (param) {
+    case ChainParam::familyMean:
+      return "Family " + k + " mean";
+    case ChainParam::qtlPosition:
+      return "QTL " + k + " position, cM";
+    case ChainParam::qtlVariance:
+      return "QTL " + k + " Sig(q)";
+    case ChainParam::alleleNumber:
+      return "QTL " + k + " number of alleles";
+    case ChainParam::alleleEffect: {
+      const int nPar = std::max(file.nPar, 1);
+      return "QTL " + std::to_string((chain - 1) / nPar + 1) + ", founder " +
+             std::to_string((chain - 1) % nPar + 1) + " allele value";
+    }
+    case ChainParam::residualVariance:
+      return file.singleVar ? std::string("Residual variance")
+                            : "Family " + k + " residual variance";
+  }
+  return {};
+}
+
+ChainTrace chainTrace(const ChainFile& file, ChainParam param, int chain) {
+  ChainTrace t;
+  if (chain < 1 || chain > chainCount(file, param)) return t;
+  const size_t c = static_cast<size_t>(chain - 1);
+  for (size_t i = 0; i < file.samples.size(); ++i) {
+    const ChainSample& s = file.samples[i];
+    double v = 0;
+    bool have = false;
+    switch (param) {
+      case ChainParam::familyMean:
+        if (c < s.famMean.size()) { v = s.famMean[c]; have = true; }
+        break;
+      case ChainParam::qtlPosition:
+        if (c < s.qtl.size()) { v = s.qtl[c].pos; have = true; }
+        break;
+      case ChainParam::qtlVariance:
+        if (c < s.qtl.size()) { v = s.qtl[c].sigQ; have = true; }
+        break;
+      case ChainParam::alleleNumber:
+        if (c < s.qtl.size()) { v = s.qtl[c].nAl; have = true; }
+        break;
+      case ChainParam::alleleEffect: {
+        const size_t nPar = static_cast<size_t>(file.nPar);
+        const size_t q = c / nPar, p = c % nPar;
+        if (q < s.qtl.size() && p < s.qtl[q].alVal.size()) { v = s.qtl[q].alVal[p]; have = true; }
+        break;
+      }
+      case ChainParam::residualVariance:
+        if (c < s.resVar.size()) { v = s.resVar[c]; have = true; }
+        break;
+    }
+    if (have) {
+      t.sample.push_back(static_cast<double>(i + 1));
+      t.value.push_back(v);
+    }
+  }
+  return t;
+}
+
+std::vector<double> runningMean(const std::vector<double>& values) {
+  std::vector<double> out;
+  out.reserve(values.size());
+  double sum = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    sum += values[i];
+    out.push_back(sum / static_cast<double>(i + 1));
+  }
+  return out;
+}

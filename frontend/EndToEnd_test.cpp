@@ -1,0 +1,118 @@
+// The whole road offscreen in one temporary folder: the simulation dialog
+// writes its files, the simulator runs, the analysis dialog writes its file,
+// the engine runs, and the graphs dialog and the chain viewer read the results.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sstream>
+
+#include "ChainPlot.h"
+#include "MarkovDlg.h"
+#include "ParDlgState.h"
+#include "PosteriorPlot.h"
+#include "Prompt.h"
+#include "QTLIntDlg.h"
+#include "SimuDlg.h"
+
+#ifdef VELLAMY_E2E
+#include "engine/run/tamsell.h"
+#include "simulator/brackwen.h"
+#endif
+
+namespace {
+
+void type(QLineEdit* box, const QString& text) {
+  box->selectAll();
+  QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+class EndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fromPedigreeToPosteriorGraphAndChain() {
+#ifndef VELLAMY_E2E
+    QSKIP("the simulator and engine libraries are not part of this build");
+#else
+    QTemporaryDir dir;
+    {
+      QFile ped(dir.filePath("pedigree.txt"));
+      QVERIFY(ped.open(QIODevice::WriteOnly));
+      ped.write("Type_of_inbred_cross RIL\nNumber_Of_mapping_families 2\n"
+                "Number_Of_founder_pParents 4\nFamily_1 60 0 1\nFamily_2 60 2 3\n");
+    }
+    RecordingPrompter rec;
+
+    // Simulation parameters: one 100 cM chromosome with 11 markers and one QTL.
+    CSimuDlg simu(nullptr, QDir(dir.path()));
+    simu.show();
+    simu.progenyBox()->setCurrentText(QStringLiteral("F2"));
+    type(simu.box("chrLen"), "100");
+    type(simu.box("chrMarkers"), "11");
+    simu.button("confirmChr")->click();
+    type(simu.box("qtlPos"), "45");
+    type(simu.box("qtlVar"), "0.5");
+    simu.button("confirmQtl")->click();
+    simu.button("Ok")->click();
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(simu.result(), int(QDialog::Accepted));
+
+    std::istringstream keys("y\ny\ny\n");
+    std::ostringstream console;
+    QCOMPARE(simulator::runBrackwen(keys, console, dir.path().toStdString()), 0);
+    QVERIFY(QFile::exists(dir.filePath("pheno.txt")));
+
+    // Analysis parameters: two short meta-runs, the putative QTL at 50 cM.
+    ParState par;
+    ParEnable en;
+    const ParCtx ctx{QDir(dir.path()), nullptr};
+    parOpen(par, en, ctx);
+    par.nMeta = 2;
+    par.burnIn = 100;
+    par.nIter = 1000;
+    par.thin = 10;
+    par.curVar = 0.3;
+    QVERIFY(parConfirm(par, ctx));
+    QVERIFY(parOk(par, ctx));
+    QCOMPARE(rec.messages, QStringList());
+
+    std::istringstream answers("y\ny\ny\n");
+    QCOMPARE(engine::runTamsell(answers, console, dir.path().toStdString()), 0);
+    QVERIFY(QFile::exists(dir.filePath("qtI100_01.txt")));
+
+    CQTLIntDlg graphs(nullptr, QDir(dir.path()));
+    QCOMPARE(rec.messages, QStringList());
+    QVERIFY(graphs.curves());
+    QCOMPARE(graphs.curves()->nRep, 2);
+    QCOMPARE(graphs.xAxisEnd(), QStringLiteral("100"));
+    graphs.setShowAverage(true);
+    QImage img(600, 400, QImage::Format_RGB32);
+    {
+      QPainter p(&img);
+      paintPosterior(p, img.size(), graphs.plot()->view(), Qt::white);
+    }
+    int blue = 0;
+    for (int y = 100; y <= 360; ++y)
+      for (int x = 41; x < 560; ++x) blue += img.pixelColor(x, y) == QColor(0, 0, 255);
+    QVERIFY(blue > 100);  // the average curve runs along the whole chromosome
+
+    CMarkovDlg chains(nullptr, QDir(dir.path()));
+    chains.setFileName(QStringLiteral("mix_00M1"));
+    QVERIFY2(chains.state().loaded, qPrintable(chains.state().loadError));
+    QCOMPARE(int(chains.state().file.samples.size()), 100);
+    chains.chooseParam(ChainParam::residualVariance);
+    QCOMPARE(int(chains.plot()->view().trace.value.size()), 100);
+#endif
+  }
+};
+
+QTEST_MAIN(EndToEndTest)
+#include "EndToEnd_test.moc"

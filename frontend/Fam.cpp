@@ -1,0 +1,1 @@
+#include "Fam.h"

@@ -1,0 +1,66 @@
+// Choices and enabling rules of the posterior graphs dialog, apart from the
+// widgets.
+#pragma once
+
+#include <QString>
+
+#include "AnalysisSummary.h"
+#include "Navigation.h"
+#include "PosteriorPlot.h"
+
+// The graph kinds of the three radio buttons.
+enum class GraphKind { intensity = 0, variance = 1, alleleNumber = 2 };
+
+struct GraphState {
+  bool haveSummary = false;    // "multAl_in.txt" was read
+  AnalysisSummary summary;     // what it holds
+  int chr = 1;                 // chosen chromosome, 1 .. C
+  int rep = 1;                 // chosen replication, 1 .. R
+  GraphKind kind = GraphKind::intensity;
+  bool showAll = false;        // "Show all graphs"
+  bool showAverage = false;    // "Show average graph"
+};
+
+// Which controls are enabled.
+struct GraphEnabling {
+  bool chrControls = false;    // chromosome label, field and its four buttons
+  bool repControls = false;    // replication label, field and its four buttons
+  bool intensityKind = false;  // "Posterior QTL intensity"
+  bool varianceKind = false;   // "Posterior QTL variance"
+  bool alleleKind = false;     // "Posterior allele number" (never: no such file)
+  bool showAll = false;        // "Show all graphs"
+  bool showAverage = false;    // "Show average graph"
+};
+
+int graphChrCount(const GraphState& s);
+int graphRepCount(const GraphState& s);
+
+GraphEnabling graphEnabling(const GraphState& s);
+
+// Navigation over chromosomes and replications.
+void graphNavChr(GraphState& s, Nav nav);
+void graphNavRep(GraphState& s, Nav nav);
+
+// A number typed into a field is taken only within its range; false otherwise.
+bool graphSetChr(GraphState& s, int chr);
+bool graphSetRep(GraphState& s, int rep);
+
+// The check boxes; turning one on turns the other off (it is disabled anyway).
+void graphShowAll(GraphState& s, bool on);
+void graphShowAverage(GraphState& s, bool on);
+
+// Whole cM of the chosen chromosome.
+int graphLength(const GraphState& s);
+
+// Name of the posterior file of the current choice.
+QString graphFileName(const GraphState& s);
+
+// The title drawn over the y axis for the current kind.
+QString graphTitle(const GraphState& s);
+
+// Loads the posterior file of the current choice from dir into curves;
+// returns the message for a file that is missing or unreadable.
+QString graphLoad(const GraphState& s, const QString& dir, PosteriorCurves& curves);
+
+// The view to draw for the current choice over loaded curves (null: axes only).
+PosteriorView graphView(const GraphState& s, const PosteriorCurves* curves);

@@ -1,0 +1,456 @@
+#include "MainFrm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "AboutDlg.h"
+#include "ConsoleWnd.h"
+#include "ParDlg.h"
+#include "Prompt.h"
+#include "VellamyView.h"
+
+#if __has_include("SimuDlg.h")
+#include "SimuDlg.h"
+#define VELLAMY_HAS_SIMUDLG 1
+#endif
+#if __has_include("QTLIntDlg.h")
+#include "QTLIntDlg.h"
+#define VELLAMY_HAS_QTLINTDLG 1
+#endif
+#if __has_include("MarkovDlg.h")
+#include "MarkovDlg.h"
+#define VELLAMY_HAS_MARKOVDLG 1
+#endif
+#if __has_include("UsersGuide.h")
+#include "UsersGuide.h"
+#define VELLAMY_HAS_USERSGUIDE 1
+#endif
+
+namespace {
+
+const QString kSettingsOrg = QStringLiteral("Local AppWizard-Generated Applications");
+const QString kSettingsApp = QStringLiteral("Vellamy");
+const QString kRecentGroup = QStringLiteral("Recent File List");
+
+QAction* addItem(QMenu* menu, const QString& text, const QString& tip,
+                 const QList<QKeySequence>& keys = {}) {
+  QAction* a = menu->addAction(text);
+  a->setStatusTip(tip);
+  if (!keys.isEmpty()) a->setShortcuts(keys);
+  return a;
+}
+
+template <class Dlg>
+void showModal(QWidget* parent) {
+  Dlg dlg(parent);
+  dlg.exec();
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+  textView = new CVellamyView(this);
+  setCentralWidget(textView);
+  createMenus();
+  createToolBar();
+  createStatusBar();
+  connect(textView->document(), &QTextDocument::modificationChanged, this,
+          [this] { updateTitle(); });
+  resize(900, 640);
+  textView->setAcceptDrops(false);
+  setAcceptDrops(true);
+  newDocument();
+}
+
+void CMainFrame::createMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  connect(addItem(file, QStringLiteral("&New"), QStringLiteral("Create a new document"),
+                  {QKeySequence(Qt::CTRL | Qt::Key_N)}),
+          &QAction::triggered, this, [this] {
+            if (maybeSave()) newDocument();
+          });
+  connect(addItem(file, QStringLiteral("&Open..."), QStringLiteral("Open an existing document"),
+                  {QKeySequence(Qt::CTRL | Qt::Key_O)}),
+          &QAction::triggered, this, &CMainFrame::onOpen);
+  connect(addItem(file, QStringLiteral("&Save"), QStringLiteral("Save the active document"),
+                  {QKeySequence(Qt::CTRL | Qt::Key_S)}),
+          &QAction::triggered, this, &CMainFrame::onSave);
+  connect(addItem(file, QStringLiteral("Save &As..."),
+                  QStringLiteral("Save the active document with a new name")),
+          &QAction::triggered, this, &CMainFrame::onSaveAs);
+  file->addSeparator();
+  connect(addItem(file, QStringLiteral("Working &Folder..."),
+                  QStringLiteral("Choose the folder in which the programs read and write their "
+                                 "files")),
+          &QAction::triggered, this, &CMainFrame::onWorkingFolder);
+  file->addSeparator();
+  connect(addItem(file, QStringLiteral("&Print..."), QStringLiteral("Print the active document"),
+                  {QKeySequence(Qt::CTRL | Qt::Key_P)}),
+          &QAction::triggered, this, &CMainFrame::onPrint);
+  connect(addItem(file, QStringLiteral("Print Pre&view"), QStringLiteral("Display full pages")),
+          &QAction::triggered, this, &CMainFrame::onPrintPreview);
+  connect(addItem(file, QStringLiteral("P&rint Setup..."),
+                  QStringLiteral("Change the printer and printing options")),
+          &QAction::triggered, this, &CMainFrame::onPrintSetup);
+  file->addSeparator();
+  for (int i = 0; i < kRecentFiles; ++i) {
+    QAction* a = addItem(file, QString(), QStringLiteral("Open this document"));
+    a->setVisible(false);
+    connect(a, &QAction::triggered, this, [this, a] {
+      if (maybeSave()) openDocument(a->data().toString());
+    });
+    recentActions << a;
+  }
+  recentSeparator = file->addSeparator();
+  connect(addItem(file, QStringLiteral("E&xit"),
+                  QStringLiteral("Quit the application; prompts to save documents")),
+          &QAction::triggered, this, &QWidget::close);
+  updateRecentMenu();
+
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  QAction* undo =
+      addItem(edit, QStringLiteral("&Undo"), QStringLiteral("Undo the last action"),
+              {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+  edit->addSeparator();
+  QAction* cut = addItem(
+      edit, QStringLiteral("Cu&t"), QStringLiteral("Cut the selection and put it on the Clipboard"),
+      {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
+  QAction* copy =
+      addItem(edit, QStringLiteral("&Copy"),
+              QStringLiteral("Copy the selection and put it on the Clipboard"),
+              {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
+  QAction* paste =
+      addItem(edit, QStringLiteral("&Paste"), QStringLiteral("Insert Clipboard contents"),
+              {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+  connect(undo, &QAction::triggered, textView, &QPlainTextEdit::undo);
+  connect(cut, &QAction::triggered, textView, &QPlainTextEdit::cut);
+  connect(copy, &QAction::triggered, textView, &QPlainTextEdit::copy);
+  connect(paste, &QAction::triggered, textView, &QPlainTextEdit::paste);
+  undo->setEnabled(false);
+  cut->setEnabled(false);
+  copy->setEnabled(false);
+  connect(textView, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
+  connect(textView, &QPlainTextEdit::copyAvailable, cut, &QAction::setEnabled);
+  connect(textView, &QPlainTextEdit::copyAvailable, copy, &QAction::setEnabled);
+
+  QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+  QAction* toolbarItem =
+      addItem(viewMenu, QStringLiteral("&Toolbar"), QStringLiteral("Show or hide the toolbar"));
+  QAction* statusItem = addItem(viewMenu, QStringLiteral("&Status Bar"),
+                                QStringLiteral("Show or hide the status bar"));
+  toolbarItem->setCheckable(true);
+  toolbarItem->setChecked(true);
+  statusItem->setCheckable(true);
+  statusItem->setChecked(true);
+  connect(toolbarItem, &QAction::toggled, this, [this](bool on) { toolBar->setVisible(on); });
+  connect(statusItem, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+  QMenu* qtl = menuBar()->addMenu(tr("&QTL analysis"));
+  connect(addItem(qtl, QStringLiteral("&Set parameters"),
+                  QStringLiteral("Set parameters for QTL analysis using Markov chain Monte Carlo")),
+          &QAction::triggered, this, &CMainFrame::onParDlg);
+  qtl->addSeparator();
+  connect(
+      addItem(qtl, QStringLiteral("&MCMC analysis"),
+              QStringLiteral("Excute QTL analysis with parameters set in the previous option ")),
+      &QAction::triggered, this, [this] { launch(QStringLiteral("Tamsell")); });
+  qtl->addSeparator();
+  QAction* graphs = addItem(qtl, QStringLiteral("Posterior &graphs"), QString());
+  qtl->addSeparator();
+  QAction* markov = addItem(qtl, QStringLiteral("Markov chains"),
+                            QStringLiteral("Display graphs of Markov chain values for model "
+                                           "parameters "));
+#ifdef VELLAMY_HAS_QTLINTDLG
+  connect(graphs, &QAction::triggered, this, [this] { showModal<CQTLIntDlg>(this); });
+#else
+  graphs->setEnabled(false);
+#endif
+#ifdef VELLAMY_HAS_MARKOVDLG
+  connect(markov, &QAction::triggered, this, [this] { showModal<CMarkovDlg>(this); });
+#else
+  markov->setEnabled(false);
+#endif
+
+  QMenu* simu = menuBar()->addMenu(tr("&Simulation"));
+  QAction* simuPar = addItem(simu, QStringLiteral("Set &parameters"),
+                             QStringLiteral("Set simulation parameters for QTL effects and "
+                                            "positions "));
+#ifdef VELLAMY_HAS_SIMUDLG
+  connect(simuPar, &QAction::triggered, this, [this] { showModal<CSimuDlg>(this); });
+#else
+  simuPar->setEnabled(false);
+#endif
+  simu->addSeparator();
+  connect(addItem(simu, QStringLiteral("&Go Simulation"),
+                  QStringLiteral("Simulation markers, QTL and trait values for all progeny")),
+          &QAction::triggered, this, [this] { launch(QStringLiteral("Brackwen")); });
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  connect(addItem(help, QStringLiteral("&About Vellamy..."),
+                  QStringLiteral("Display program information, version number and copyright")),
+          &QAction::triggered, this, &CMainFrame::onAbout);
+  QAction* guide = addItem(help, QStringLiteral("&Users' Guide"),
+                           QStringLiteral("Display users' guide for using this applicaiton"));
+#ifdef VELLAMY_HAS_USERSGUIDE
+  connect(guide, &QAction::triggered, this, [this] { showUsersGuide(this); });
+#else
+  guide->setEnabled(false);
+#endif
+}
+
+void CMainFrame::createToolBar() {
+  toolBar = addToolBar(tr("Toolbar"));
+  toolBar->setObjectName(QStringLiteral("toolbar"));
+  toolBar->setIconSize(QSize(16, 15));
+  auto add = [this](const QString& menuAndText, QStyle::StandardPixmap icon,
+                    const QString& themeIcon) {
+    QAction* a = action(menuAndText);
+    if (!a) return;
+    QIcon i = QIcon::fromTheme(themeIcon);
+    if (i.isNull()) i = style()->standardIcon(icon);
+    a->setIcon(i);
+    toolBar->addAction(a);
+  };
+  add(QStringLiteral("File/&New"), QStyle::SP_FileIcon, QStringLiteral("document-new"));
+  add(QStringLiteral("File/&Open..."), QStyle::SP_DialogOpenButton,
+      QStringLiteral("document-open"));
+  add(QStringLiteral("File/&Save"), QStyle::SP_DialogSaveButton, QStringLiteral("document-save"));
+  toolBar->addSeparator();
+  add(QStringLiteral("Edit/Cu&t"), QStyle::SP_TrashIcon, QStringLiteral("edit-cut"));
+  add(QStringLiteral("Edit/&Copy"), QStyle::SP_FileDialogDetailedView, QStringLiteral("edit-copy"));
+  add(QStringLiteral("Edit/&Paste"), QStyle::SP_FileDialogContentsView,
+      QStringLiteral("edit-paste"));
+  toolBar->addSeparator();
+  add(QStringLiteral("File/&Print..."), QStyle::SP_ComputerIcon, QStringLiteral("document-print"));
+  toolBar->addSeparator();
+  add(QStringLiteral("Help/&About Vellamy..."), QStyle::SP_MessageBoxQuestion,
+      QStringLiteral("help-about"));
+}
+
+void CMainFrame::createStatusBar() {
+  QStatusBar* bar = statusBar();
+  folderLabel = new QLabel(this);
+  bar->addPermanentWidget(folderLabel);
+  for (const char* lock : {"CAP", "NUM", "SCRL"}) {
+    auto* l = new QLabel(QString::fromLatin1(lock), this);
+    l->setEnabled(false);
+    bar->addPermanentWidget(l);
+  }
+  connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& m) {
+    if (m.isEmpty()) bar->showMessage(QStringLiteral("Ready"));
+  });
+  bar->showMessage(QStringLiteral("Ready"));
+  folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+QAction* CMainFrame::action(const QString& menuAndText) const {
+  const int slash = menuAndText.indexOf(QLatin1Char('/'));
+  const QString menuName = menuAndText.left(slash);
+  const QString text = menuAndText.mid(slash + 1);
+  for (QAction* top : menuBar()->actions()) {
+    if (!top->menu() || QString(top->text()).remove(QLatin1Char('&')) != menuName) continue;
+    for (QAction* a : top->menu()->actions())
+      if (a->text() == text) return a;
+  }
+  return nullptr;
+}
+
+void CMainFrame::updateTitle() {
+  setWindowTitle(doc.title() + QStringLiteral("[*] - ORMANDEL V1.10"));
+  setWindowModified(textView->document()->isModified());
+}
+
+void CMainFrame::newDocument() {
+  doc.reset();
+  textView->setPlainText(CVellamyDoc::welcomeText());
+  textView->document()->setModified(false);
+  updateTitle();
+}
+
+bool CMainFrame::openDocument(const QString& path) {
+  QString text;
+  if (!doc.load(path, &text)) {
+    prompter().message(this, QStringLiteral("Vellamy"),
+                       QStringLiteral("Cannot open the file %1.").arg(path));
+    return false;
+  }
+  textView->setPlainText(text);
+  textView->document()->setModified(false);
+  addRecentFile(QFileInfo(path).absoluteFilePath());
+  updateTitle();
+  return true;
+}
+
+bool CMainFrame::saveDocument(const QString& path) {
+  if (!doc.save(path, textView->toPlainText())) {
+    prompter().message(this, QStringLiteral("Vellamy"),
+                       QStringLiteral("Cannot save the file %1.").arg(path));
+    return false;
+  }
+  textView->document()->setModified(false);
+  addRecentFile(QFileInfo(path).absoluteFilePath());
+  updateTitle();
+  return true;
+}
+
+bool CMainFrame::onSave() {
+  if (doc.path().isEmpty()) return onSaveAs();
+  return saveDocument(doc.path());
+}
+
+bool CMainFrame::onSaveAs() {
+  const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), QDir::currentPath(),
+                                                    tr("Vellamy Files (*.txt);;All Files (*)"));
+  if (path.isEmpty()) return false;
+  return saveDocument(path);
+}
+
+void CMainFrame::onOpen() {
+  if (!maybeSave()) return;
+  const QString path = prompter().openFileName(this, QStringLiteral("Open"), QDir::currentPath());
+  if (!path.isEmpty()) openDocument(path);
+}
+
+bool CMainFrame::maybeSave() {
+  if (!textView->document()->isModified()) return true;
+  if (!prompter().question(this, QStringLiteral("Vellamy"),
+                           QStringLiteral("Save changes to %1?").arg(doc.title())))
+    return true;
+  return onSave();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  int running = 0;
+  for (CConsoleWnd* w : findChildren<CConsoleWnd*>())
+    if (w->running()) ++running;
+  if (running > 0 &&
+      !prompter().question(this, QStringLiteral("Vellamy"),
+                           QStringLiteral("A program is still running in a console window and "
+                                          "stops when Vellamy ends. Quit anyway?"))) {
+    event->ignore();
+    return;
+  }
+  if (maybeSave())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+  event->acceptProposedAction();
+  if (maybeSave()) openDocument(urls.first().toLocalFile());
+}
+
+void CMainFrame::onPrint() {
+  QPrintDialog dlg(&printer, this);
+  if (dlg.exec() == QDialog::Accepted) textView->print(&printer);
+}
+
+void CMainFrame::onPrintPreview() {
+  QPrintPreviewDialog dlg(&printer, this);
+  connect(&dlg, &QPrintPreviewDialog::paintRequested, textView,
+          [this](QPrinter* p) { textView->print(p); });
+  dlg.exec();
+}
+
+void CMainFrame::onPrintSetup() {
+  QPageSetupDialog dlg(&printer, this);
+  dlg.exec();
+}
+
+bool CMainFrame::setWorkingFolder(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.isDir() || !QDir::setCurrent(info.absoluteFilePath())) {
+    prompter().message(this, QStringLiteral("Vellamy"),
+                       QStringLiteral("Cannot work in the folder %1.").arg(path));
+    return false;
+  }
+  folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
+  return true;
+}
+
+void CMainFrame::onWorkingFolder() {
+  const QString dir =
+      QFileDialog::getExistingDirectory(this, tr("Working Folder"), QDir::currentPath());
+  if (!dir.isEmpty()) setWorkingFolder(dir);
+}
+
+CConsoleWnd* CMainFrame::launch(const QString& program) {
+  auto* wnd = new CConsoleWnd(this);
+  wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath());
+  wnd->show();
+  return wnd;
+}
+
+void CMainFrame::onAbout() {
+  CAboutDlg dlg(this);
+  dlg.exec();
+}
+
+void CMainFrame::onParDlg() {
+  showModal<CParDlg>(this);
+}
+
+QStringList CMainFrame::recentFiles() const {
+  QSettings settings(kSettingsOrg, kSettingsApp);
+  settings.beginGroup(kRecentGroup);
+  QStringList files;
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const QString f = settings.value(QStringLiteral("File%1").arg(i)).toString();
+    if (!f.isEmpty()) files << f;
+  }
+  return files;
+}
+
+void CMainFrame::addRecentFile(const QString& path) {
+  QStringList files = recentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > kRecentFiles) files.removeLast();
+  QSettings settings(kSettingsOrg, kSettingsApp);
+  settings.beginGroup(kRecentGroup);
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const QString key = QStringLiteral("File%1").arg(i);
+    if (i <= files.size())
+      settings.setValue(key, files[i - 1]);
+    else
+      settings.remove(key);
+  }
+  settings.endGroup();
+  settings.sync();
+  updateRecentMenu();
+}
+
+void CMainFrame::updateRecentMenu() {
+  const QStringList files = recentFiles();
+  for (int i = 0; i < kRecentFiles; ++i) {
+    QAction* a = recentActions[i];
+    if (i < files.size()) {
+      a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])));
+      a->setData(files[i]);
+      a->setVisible(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+  recentSeparator->setVisible(!files.isEmpty());
+}

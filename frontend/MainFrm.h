@@ -1,0 +1,79 @@
+// The main window: menus, toolbar and status bar around the text view, the
+// file commands of the document, the dialogs' commands and the launching of
+// the engine and the simulator.
+#pragma once
+
+#include <QMainWindow>
+#include <QPrinter>
+
+#include "VellamyDoc.h"
+
+class CConsoleWnd;
+class CVellamyView;
+class QLabel;
+class QDragEnterEvent;
+class QDropEvent;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The most files the recent-file list keeps.
+  static constexpr int kRecentFiles = 4;
+
+  explicit CMainFrame(QWidget* parent = nullptr);
+
+  CVellamyView* view() const { return textView; }
+  CVellamyDoc& document() { return doc; }
+
+  // The action whose menu text is text ("&Set parameters" of the analysis
+  // menu is found as "QTL analysis/&Set parameters"), or null.
+  QAction* action(const QString& menuAndText) const;
+
+  // File commands; false when the user's file could not be read or written.
+  void newDocument();
+  bool openDocument(const QString& path);
+  bool saveDocument(const QString& path);
+
+  // Makes path the working folder and shows it in the status bar; false
+  // (with a message) when it is not a folder that can be entered.
+  bool setWorkingFolder(const QString& path);
+
+  // Starts program in the working folder in a console window of its own and
+  // returns the window at once.
+  CConsoleWnd* launch(const QString& program);
+
+  // The recent-file list, most recent first.
+  QStringList recentFiles() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // A text file dropped onto the window opens in the view.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void createMenus();
+  void createToolBar();
+  void createStatusBar();
+  void updateTitle();
+  void updateRecentMenu();
+  void addRecentFile(const QString& path);
+  bool maybeSave();
+  bool onSave();
+  bool onSaveAs();
+  void onOpen();
+  void onPrint();
+  void onPrintPreview();
+  void onPrintSetup();
+  void onWorkingFolder();
+  void onAbout();
+  void onParDlg();
+
+  CVellamyDoc doc;                     // the document shown in the view
+  CVellamyView* textView = nullptr;    // the edit view (child of this window)
+  QToolBar* toolBar = nullptr;         // New, Open, Save | Cut, Copy, Paste | Print | About
+  QLabel* folderLabel = nullptr;       // the working folder in the status bar
+  QAction* recentSeparator = nullptr;  // separator after the recent files
+  QList<QAction*> recentActions;       // the recent-file entries, kRecentFiles of them
+  QPrinter printer;                    // printer settings kept between print commands
+};

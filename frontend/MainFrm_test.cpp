@@ -1,0 +1,249 @@
+#include "MainFrm.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ConsoleWnd.h"
+#include "Prompt.h"
+#include "VellamyApp.h"
+#include "VellamyView.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Waits until the program in wnd has printed text or ended.
+bool waitForOutput(CConsoleWnd* wnd, const QString& text) {
+  QProcess* p = wnd->process();
+  while (!wnd->output().contains(text)) {
+    if (!p || p->state() == QProcess::NotRunning || !p->waitForReadyRead(30000))
+      return wnd->output().contains(text);
+  }
+  return true;
+}
+
+}  // namespace
+
+class MainFrmTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir settingsDir;
+  QTemporaryDir work;
+  QString startDir;
+
+ private slots:
+  void initTestCase() {
+    // Recent files go to a settings folder of the test's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    startDir = QDir::currentPath();
+  }
+  void cleanup() { QDir::setCurrent(startDir); }
+
+  void menusHoldTheirItemsInOrder() {
+    CMainFrame frame;
+    QStringList menus;
+    for (QAction* a : frame.menuBar()->actions()) menus << a->text();
+    QCOMPARE(menus,
+             (QStringList{"&File", "&Edit", "&View", "&QTL analysis", "&Simulation", "&Help"}));
+    auto items = [&](int i) {
+      QStringList out;
+      for (QAction* a : frame.menuBar()->actions()[i]->menu()->actions())
+        out << (a->isSeparator() ? "-" : a->text());
+      return out;
+    };
+    QCOMPARE(items(3), (QStringList{"&Set parameters", "-", "&MCMC analysis", "-",
+                                    "Posterior &graphs", "-", "Markov chains"}));
+    QCOMPARE(items(4), (QStringList{"Set &parameters", "-", "&Go Simulation"}));
+    QCOMPARE(items(5), (QStringList{"&About Vellamy...", "&Users' Guide"}));
+    QCOMPARE(items(2), (QStringList{"&Toolbar", "&Status Bar"}));
+    QCOMPARE(items(0).mid(0, 4), (QStringList{"&New", "&Open...", "&Save", "Save &As..."}));
+    QVERIFY(items(0).contains("Print Pre&view"));
+    QVERIFY(items(0).contains("P&rint Setup..."));
+    QCOMPARE(items(0).last(), QString("E&xit"));
+  }
+
+  void itemsCarryPromptsAndKeys_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("set analysis")
+        << "QTL analysis/&Set parameters"
+        << "Set parameters for QTL analysis using Markov chain Monte Carlo"
+        << "";
+    QTest::newRow("run engine") << "QTL analysis/&MCMC analysis"
+                                << "Excute QTL analysis with parameters set in the previous option "
+                                << "";
+    QTest::newRow("markov") << "QTL analysis/Markov chains"
+                            << "Display graphs of Markov chain values for model parameters "
+                            << "";
+    QTest::newRow("set simulation") << "Simulation/Set &parameters"
+                                    << "Set simulation parameters for QTL effects and positions "
+                                    << "";
+    QTest::newRow("run simulator") << "Simulation/&Go Simulation"
+                                   << "Simulation markers, QTL and trait values for all progeny"
+                                   << "";
+    QTest::newRow("guide") << "Help/&Users' Guide"
+                           << "Display users' guide for using this applicaiton"
+                           << "";
+    QTest::newRow("new") << "File/&New"
+                         << "Create a new document"
+                         << "Ctrl+N";
+    QTest::newRow("open") << "File/&Open..."
+                          << "Open an existing document"
+                          << "Ctrl+O";
+    QTest::newRow("save") << "File/&Save"
+                          << "Save the active document"
+                          << "Ctrl+S";
+    QTest::newRow("print") << "File/&Print..."
+                           << "Print the active document"
+                           << "Ctrl+P";
+    QTest::newRow("undo") << "Edit/&Undo"
+                          << "Undo the last action"
+                          << "Ctrl+Z, Alt+Backspace";
+    QTest::newRow("cut") << "Edit/Cu&t"
+                         << "Cut the selection and put it on the Clipboard"
+                         << "Ctrl+X, Shift+Del";
+    QTest::newRow("copy") << "Edit/&Copy"
+                          << "Copy the selection and put it on the Clipboard"
+                          << "Ctrl+C, Ctrl+Ins";
+    QTest::newRow("paste") << "Edit/&Paste"
+                           << "Insert Clipboard contents"
+                           << "Ctrl+V, Shift+Ins";
+  }
+  void itemsCarryPromptsAndKeys() {
+    QFETCH(QString, item);
+    QFETCH(QString, prompt);
+    QFETCH(QString, keys);
+    CMainFrame frame;
+    QAction* a = frame.action(item);
+    QVERIFY(a);
+    QCOMPARE(a->statusTip(), prompt);
+    QStringList shortcuts;
+    for (const QKeySequence& k : a->shortcuts()) shortcuts << k.toString();
+    QCOMPARE(shortcuts.join(", "), keys);
+  }
+
+  void windowShowsWelcomeTextAndReady() {
+    CMainFrame frame;
+    QVERIFY(frame.windowTitle().contains("ORMANDEL V1.10"));
+    QCOMPARE(frame.statusBar()->currentMessage(), QString("Ready"));
+    const QStringList lines = frame.view()->toPlainText().split('\n');
+    QCOMPARE(lines.size(), 24);  // 23 lines, each ended by a line end
+    QCOMPARE(lines.last(), QString());
+    const QString rule = "    " + QString(70, '=') + " ";
+    QCOMPARE(lines[0], QString(4, ' '));
+    QCOMPARE(lines[2], rule);
+    QCOMPARE(lines[3], QString(18, ' ') +
+                           "ORMANDEL: Bayesian analysis of QTL in interconnected populations ");
+    QCOMPARE(lines[4], rule);
+    QCOMPARE(lines[8],
+             "        Before begining the analysis, you must be sure that the following "
+             "files are readily and ");
+    QCOMPARE(lines[11], QString(8, ' '));
+    QCOMPARE(lines[14], QString("        3) f1.txt              containing marker genotypes of F1 "
+                                "parents "));
+    QCOMPARE(lines[15],
+             QString("        4) markers.txt    containing marker genoypes of progeny "));
+    QCOMPARE(lines[18], QString("        Any questions, please feel free to contact us: "));
+    QCOMPARE(lines[22], QString(8, ' '));
+  }
+
+  void commandLineOpensFileOrEntersFolder() {
+    const QString file = work.filePath("result.txt");
+    writeFile(file, "line one\r\nline two\r\n");
+    CMainFrame frame;
+    applyArguments(frame, {work.path(), file});
+    QCOMPARE(QDir::current().canonicalPath(), QDir(work.path()).canonicalPath());
+    bool shown = false;
+    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+      shown = shown || l->text() == QDir::toNativeSeparators(QDir::currentPath());
+    QVERIFY(shown);
+    QCOMPARE(frame.view()->toPlainText(), QString("line one\nline two\n"));
+    // Saving keeps the file's own line ends; New brings the welcome text back.
+    frame.view()->appendPlainText("three");
+    QVERIFY(frame.saveDocument(file));
+    QCOMPARE(readFile(file), QByteArray("line one\r\nline two\r\n\r\nthree"));
+    frame.newDocument();
+    QCOMPARE(frame.view()->toPlainText(), CVellamyDoc::welcomeText());
+  }
+
+  void recentFileListKeepsFour() {
+    CMainFrame frame;
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+      paths << QFileInfo(work.filePath(QString("f%1.txt").arg(i))).absoluteFilePath();
+      writeFile(paths.last(), "x");
+      QVERIFY(frame.openDocument(paths.last()));
+    }
+    QVERIFY(frame.openDocument(paths[2]));
+    QCOMPARE(frame.recentFiles(), (QStringList{paths[2], paths[4], paths[3], paths[1]}));
+  }
+
+  void launchedProgramRunsInWorkingFolderWithConsole() {
+    const QString standin = QFileInfo(QStringLiteral(STANDIN_PROGRAM)).fileName();
+    RecordingPrompter rec;
+    CMainFrame frame;
+    QVERIFY(frame.setWorkingFolder(work.path()));
+    CConsoleWnd* wnd = frame.launch(standin);
+    QVERIFY(wnd->process());
+    QVERIFY(waitForOutput(wnd, "arguments: 0"));
+    QVERIFY(wnd->output().contains("working folder: " + QDir(work.path()).canonicalPath() + "\n"));
+    wnd->sendLine("y");
+    QVERIFY(wnd->process()->waitForFinished(30000));
+    QVERIFY(wnd->output().contains("answer: y\n"));
+    // A second start runs another copy in another window.
+    CConsoleWnd* second = frame.launch(standin);
+    QVERIFY(second != wnd);
+    // Closing a window whose program still runs asks first.
+    rec.answers = {false};
+    QVERIFY(!second->close());
+    QVERIFY(second->close());
+    QCOMPARE(rec.questions.size(), 2);
+  }
+
+  void missingProgramIsReportedInTheWindow() {
+    CMainFrame frame;
+    CConsoleWnd* wnd = frame.launch("no_such_program_for_vellamy");
+    QVERIFY(!wnd->process());
+    QVERIFY(wnd->output().contains("The program no_such_program_for_vellamy was not found"));
+  }
+
+  void runCommandsStartTheirPrograms_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("engine") << "QTL analysis/&MCMC analysis"
+                            << "Tamsell";
+    QTest::newRow("simulator") << "Simulation/&Go Simulation"
+                               << "Brackwen";
+  }
+  void runCommandsStartTheirPrograms() {
+    QFETCH(QString, item);
+    QFETCH(QString, program);
+    CMainFrame frame;
+    QVERIFY(frame.setWorkingFolder(work.path()));
+    frame.action(item)->trigger();
+    const auto windows = frame.findChildren<CConsoleWnd*>();
+    QCOMPARE(windows.size(), 1);
+    QVERIFY(windows[0]->windowTitle().startsWith(program + " - "));
+    delete windows[0];
+  }
+};
+
+QTEST_MAIN(MainFrmTest)
+#include "MainFrm_test.moc"

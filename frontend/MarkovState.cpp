@@ -1,0 +1,108 @@
+#include "MarkovState.h"
+
+#include <QDir>
+#include <algorithm>
+#include <fstream>
+
+#include "AnalysisSummary.h"
+
+namespace {
+
+const ChainParam kParams[] = {ChainParam::familyMean,   ChainParam::qtlPosition,
+                              ChainParam::qtlVariance,  ChainParam::alleleNumber,
+                              ChainParam::alleleEffect, ChainParam::residualVariance};
+
+}  // namespace
+
+MarkovState markovOpening(const QString& dir) {
+  MarkovState s;
+  AnalysisSummary summary;
+  if (readAnalysisSummaryFile(dir, summary).isEmpty()) {
+    s.haveSummary = true;
+    s.nQtl = summary.nQtl;
+    s.qtlModel = summary.qtlModel;
+    s.varAlNum = summary.varAlNum;
+  }
+  s.nChains = markovChains(s, s.param);
+  return s;
+}
+
+bool markovParamEnabled(const MarkovState& s, ChainParam param) {
+  if (s.loaded) return chainCount(s.file, param) > 0;
+  switch (param) {
+    case ChainParam::qtlVariance:
+      return s.qtlModel == 'r' || s.qtlModel == 'R';
+    case ChainParam::alleleNumber:
+      return s.varAlNum == 'y' || s.varAlNum == 'Y';
+    default:
+      return true;
+  }
+}
+
+int markovChains(const MarkovState& s, ChainParam param) {
+  if (s.loaded) return chainCount(s.file, param);
+  switch (param) {
+    case ChainParam::qtlPosition:
+    case ChainParam::qtlVariance:
+      return s.nQtl;
+    case ChainParam::residualVariance:
+      return 1;
+    default:
+      return 30;
+  }
+}
+
+bool markovNavEnabled(const MarkovState& s) { return s.nChains > 1; }
+
+void markovChoose(MarkovState& s, ChainParam param) {
+  s.param = param;
+  s.nChains = markovChains(s, param);
+  s.chain = 1;
+}
+
+void markovNavigate(MarkovState& s, Nav nav) {
+  if (s.nChains >= 1) s.chain = navigate(s.chain, s.nChains, nav);
+}
+
+bool markovSetChain(MarkovState& s, int chain) {
+  if (chain < 1 || chain > s.nChains) return false;
+  s.chain = chain;
+  return true;
+}
+
+void markovLoad(MarkovState& s, const QString& dir) {
+  s.loaded = false;
+  s.file = ChainFile{};
+  const QString name = s.fileName.trimmed() + QStringLiteral(".txt");
+  std::ifstream in(QDir(dir).filePath(name).toLocal8Bit().toStdString());
+  if (!in) {
+    s.loadError = QStringLiteral("Unable to open the chain file ") + name + QLatin1Char('.');
+  } else {
+    const std::string err = readChainFile(in, s.file);
+    s.loadError = QString::fromStdString(err);
+    s.loaded = err.empty();
+  }
+  if (s.loaded && !markovParamEnabled(s, s.param)) {
+    for (ChainParam p : kParams)
+      if (markovParamEnabled(s, p)) {
+        markovChoose(s, p);
+        return;
+      }
+  }
+  s.nChains = markovChains(s, s.param);
+  s.chain = std::clamp(s.chain, 1, std::max(s.nChains, 1));
+}
+
+ChainTrace markovTrace(const MarkovState& s) {
+  if (!s.loaded) return {};
+  return chainTrace(s.file, s.param, s.chain);
+}
+
+QString markovCaption(const MarkovState& s) {
+  if (!s.loaded) return s.loadError;
+  if (s.nChains < 1) return QStringLiteral("The chain file holds no values of this parameter.");
+  return QString::fromStdString(chainLabel(s.file, s.param, s.chain)) +
+         QStringLiteral(" in %1.txt (%2 saved samples)")
+             .arg(s.fileName.trimmed())
+             .arg(s.file.samples.size());
+}

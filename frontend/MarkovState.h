@@ -1,0 +1,57 @@
+// Choices and enabling rules of the Markov chain viewer, apart from the
+// widgets. Before a chain file is read the choices follow "multAl_in.txt";
+// once one is read they follow what the file holds.
+#pragma once
+
+#include <QString>
+
+#include "ChainFile.h"
+#include "Navigation.h"
+
+struct MarkovState {
+  // From "multAl_in.txt" (when it could be read).
+  bool haveSummary = false;   // the analysis parameter file was read
+  int nQtl = 0;               // putative QTL of the analysis
+  char qtlModel = 'r';        // QTL-model letter
+  char varAlNum = 'n';        // allele-number letter
+  // The controls.
+  QString fileName = QStringLiteral("mix_01M1");  // chain file base name, at most 10 characters
+  ChainParam param = ChainParam::familyMean;      // chosen parameter
+  int chain = 1;                                  // chosen chain, 1 .. nChains
+  int nChains = 30;                               // chains of the chosen parameter
+  // The chain file named in the box.
+  bool loaded = false;         // the file was read
+  QString loadError;           // why it was not
+  ChainFile file;              // its contents
+};
+
+// The state at opening, with the letters and QTL count of dir/multAl_in.txt.
+MarkovState markovOpening(const QString& dir);
+
+// Whether a parameter can be chosen.
+bool markovParamEnabled(const MarkovState& s, ChainParam param);
+
+// Number of chains of a parameter.
+int markovChains(const MarkovState& s, ChainParam param);
+
+// Chain navigation is enabled with more than one chain.
+bool markovNavEnabled(const MarkovState& s);
+
+// A parameter choice: sets the number of chains and chain 1.
+void markovChoose(MarkovState& s, ChainParam param);
+
+// A navigation button.
+void markovNavigate(MarkovState& s, Nav nav);
+
+// A chain number typed into the box, taken within 1 .. nChains; false otherwise.
+bool markovSetChain(MarkovState& s, int chain);
+
+// Reads dir/<fileName>.txt. When the chosen parameter is not in the file the
+// first one that is becomes the choice; the chain stays when it still exists.
+void markovLoad(MarkovState& s, const QString& dir);
+
+// The trace of the current choice (empty when no file is loaded).
+ChainTrace markovTrace(const MarkovState& s);
+
+// Description of the current chain, or of why nothing is drawn.
+QString markovCaption(const MarkovState& s);

@@ -1,0 +1,126 @@
+// Take values and show values for the text boxes of the analysis parameter
+// dialog, with the range checks of each box.
+#include <QLocale>
+#include <cmath>
+#include <variant>
+
+#include "ParDlgState.h"
+#include "ParamText.h"
+#include "Prompt.h"
+
+namespace {
+
+struct Field {
+  const char* key;  // name of the box
+  std::variant<int ParState::*, double ParState::*, QString ParState::*> member;
+  bool ranged;    // whether lo..hi is checked
+  double lo, hi;  // the range of a number
+  int maxLen;     // the longest text, 0 for no limit
+};
+
+const std::vector<Field>& fields() {
+  static const std::vector<Field> table = {
+      {"genomeFile", &ParState::genomeFile, false, 0, 0, 8},
+      {"f1File", &ParState::f1File, false, 0, 0, 8},
+      {"markerFile", &ParState::markerFile, false, 0, 0, 8},
+      {"traitFile", &ParState::traitFile, false, 0, 0, 8},
+      {"pedFile", &ParState::pedFile, false, 0, 0, 8},
+      {"progenyType", &ParState::progenyType, false, 0, 0, 3},
+      {"nMeta", &ParState::nMeta, true, 1, 100, 0},
+      {"burnIn", &ParState::burnIn, true, 10, 100000, 0},
+      {"nIter", &ParState::nIter, true, 1000, 10000000, 0},
+      {"thin", &ParState::thin, true, 1, 100000, 0},
+      {"seed", &ParState::seed, true, 100000, 999999, 0},
+      {"binRes", &ParState::binRes, false, 0, 0, 0},
+      {"nQtl", &ParState::nQtl, true, 1, 100, 0},
+      {"curQtl", &ParState::curQtl, true, 1, 100, 0},
+      {"curChr", &ParState::curChr, true, 0, 100, 0},
+      {"curPos", &ParState::curPos, true, 0, 10000, 0},
+      {"curNAl", &ParState::curNAl, true, 0, 100, 0},
+      {"curVar", &ParState::curVar, false, 0, 0, 0},
+      {"qtlPriorType", &ParState::qtlPriorType, false, 0, 0, 0},
+      {"qtlPoisMean", &ParState::qtlPoisMean, false, 0, 0, 0},
+      {"alPriorType", &ParState::alPriorType, false, 0, 0, 7},
+      {"alPoisMean", &ParState::alPoisMean, true, 1, 100, 0},
+      {"radPos", &ParState::radPos, false, 0, 0, 0},
+      {"radQVar", &ParState::radQVar, false, 0, 0, 0},
+      {"radAlVal", &ParState::radAlVal, true, 0, 100, 0},
+      {"radMean", &ParState::radMean, false, 0, 0, 0},
+      {"radVar", &ParState::radVar, false, 0, 0, 0},
+      {"maxQVar", &ParState::maxQVar, true, 0, 100, 0},
+      {"maxMean", &ParState::maxMean, false, 0, 0, 0},
+      {"maxVar", &ParState::maxVar, false, 0, 0, 0},
+  };
+  return table;
+}
+
+QString bound(double v) {
+  return paramtext::fmtReal(v);
+}
+
+// Parses text into the member of one field; returns the message to show, or
+// an empty string when the value is good.
+QString takeOne(ParState& s, const Field& f, const QString& text) {
+  const QString t = text.trimmed();
+  if (auto p = std::get_if<QString ParState::*>(&f.member)) {
+    s.*(*p) = text;
+    if (f.maxLen > 0 && text.size() > f.maxLen)
+      return QStringLiteral("Please enter no more than %1 characters.").arg(f.maxLen);
+    return QString();
+  }
+  if (auto p = std::get_if<int ParState::*>(&f.member)) {
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok) return QStringLiteral("Please enter an integer.");
+    s.*(*p) = v;
+    if (f.ranged && (v < f.lo || v > f.hi))
+      return QStringLiteral("Please enter an integer between %1 and %2.")
+          .arg(bound(f.lo), bound(f.hi));
+    return QString();
+  }
+  auto p = std::get<double ParState::*>(f.member);
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return QStringLiteral("Please enter a number.");
+  s.*p = v;
+  if (f.ranged && (v < f.lo || v > f.hi))
+    return QStringLiteral("Please enter a number between %1 and %2.").arg(bound(f.lo), bound(f.hi));
+  return QString();
+}
+
+}  // namespace
+
+QStringList parFieldKeys() {
+  QStringList keys;
+  for (const Field& f : fields()) keys << QString::fromLatin1(f.key);
+  return keys;
+}
+
+QMap<QString, QString> parShowFields(const ParState& s) {
+  QMap<QString, QString> texts;
+  for (const Field& f : fields()) {
+    QString t;
+    if (auto p = std::get_if<QString ParState::*>(&f.member))
+      t = s.*(*p);
+    else if (auto p = std::get_if<int ParState::*>(&f.member))
+      t = QString::number(s.*(*p));
+    else
+      t = paramtext::fmtReal(s.*std::get<double ParState::*>(f.member));
+    texts.insert(QString::fromLatin1(f.key), t);
+  }
+  return texts;
+}
+
+bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCtx& ctx) {
+  QString first;
+  for (const Field& f : fields()) {
+    const auto it = texts.constFind(QString::fromLatin1(f.key));
+    if (it == texts.constEnd()) continue;
+    const QString m = takeOne(s, f, *it);
+    if (first.isEmpty()) first = m;
+  }
+  if (first.isEmpty()) return true;
+  // Range messages carry the program's name, as the toolkit's own checks do.
+  prompter().message(ctx.parent, QStringLiteral("Vellamy"), first);
+  return false;
+}

@@ -1,0 +1,283 @@
+#include "ParDlgState.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <algorithm>
+
+#include "Pedigree.h"
+#include "Prompt.h"
+
+namespace {
+
+QString txt(const QString& base) {
+  return base + QStringLiteral(".txt");
+}
+
+// The records above a genome file's first one that the reader looks at.
+constexpr int kMaxGenomeRecords = 10000;
+
+}  // namespace
+
+void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
+  s = ParState();
+  const PedigreeHead head = readPedigreeHead(ctx.dir.filePath(QStringLiteral("pedigree.txt")));
+  if (head.opened) {
+    const QString type = progenyTypeOf(head.crossToken);
+    s.progenyType = type;
+    s.nPar = head.nPar;
+  }
+  s.curNAl = s.nPar;
+  QTL& q = s.qtl[0];
+  q.setNumber(1);
+  q.setChr(s.curChr);
+  q.setNAllele(s.nPar);
+  q.setPosition(s.curPos);
+  q.setVariance(s.curVar);
+  e = ParEnable();
+}
+
+bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
+  const PedigreeHead head = readPedigreeHead(ctx.dir.filePath(txt(s.pedFile)));
+  if (!head.opened) return false;
+  const QString type = progenyTypeOf(head.crossToken);
+  if (!type.isEmpty()) s.progenyType = type;
+  return true;
+}
+
+void parReadChrTable(ParState& s, const ParCtx& ctx) {
+  s.nChr = 0;
+  QFile f(ctx.dir.filePath(txt(s.genomeFile)));
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    errorMessage(ctx.parent, QStringLiteral("The genome file is not found!"));
+    s.nChr = -1;
+    return;
+  }
+  QTextStream in(&f);
+  // One record: marker number, chromosome, name, position. A record whose
+  // marker number is negative ends the file and needs no more tokens.
+  struct Rec {
+    int mNo = 0;
+    int chr = 0;
+    double pos = 0;
+  };
+  auto readRec = [&in](Rec& r) {
+    QString mNo, chr, name, pos;
+    in >> mNo;
+    bool ok = false;
+    r.mNo = mNo.toInt(&ok);
+    if (!ok) return false;
+    if (r.mNo < 0) return true;
+    in >> chr >> name >> pos;
+    bool okChr = false, okPos = false;
+    r.chr = chr.toInt(&okChr);
+    r.pos = pos.toDouble(&okPos);
+    return okChr && okPos && !name.isEmpty();
+  };
+  Rec prev, rec;
+  bool ended = false;  // a record with marker number -999 was read
+  bool tooMany = false;
+  if (!readRec(prev)) {
+    // nothing readable at all
+  } else if (prev.mNo < 0) {
+    ended = prev.mNo == -999;
+  } else {
+    int counter = 0;
+    for (int i = 0; i < kMaxGenomeRecords; ++i) {
+      if (!readRec(rec)) break;
+      ++counter;
+      if (rec.chr != prev.chr || rec.mNo < 0) {
+        if (s.nChr >= kMaxChr) {
+          tooMany = true;
+          break;
+        }
+        CHR& c = s.chr[s.nChr];
+        ++s.nChr;
+        c.setNumber(s.nChr);
+        c.setNMark(counter);
+        c.setLength(static_cast<long long>(prev.pos + 0.5));
+        c.setNQtl(0);
+        counter = 0;
+      }
+      if (rec.mNo < 0) {
+        ended = rec.mNo == -999;
+        break;
+      }
+      prev = rec;
+    }
+  }
+  if (tooMany)
+    errorMessage(ctx.parent, QStringLiteral("The genome file holds more than 100 chromosomes!"));
+  else if (!ended)
+    errorMessage(ctx.parent, QStringLiteral("The genome file is not in correct format!"));
+}
+
+void parLoadCurrent(ParState& s) {
+  if (s.curQtl < 1 || s.curQtl > kMaxQtl) return;
+  const QTL& q = s.qtl[s.curQtl - 1];
+  s.curChr = q.chr();
+  s.curPos = q.position();
+  s.curNAl = q.nAllele();
+  s.curVar = q.variance();
+}
+
+void parQtlCountChanged(ParState& s, ParEnable& e, const ParCtx&) {
+  const int n = s.nQtl;
+  if (n < 1 || n > kMaxQtl) return;
+  for (int k = 1; k <= n; ++k) {
+    QTL q;
+    q.setNumber(k);
+    q.setChr(1);
+    q.setNAllele(s.nPar);
+    q.setPosition(0);
+    q.setVariance(0);
+    s.qtl[k - 1] = q;
+  }
+  // The current QTL stays where it was, within the new count.
+  if (s.curQtl > n) s.curQtl = n;
+  if (s.curQtl < 1) s.curQtl = 1;
+  parLoadCurrent(s);
+  const bool several = n >= 2;
+  if (!several) {
+    s.curQtl = 1;
+    s.curChr = 0;
+  }
+  e.nav = several;
+  e.curQtl = several;
+  // The chromosome box must stay open: with one QTL it shows 0 until a
+  // chromosome is typed.
+  e.chrBox = true;
+}
+
+bool parConfirm(ParState& s, const ParCtx& ctx) {
+  if (s.nChr < 1) parReadChrTable(s, ctx);
+  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.nQtl > kMaxQtl) {
+    errorMessage(ctx.parent, QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    return false;
+  }
+  if (s.curChr < 1 || s.curChr > s.nChr) {
+    errorMessage(ctx.parent, QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    return false;
+  }
+  if (s.curNAl < 1) {
+    errorMessage(ctx.parent,
+                 QStringLiteral("INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"));
+    return false;
+  }
+  if (s.curPos > s.chr[s.curChr - 1].length()) {
+    errorMessage(ctx.parent, QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
+    return false;
+  }
+  QTL& q = s.qtl[s.curQtl - 1];
+  q.setNumber(s.curQtl);
+  q.setChr(s.curChr);
+  q.setNAllele(s.curNAl);
+  q.setPosition(s.curPos);
+  q.setVariance(s.curVar);
+  double sum = 0;
+  for (int k = 0; k < s.nQtl; ++k) sum += s.qtl[k].variance();
+  if (sum > 1) errorMessage(ctx.parent, QStringLiteral("Total QTL variance EXCEEDED 1!"));
+  return true;
+}
+
+bool parShowCurrent(ParState& s, const ParCtx& ctx) {
+  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) {
+    errorMessage(ctx.parent, QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    return false;
+  }
+  parLoadCurrent(s);
+  return true;
+}
+
+// The navigation buttons act within 1 to the QTL count the table holds.
+static int lastQtl(const ParState& s) {
+  return std::clamp(s.nQtl, 1, kMaxQtl);
+}
+
+void parFirst(ParState& s) {
+  s.curQtl = 1;
+  parLoadCurrent(s);
+}
+
+void parPrev(ParState& s) {
+  if (s.curQtl > lastQtl(s))
+    s.curQtl = lastQtl(s);
+  else if (s.curQtl > 1)
+    --s.curQtl;
+  parLoadCurrent(s);
+}
+
+void parNext(ParState& s) {
+  if (s.curQtl < 1)
+    s.curQtl = 1;
+  else if (s.curQtl < lastQtl(s))
+    ++s.curQtl;
+  parLoadCurrent(s);
+}
+
+void parLast(ParState& s) {
+  s.curQtl = lastQtl(s);
+  parLoadCurrent(s);
+}
+
+void parChooseMH(ParState& s, ParEnable& e) {
+  s.sampler = 0;
+  e.radMax = true;
+  e.effectFixed = true;
+  e.qVar = s.effectChoice == 0;
+}
+
+void parChooseGibbs(ParState& s, ParEnable& e) {
+  s.sampler = 1;
+  s.effectChoice = 0;
+  e.radMax = false;
+  e.qVar = false;
+  e.effectFixed = false;
+}
+
+void parChooseRandom(ParState& s, ParEnable& e) {
+  s.effectChoice = 0;
+  e.qVar = s.sampler == 0;
+  e.addVar = true;
+}
+
+void parChooseFixedEffect(ParState& s, ParEnable& e) {
+  s.effectChoice = 1;
+  e.qVar = false;
+}
+
+void parChooseVariableQtlNum(ParState& s, ParEnable& e) {
+  s.qtlNumChoice = 0;
+  e.alVariable = false;
+  e.qtlPrior = true;
+}
+
+void parChooseFixedQtlNum(ParState& s, ParEnable& e) {
+  s.qtlNumChoice = 1;
+  e.alVariable = true;
+  e.qtlPrior = false;
+}
+
+void parChooseVariableAlNum(ParState& s, ParEnable& e) {
+  s.alNumChoice = 0;
+  e.alPrior = true;
+  e.alPoisMean = true;
+  e.alNumBox = true;
+  s.qtlNumChoice = 1;
+  e.qtlVariable = false;
+  e.qtlPrior = false;
+}
+
+void parChooseFixedAlNum(ParState& s, ParEnable& e) {
+  e.alPrior = false;
+  e.alPoisMean = false;
+  for (int k = 0; k < std::clamp(s.nQtl, 0, kMaxQtl); ++k) s.qtl[k].setNAllele(s.nPar);
+  s.curNAl = s.nPar;
+  s.alNumChoice = 1;
+  s.qtlNumChoice = 0;
+  e.qtlVariable = true;
+  e.qtlPrior = true;
+}
+
+void parAlTypeChanged(ParState& s, ParEnable& e) {
+  e.alPoisMean = s.alPriorType != QStringLiteral("UNIFORM");
+}

@@ -1,0 +1,160 @@
+// The analysis parameter dialog without its widgets: the state the controls
+// exchange, which controls are enabled, and every action of the dialog as a
+// function over them. The widget (ParDlg.h) only maps controls to this state
+// and back, so everything here runs in tests without a screen.
+#pragma once
+
+#include <QDir>
+#include <QMap>
+#include <QString>
+#include <vector>
+
+#include "CHR.h"
+#include "QTL.h"
+
+class QWidget;
+
+// Everything the dialog's controls hold, plus its chromosome and QTL tables.
+struct ParState {
+  int sampler = 0;       // "Sampling Method": 0 Metropolis-Hastings, 1 Gibbs sampling
+  int qtlNumChoice = 0;  // "QTL number": 0 Variable, 1 Fixed
+  int effectChoice = 0;  // "Effect of QTL": 0 Random, 1 Fixed
+  int alNumChoice = 1;   // "Number of alleles": 0 Variable, 1 Fixed
+
+  QString genomeFile = QStringLiteral("genome");   // base names, at most 8 characters;
+  QString f1File = QStringLiteral("f1");           // ".txt" is appended wherever a file
+  QString markerFile = QStringLiteral("markers");  // is opened or named in a file
+  QString traitFile = QStringLiteral("pheno");
+  QString pedFile = QStringLiteral("pedigree");
+  QString progenyType;  // "DHL", "BC1", "BC2", "F2", "RIL" or empty, from the pedigree file
+
+  int nMeta = 10;            // meta-runs, 1..100
+  int burnIn = 100;          // burn-in iterations, 10..100000
+  int nIter = 10000;         // total iterations, 1000..10000000
+  int thin = 10;             // iterations per save, 1..100000
+  int seed = 289186;         // random seed, 100000..999999
+  int binRes = 2;            // bin length in cM
+  bool updMissing = false;   // "Update missing markers"
+  bool overdisperse = true;  // "Overdisperse starting chain"
+  bool singleVar = true;     // "Use single residual variance"
+  bool runNoQtl = false;     // "Additional run without QTL"
+  bool saveChain = true;     // "Save MC chain values"
+
+  int nQtl = 1;         // QTL count box, 1..100
+  int curQtl = 1;       // "==>Current QTL:", 1..100
+  int curChr = 1;       // "on chromosome:" of the current QTL, 0..100
+  double curPos = 50;   // "Position,cM:", 0..10000
+  int curNAl = 0;       // "Allele number:", 0..100
+  double curVar = 0.5;  // "Add variance:"
+
+  QString qtlPriorType = QStringLiteral("POISSON");  // "POISSON" or "UNIFORM"
+  double qtlPoisMean = 2;                            // Poisson mean of the QTL number
+  QString alPriorType = QStringLiteral("POISSON");   // at most 7 characters
+  int alPoisMean = 4;                                // Poisson mean of the allele number, 1..100
+
+  double radPos = 100;    // radius of change: QTL position (cM)
+  double radQVar = 0.1;   // QTL variance
+  double radAlVal = 0.1;  // allele effect, 0..100
+  double radMean = 0.5;   // family mean
+  double radVar = 0.1;    // family variance
+  double maxQVar = 2;     // maximum: QTL variance, 0..100
+  double maxMean = 20;    // family mean
+  double maxVar = 2;      // family variance
+
+  // Chromosomes read from the genome file: 0 not read since opening, -1
+  // after the genome file was missing or a default file was refused.
+  int nChr = 0;
+  std::vector<CHR> chr = std::vector<CHR>(kMaxChr);  // records 1..nChr at [0..nChr-1]
+  std::vector<QTL> qtl = std::vector<QTL>(kMaxQtl);  // records 1..nQtl at [0..nQtl-1]
+  int nPar = 0;  // founder parents from the pedigree: the starting allele number
+};
+
+// Which controls are enabled (each with its label).
+struct ParEnable {
+  bool nav = false;         // the four navigation buttons
+  bool curQtl = false;      // "==>Current QTL:" label and box
+  bool chrBox = true;       // "on chromosome:" label and box
+  bool radMax = true;       // the six radius and maximum fields other than QTL variance
+  bool qVar = false;        // the two "QTL variance:" fields
+  bool effectFixed = true;  // "Fixed" choice of "Effect of QTL"
+  bool gibbs = false;       // "Gibbs sampling" choice
+  bool qtlVariable = true;  // "Variable" choice of "QTL number"
+  bool alVariable = false;  // "Variable" choice of "Number of alleles"
+  bool qtlPrior = true;     // QTL-number prior group (caption, type list, Poisson mean)
+  bool alPrior = false;     // allele prior group caption, "Type:" and its list
+  bool alPoisMean = false;  // allele "Poisson mean:" label and box
+  bool alNumBox = true;     // "Allele number:" label and box
+  bool addVar = true;       // "Add variance:" label and box
+
+  bool operator==(const ParEnable&) const = default;
+};
+
+// Where the dialog's files are and whom its messages belong to.
+struct ParCtx {
+  QDir dir;                   // working folder: every file name is resolved in it
+  QWidget* parent = nullptr;  // owner of the message boxes
+};
+
+// The analysis parameter file and the dialog's default file.
+inline const QString kParFileName = QStringLiteral("multAl_in.txt");
+inline const QString kParDefName = QStringLiteral("multAl_in.def");
+
+// The most QTL the engine accepts.
+inline constexpr int kEngineMaxQtl = 30;
+
+// Opening: pedigree probe, opening values, QTL record 1, enabling.
+void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx);
+
+// Reads the progeny type from the pedigree box's file; false when that file
+// cannot be opened (the type then stays as it was).
+bool parRefreshProgenyType(ParState& s, const ParCtx& ctx);
+
+// Reads the chromosome table from the genome box's file.
+void parReadChrTable(ParState& s, const ParCtx& ctx);
+
+// The QTL count box changed (values taken): rebuilds the QTL table.
+void parQtlCountChanged(ParState& s, ParEnable& e, const ParCtx& ctx);
+
+// Confirm (values taken): checks and stores the current QTL; false when refused.
+bool parConfirm(ParState& s, const ParCtx& ctx);
+
+// The current-QTL box changed (values taken): shows that QTL.
+bool parShowCurrent(ParState& s, const ParCtx& ctx);
+// Navigation buttons: first, previous, next, last QTL.
+void parFirst(ParState& s);
+void parPrev(ParState& s);
+void parNext(ParState& s);
+void parLast(ParState& s);
+// Copies QTL record s.curQtl into the current-QTL boxes.
+void parLoadCurrent(ParState& s);
+
+// Enabling rules, one per choice event.
+void parChooseMH(ParState& s, ParEnable& e);
+void parChooseGibbs(ParState& s, ParEnable& e);
+void parChooseRandom(ParState& s, ParEnable& e);
+void parChooseFixedEffect(ParState& s, ParEnable& e);
+void parChooseVariableQtlNum(ParState& s, ParEnable& e);
+void parChooseFixedQtlNum(ParState& s, ParEnable& e);
+void parChooseVariableAlNum(ParState& s, ParEnable& e);
+void parChooseFixedAlNum(ParState& s, ParEnable& e);
+void parAlTypeChanged(ParState& s, ParEnable& e);
+
+// "Ok" (values taken): checks and writes the analysis parameter file; true
+// when it was written and the dialog may close.
+bool parOk(ParState& s, const ParCtx& ctx);
+// "Set as default" (values taken): checks and writes the default file.
+bool parSetDefault(ParState& s, const ParCtx& ctx);
+// "Use default": loads the default file; true when loaded.
+bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
+
+// The text of the analysis parameter file (defaultFile false) or of the
+// default file, with the QTL in writing order.
+QString parFileText(const ParState& s, bool defaultFile);
+
+// Take values and show values for the text boxes, keyed by the field keys
+// below. Taking reports the first value that does not parse or lies outside
+// its range with the standard range message; a value outside its range is
+// still taken, one that does not parse leaves its member as it was.
+QMap<QString, QString> parShowFields(const ParState& s);
+bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCtx& ctx);
+QStringList parFieldKeys();

@@ -1,0 +1,723 @@
+#include "ParDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ParDlgState.h"
+#include "Prompt.h"
+
+namespace {
+
+void writeFile(const QDir& dir, const QString& name, const QString& text) {
+  QFile f(dir.filePath(name));
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.toUtf8());
+}
+
+QString readFile(const QDir& dir, const QString& name) {
+  QFile f(dir.filePath(name));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+// A genome file: chromosome c has nMark[c] markers, the last one at
+// last[c] cM; ends with the -999 record when closed is true.
+QString genome(const QList<int>& nMark, const QList<double>& last, bool closed = true) {
+  QString t;
+  int no = 1;
+  for (int c = 0; c < nMark.size(); ++c)
+    for (int m = 0; m < nMark[c]; ++m)
+      t += QStringLiteral("%1 %2 %2M%3 %4\n")
+               .arg(no++)
+               .arg(c + 1)
+               .arg(m + 1)
+               .arg(nMark[c] == 1 ? last[c] : last[c] * m / (nMark[c] - 1));
+  if (closed) t += QStringLiteral("\n -999\n");
+  return t;
+}
+
+const char* kPedigree =
+    "Type_of_inbred_cross          F2\n\n"
+    "Number_Of_mapping_families    2\n"
+    "Number_Of_founder_pParents    4\n\n"
+    "Family__1_structures      50     0     1\n"
+    "Family__2_structures      50     2     3\n";
+
+// The example analysis parameter file: Metropolis-Hastings, random effects,
+// a Poisson-distributed number of QTL, a fixed number of alleles, two
+// chromosomes with one QTL each, four founders.
+const char* kExample =
+    "genome_File                              genome.txt\n"
+    "f1_marker_File                           f1.txt\n"
+    "DH_marker_File                           markers.txt\n"
+    "DH_trait_File                            pheno.txt\n"
+    "pedigree_File                            pedigree.txt\n"
+    "\n"
+    "Type_of_inbred_crosses                   4\n"
+    "\n"
+    "Type_of_MCMC(1_M-H/2_Gibbs_sampling)     1\n"
+    "__if'1'_Chng_rad_of_allele_values        0.1\n"
+    "__if'1'_Max_bound_of_family_means        20\n"
+    "__if'1'_Chng_rad_of_family_means         0.5\n"
+    "__if'1'_Max_bound_of_family_vars         2\n"
+    "__if'1'_Chng_radius_of_family_vars       0.1\n"
+    "\n"
+    "QTL_model_(r/f:_random_Vs_fixed)         r\n"
+    "__if'random'_Maximum_QTL_Variance        2\n"
+    "__if'random'_Change_rad_of_QTL_Var       0.1\n"
+    "\n"
+    "Variable_QTL_number_(y/n)                y\n"
+    "__if'y'_Prior_type_(p=Pois/u=Unif)       p\n"
+    "__if'Poisson'_Give_Poisson_mean          2\n"
+    "\n"
+    "Variable_Allele_number_(y/n)             n\n"
+    "\n"
+    "Number_Of_Chromosomes                    2\n"
+    "__Length_of__Chromosomes               150   120\n"
+    "__Number_of_mrks_per_chr                16    12\n"
+    "__Putative_QTLs_on_each_chr              1     1\n"
+    "__Priors_for_QTL_Position               50  75.5\n"
+    "__Priors_for_allele_number               4     4\n"
+    "__Priors_for_Additive_variance         0.2   0.1\n"
+    "\n"
+    "Overdisperse_starting_MCMC(y/n)          y\n"
+    "Single_family_variance_(y/n)             y\n"
+    "Missing_markers_gtypes_(y/n)             n\n"
+    "Save_Markov_chain_values->MixFile(y/n)   y\n"
+    "Save_100th_MCMC_means->MCerrFile(y/n)    n\n"
+    "Type_of_analysis_(e_g___1_1_0)           0  1  0\n"
+    "\n"
+    "Number_of_meta_iterations                10\n"
+    "Number_of_burnIn_iterations              100\n"
+    "Number_of_total_iterations               10000\n"
+    "Number_Of_iterations_per_Save            10\n"
+    "\n"
+    "Change_radius_of_QTL_positions           100\n"
+    "Map_resolution_(bin_in_cM)               2\n"
+    "\n"
+    "Seed_for_generating_random_numbers       289186\n"
+    "\n";
+
+// Enters QTL k (1-based) through the boxes and Confirm.
+bool confirmQtl(ParState& s, const ParCtx& ctx, int k, int chr, double pos, int nAl, double var) {
+  s.curQtl = k;
+  s.curChr = chr;
+  s.curPos = pos;
+  s.curNAl = nAl;
+  s.curVar = var;
+  return parConfirm(s, ctx);
+}
+
+}  // namespace
+
+class ParDlgTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir tmp;
+  QDir dir;
+  ParCtx ctx;
+  ParState s;
+  ParEnable e;
+
+  // Opens the dialog's state on the example's files with the example's
+  // two QTL confirmed.
+  void openExample(RecordingPrompter& rec) {
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
+    parOpen(s, e, ctx);
+    s.nQtl = 2;
+    parQtlCountChanged(s, e, ctx);
+    QVERIFY(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2));
+    QVERIFY(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1));
+    QCOMPARE(rec.messages, QStringList());
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(tmp.isValid());
+    dir = QDir(tmp.path());
+    for (const QString& f : dir.entryList(QDir::Files)) dir.remove(f);
+    ctx = ParCtx{dir, nullptr};
+  }
+
+  void openingReadsPedigreeAndSetsOpeningValues() {
+    writeFile(dir, "pedigree.txt", kPedigree);
+    parOpen(s, e, ctx);
+    QCOMPARE(s.progenyType, QString("F2"));
+    QCOMPARE(s.nPar, 4);
+    QCOMPARE(s.curNAl, 4);
+    QCOMPARE(s.qtl[0].nAllele(), 4);
+    QCOMPARE(s.qtl[0].position(), 50.0);
+    QCOMPARE(s.qtl[0].variance(), 0.5);
+    QCOMPARE(s.nChr, 0);
+    const auto f = parShowFields(s);
+    QCOMPARE(f["genomeFile"], QString("genome"));
+    QCOMPARE(f["seed"], QString("289186"));
+    QCOMPARE(f["maxMean"], QString("20"));
+
+    dir.remove("pedigree.txt");
+    parOpen(s, e, ctx);
+    QCOMPARE(s.progenyType, QString());
+    QCOMPARE(s.curNAl, 0);
+  }
+
+  void okWritesTheExampleByteForByte() {
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(parOk(s, ctx));
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
+  }
+
+  void optionsLeaveOutTheirEntries_data() {
+    QTest::addColumn<int>("sampler");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("qtlNum");
+    QTest::addColumn<QString>("qtlType");
+    QTest::addColumn<int>("alNum");
+    QTest::addColumn<QString>("alType");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    const QString mh = "__if'1'_Chng_rad_of_allele_values";
+    const QString qv = "__if'random'_Maximum_QTL_Variance";
+    const QString prior = "__if'y'_Prior_type_(p=Pois/u=Unif)";
+    const QString mean = "__if'Poisson'_Give_Poisson_mean";
+    QTest::newRow("gibbs random") << 1 << 0 << 0 << "POISSON" << 1 << "POISSON"
+                                  << QStringList{prior, mean} << QStringList{mh, qv};
+    QTest::newRow("mh fixed effects")
+        << 0 << 1 << 0 << "POISSON" << 1 << "POISSON" << QStringList{mh} << QStringList{qv};
+    QTest::newRow("uniform qtl prior") << 0 << 0 << 0 << "UNIFORM" << 1 << "POISSON"
+                                       << QStringList{prior, qv} << QStringList{mean};
+    QTest::newRow("fixed qtl number")
+        << 0 << 0 << 1 << "POISSON" << 1 << "POISSON" << QStringList{} << QStringList{prior, mean};
+  }
+  void optionsLeaveOutTheirEntries() {
+    QFETCH(int, sampler);
+    QFETCH(int, effect);
+    QFETCH(int, qtlNum);
+    QFETCH(QString, qtlType);
+    QFETCH(int, alNum);
+    QFETCH(QString, alType);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    RecordingPrompter rec;
+    openExample(rec);
+    s.sampler = sampler;
+    s.effectChoice = effect;
+    s.qtlNumChoice = qtlNum;
+    s.qtlPriorType = qtlType;
+    s.alNumChoice = alNum;
+    s.alPriorType = alType;
+    QVERIFY(parOk(s, ctx));
+    const QString text = readFile(dir, "multAl_in.txt");
+    for (const QString& label : present) QVERIFY2(text.contains(label), qPrintable(label));
+    for (const QString& label : absent) QVERIFY2(!text.contains(label), qPrintable(label));
+    // Every group still ends with its empty line.
+    QVERIFY(text.contains(QString("QTL_model_(r/f:_random_Vs_fixed)         ")));
+    QVERIFY(text.contains(effect == 0 ? "random_Vs_fixed)         r\n"
+                                      : "random_Vs_fixed)         f\n\n"));
+    QVERIFY(text.endsWith("289186\n\n"));
+  }
+
+  void variableAlleleNumberWritesItsPrior() {
+    RecordingPrompter rec;
+    openExample(rec);
+    parChooseVariableAlNum(s, e);
+    s.alPoisMean = 3;
+    QVERIFY(parOk(s, ctx));
+    QVERIFY(readFile(dir, "multAl_in.txt")
+                .contains("Variable_QTL_number_(y/n)                n\n\n"
+                          "Variable_Allele_number_(y/n)             y\n"
+                          "__if'y'_Prior_type_(p=Pois/u=Unif)       p\n"
+                          "__if'Poisson'_Give_Poisson_mean          3\n\n"));
+  }
+
+  void qtlAreWrittenByChromosomeAndPositionWithWideElementsApart() {
+    RecordingPrompter rec;
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "genome.txt", genome({5, 5}, {300, 200}));
+    parOpen(s, e, ctx);
+    s.nQtl = 3;
+    parQtlCountChanged(s, e, ctx);
+    QVERIFY(confirmQtl(s, ctx, 1, 2, 20, 3, 0.1));
+    QVERIFY(confirmQtl(s, ctx, 2, 1, 123.45, 4, 0.1234));
+    QVERIFY(confirmQtl(s, ctx, 3, 1, 10, 2, 0.1));
+    QVERIFY(parOk(s, ctx));
+    const QString text = readFile(dir, "multAl_in.txt");
+    QVERIFY(text.contains("__Putative_QTLs_on_each_chr              2     1\n"));
+    QVERIFY(text.contains("__Priors_for_QTL_Position               10 123.45    20\n"));
+    QVERIFY(text.contains("__Priors_for_allele_number               2     4     3\n"));
+    QVERIFY(text.contains("__Priors_for_Additive_variance         0.1 0.1234   0.1\n"));
+    QVERIFY(text.contains("__Length_of__Chromosomes               300   200\n"));
+  }
+
+  void setAsDefaultThenUseDefaultRestoresSettings_data() {
+    QTest::addColumn<int>("sampler");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<int>("qtlNum");
+    QTest::addColumn<int>("alNum");
+    QTest::newRow("mh random, variable qtl") << 0 << 0 << 0 << 1;
+    QTest::newRow("mh fixed, variable alleles") << 0 << 1 << 1 << 0;
+    QTest::newRow("gibbs, fixed numbers") << 1 << 0 << 1 << 1;
+  }
+  void setAsDefaultThenUseDefaultRestoresSettings() {
+    QFETCH(int, sampler);
+    QFETCH(int, effect);
+    QFETCH(int, qtlNum);
+    QFETCH(int, alNum);
+    RecordingPrompter rec;
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "genome.txt", genome({16, 12, 8}, {150, 120, 80}));
+    parOpen(s, e, ctx);
+    s.nQtl = 3;
+    parQtlCountChanged(s, e, ctx);
+    QVERIFY(confirmQtl(s, ctx, 1, 3, 40.5, 2, 0.15));
+    QVERIFY(confirmQtl(s, ctx, 2, 1, 12, 3, 0.05));
+    QVERIFY(confirmQtl(s, ctx, 3, 1, 99, 4, 0.25));
+    s.sampler = sampler;
+    s.effectChoice = effect;
+    s.qtlNumChoice = qtlNum;
+    s.alNumChoice = alNum;
+    s.qtlPriorType = "UNIFORM";
+    s.alPoisMean = 7;
+    s.radAlVal = 0.2, s.maxMean = 30, s.radMean = 0.7, s.maxVar = 3, s.radVar = 0.3;
+    s.maxQVar = 1.5, s.radQVar = 0.05;
+    s.updMissing = true, s.overdisperse = false, s.singleVar = false, s.runNoQtl = true,
+    s.saveChain = false;
+    s.nMeta = 3, s.burnIn = 500, s.nIter = 20000, s.thin = 20, s.radPos = 50, s.binRes = 1,
+    s.seed = 123457;
+    QVERIFY(parSetDefault(s, ctx));
+    const ParState saved = s;
+
+    parOpen(s, e, ctx);
+    s.genomeFile = "genome";
+    QVERIFY(parUseDefault(s, e, ctx));
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(s.sampler, sampler);
+    QCOMPARE(s.effectChoice, sampler == 1 ? 0 : effect);
+    QCOMPARE(s.qtlNumChoice, qtlNum);
+    QCOMPARE(s.alNumChoice, alNum);
+    if (qtlNum == 0) QCOMPARE(s.qtlPriorType, QString("UNIFORM"));
+    if (alNum == 0) QCOMPARE(s.alPoisMean, 7);
+    if (sampler == 0) {
+      QCOMPARE(s.radAlVal, 0.2);
+      QCOMPARE(s.maxMean, 30.0);
+      QCOMPARE(s.radMean, 0.7);
+      QCOMPARE(s.maxVar, 3.0);
+      QCOMPARE(s.radVar, 0.3);
+    }
+    if (sampler == 0 && effect == 0) {
+      QCOMPARE(s.maxQVar, 1.5);
+      QCOMPARE(s.radQVar, 0.05);
+    }
+    QCOMPARE(s.updMissing, true);
+    QCOMPARE(s.overdisperse, false);
+    QCOMPARE(s.singleVar, false);
+    QCOMPARE(s.runNoQtl, true);
+    QCOMPARE(s.saveChain, false);
+    QCOMPARE(s.nMeta, 3);
+    QCOMPARE(s.burnIn, 500);
+    QCOMPARE(s.nIter, 20000);
+    QCOMPARE(s.thin, 20);
+    QCOMPARE(s.radPos, 50.0);
+    QCOMPARE(s.binRes, 1);
+    QCOMPARE(s.seed, 123457);
+    QCOMPARE(s.progenyType, QString("F2"));
+    // The QTL come back sorted by chromosome and position.
+    QCOMPARE(s.nQtl, 3);
+    const int chr[] = {1, 1, 3};
+    const double pos[] = {12, 99, 40.5};
+    const int nAl[] = {3, 4, 2};
+    const double var[] = {0.05, 0.25, 0.15};
+    for (int k = 0; k < 3; ++k) {
+      QCOMPARE(s.qtl[k].number(), k + 1);
+      QCOMPARE(s.qtl[k].chr(), chr[k]);
+      QCOMPARE(s.qtl[k].position(), pos[k]);
+      QCOMPARE(s.qtl[k].nAllele(), nAl[k]);
+      QCOMPARE(s.qtl[k].variance(), var[k]);
+    }
+    QCOMPARE(s.chr[0].nQtl(), 2);
+    QCOMPARE(s.chr[2].nQtl(), 1);
+    QCOMPARE(s.curQtl, 1);
+    QCOMPARE(s.curChr, 1);
+    QCOMPARE(s.curPos, 12.0);
+    // Written again, the default file is the same.
+    QVERIFY(parSetDefault(s, ctx));
+    QCOMPARE(parFileText(s, true), parFileText(saved, true));
+    // Enabling follows the loaded choices.
+    QCOMPARE(e.nav, true);
+    QCOMPARE(e.radMax, sampler == 0);
+    QCOMPARE(e.qVar, sampler == 0 && effect == 0);
+    QCOMPARE(e.alPrior, alNum == 0);
+    QCOMPARE(e.qtlVariable, alNum == 1);
+    QCOMPARE(e.alVariable, qtlNum == 1);
+  }
+
+  void defaultFileWithBothNumbersVariableKeepsTheQtlNumberVariable() {
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(parSetDefault(s, ctx));
+    QString def = readFile(dir, "multAl_in.def");
+    def.replace("Variable_Allele_number_(y/n)             n\n",
+                "Variable_Allele_number_(y/n)             y\n"
+                "__if'y'_Prior_type_(p=Pois/u=Unif)       p\n"
+                "__if'Poisson'_Give_Poisson_mean          5\n");
+    writeFile(dir, "multAl_in.def", def);
+    parOpen(s, e, ctx);
+    QVERIFY(parUseDefault(s, e, ctx));
+    QCOMPARE(s.qtlNumChoice, 0);
+    QCOMPARE(s.alNumChoice, 1);
+    QCOMPARE(s.alPoisMean, 5);
+    QCOMPARE(e.alVariable, false);
+    QVERIFY(parOk(s, ctx));
+    const QString text = readFile(dir, "multAl_in.txt");
+    QVERIFY(text.contains("Variable_QTL_number_(y/n)                y\n"));
+    QVERIFY(text.contains("Variable_Allele_number_(y/n)             n\n"));
+  }
+
+  void damagedDefaultFileChangesNothing() {
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(parSetDefault(s, ctx));
+    QString def = readFile(dir, "multAl_in.def");
+    def.truncate(def.indexOf("Overdisperse"));
+    writeFile(dir, "multAl_in.def", def);
+    s.nMeta = 42;
+    QVERIFY(!parUseDefault(s, e, ctx));
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY(rec.messages[0].contains("not in correct format"));
+    QCOMPARE(s.nMeta, 42);
+  }
+
+  void confirmAndQtlBoxMessages_data() {
+    QTest::addColumn<QString>("genomeText");
+    QTest::addColumn<int>("chr");
+    QTest::addColumn<double>("pos");
+    QTest::addColumn<int>("nAl");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("stored");
+    const QString g = genome({16}, {150});
+    QTest::newRow("no genome") << QString() << 1 << 50.0 << 4
+                               << QStringList{"The genome file is not found!",
+                                              "NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
+                               << false;
+    QTest::newRow("bad genome keeps chromosomes")
+        << genome({16, 3}, {150, 20}, false) << 1 << 50.0 << 4
+        << QStringList{"The genome file is not in correct format!"} << true;
+    QTest::newRow("chromosome 0") << g << 0 << 50.0 << 4
+                                  << QStringList{"NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
+                                  << false;
+    QTest::newRow("chromosome 2 of 1")
+        << g << 2 << 50.0 << 4 << QStringList{"NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
+        << false;
+    QTest::newRow("no alleles")
+        << g << 1 << 50.0 << 0
+        << QStringList{"INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"} << false;
+    QTest::newRow("beyond the end")
+        << g << 1 << 150.5 << 4
+        << QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"} << false;
+    QTest::newRow("at the end") << g << 1 << 150.0 << 4 << QStringList{} << true;
+  }
+  void confirmAndQtlBoxMessages() {
+    QFETCH(QString, genomeText);
+    QFETCH(int, chr);
+    QFETCH(double, pos);
+    QFETCH(int, nAl);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, stored);
+    RecordingPrompter rec;
+    writeFile(dir, "pedigree.txt", kPedigree);
+    if (!genomeText.isEmpty()) writeFile(dir, "genome.txt", genomeText);
+    parOpen(s, e, ctx);
+    QCOMPARE(confirmQtl(s, ctx, 1, chr, pos, nAl, 0.3), stored);
+    QCOMPARE(rec.messages, messages);
+    for (const QString& c : rec.captions) QCOMPARE(c, QString("Error Message"));
+    QCOMPARE(s.qtl[0].variance(), stored ? 0.3 : 0.5);
+  }
+
+  void genomeTableTakesCountsAndRoundedLengths() {
+    RecordingPrompter rec;
+    writeFile(dir, "genome.txt", genome({16, 12, 1}, {150.4, 119.5, 0}));
+    parOpen(s, e, ctx);
+    parReadChrTable(s, ctx);
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(s.nChr, 3);
+    QCOMPARE(s.chr[0].nMark(), 16);
+    QCOMPARE(s.chr[0].length(), 150.0);
+    QCOMPARE(s.chr[1].nMark(), 12);
+    QCOMPARE(s.chr[1].length(), 120.0);
+    QCOMPARE(s.chr[2].nMark(), 1);
+    QCOMPARE(s.chr[2].number(), 3);
+  }
+
+  void varianceSumAboveOneWarnsButStores() {
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(confirmQtl(s, ctx, 2, 2, 10, 4, 0.9));
+    QCOMPARE(rec.messages, QStringList{"Total QTL variance EXCEEDED 1!"});
+    QCOMPARE(s.qtl[1].variance(), 0.9);
+  }
+
+  void qtlCountAndCurrentBox() {
+    RecordingPrompter rec;
+    openExample(rec);
+    s.nQtl = 3;
+    parQtlCountChanged(s, e, ctx);
+    QVERIFY(e.nav && e.curQtl);
+    QCOMPARE(s.qtl[2].chr(), 1);
+    QCOMPARE(s.qtl[2].position(), 0.0);
+    QCOMPARE(s.qtl[2].variance(), 0.0);
+    QCOMPARE(s.qtl[2].nAllele(), 4);
+    s.curQtl = 4;
+    QVERIFY(!parShowCurrent(s, ctx));
+    QCOMPARE(rec.messages, QStringList{"QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"});
+    parLast(s);
+    QCOMPARE(s.curQtl, 3);
+    parNext(s);
+    QCOMPARE(s.curQtl, 3);
+    parFirst(s);
+    parPrev(s);
+    QCOMPARE(s.curQtl, 1);
+    s.nQtl = 1;
+    parQtlCountChanged(s, e, ctx);
+    QCOMPARE(s.curChr, 0);
+    QVERIFY(!e.nav && !e.curQtl);
+    // Out of range: the table is left alone.
+    s.nQtl = 101;
+    s.qtl[0].setVariance(0.25);
+    parQtlCountChanged(s, e, ctx);
+    QCOMPARE(s.qtl[0].variance(), 0.25);
+  }
+
+  void fileActionMessages_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("ok without pedigree") << "ok"
+                                         << "no pedigree"
+                                         << "The pedigree file is not found!";
+    QTest::newRow("ok unconfirmed") << "ok"
+                                    << "unconfirmed"
+                                    << "Prior information of QTL are not confirmed!";
+    QTest::newRow("default unconfirmed") << "default"
+                                         << "unconfirmed"
+                                         << "Prior information of QTL are not confirmed!";
+    QTest::newRow("ok wrong chromosome") << "ok"
+                                         << "wrong chromosome"
+                                         << "One or more QTL are givnen a wrong chromsome no!";
+    QTest::newRow("default wrong chromosome")
+        << "default"
+        << "wrong chromosome"
+        << "One or more QTL were givnen a wrong chromsome no!";
+    QTest::newRow("ok no alleles") << "ok"
+                                   << "no alleles"
+                                   << "Prior for allele number shoudl be greater than zero!";
+    QTest::newRow("ok 31 qtl") << "ok"
+                               << "31 qtl"
+                               << "The engine accepts at most 30 QTL!";
+    QTest::newRow("use without pedigree") << "use"
+                                          << "no pedigree"
+                                          << "The pedigree file is not found!";
+    QTest::newRow("use without file")
+        << "use"
+        << "no default"
+        << "The file of default parameters is not found: multAl_in.def!";
+    QTest::newRow("use other genome")
+        << "use"
+        << "other genome"
+        << "Incorrect number of chromosomes in the default file: multAl_in.def!";
+  }
+  void fileActionMessages() {
+    QFETCH(QString, action);
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(parSetDefault(s, ctx));
+    if (setup == "no pedigree") dir.remove("pedigree.txt");
+    if (setup == "unconfirmed") s.nChr = 0;
+    if (setup == "wrong chromosome") s.qtl[1].setChr(3);
+    if (setup == "no alleles") s.qtl[1].setNAllele(0);
+    if (setup == "31 qtl") {
+      s.nQtl = 31;
+      parQtlCountChanged(s, e, ctx);
+    }
+    if (setup == "no default") dir.remove("multAl_in.def");
+    if (setup == "other genome") writeFile(dir, "genome.txt", genome({16}, {150}));
+    const QString target = action == "default" ? "multAl_in.def" : "multAl_in.txt";
+    const QString before = readFile(dir, target);
+    bool done = false;
+    if (action == "ok") done = parOk(s, ctx);
+    if (action == "default") done = parSetDefault(s, ctx);
+    if (action == "use") done = parUseDefault(s, e, ctx);
+    QVERIFY(!done);
+    QCOMPARE(rec.messages, QStringList{message});
+    QCOMPARE(rec.captions, QStringList{"Error Message"});
+    QCOMPARE(readFile(dir, target), before);
+    if (setup == "no default" || setup == "other genome") QCOMPARE(s.nChr, -1);
+  }
+
+  void enablingRules_data() {
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("expect");
+    // expect lists the fields that differ from the opening enabling, with
+    // their new value.
+    QTest::newRow("opening") << ""
+                             << "";
+    QTest::newRow("metropolis") << "mh"
+                                << "qVar=1";
+    QTest::newRow("gibbs") << "gibbs"
+                           << "radMax=0 effectFixed=0";
+    QTest::newRow("random") << "random"
+                            << "qVar=1";
+    QTest::newRow("fixed effect") << "fixedEffect"
+                                  << "";
+    QTest::newRow("variable qtl number") << "varQtl"
+                                         << "";
+    QTest::newRow("fixed qtl number") << "fixedQtl"
+                                      << "alVariable=1 qtlPrior=0";
+    QTest::newRow("variable alleles") << "varAl"
+                                      << "alPrior=1 alPoisMean=1 qtlVariable=0 qtlPrior=0";
+    QTest::newRow("fixed alleles") << "fixedAl"
+                                   << "";
+    QTest::newRow("allele type uniform") << "uniform"
+                                         << "";
+    QTest::newRow("allele type poisson") << "poisson"
+                                         << "alPoisMean=1";
+  }
+  void enablingRules() {
+    QFETCH(QString, event);
+    QFETCH(QString, expect);
+    parOpen(s, e, ctx);
+    ParEnable want = e;
+    for (const QString& item : expect.split(' ', Qt::SkipEmptyParts)) {
+      const QString name = item.section('=', 0, 0);
+      const bool on = item.section('=', 1) == "1";
+      if (name == "qVar")
+        want.qVar = on;
+      else if (name == "radMax")
+        want.radMax = on;
+      else if (name == "effectFixed")
+        want.effectFixed = on;
+      else if (name == "alVariable")
+        want.alVariable = on;
+      else if (name == "qtlPrior")
+        want.qtlPrior = on;
+      else if (name == "alPrior")
+        want.alPrior = on;
+      else if (name == "alPoisMean")
+        want.alPoisMean = on;
+      else if (name == "qtlVariable")
+        want.qtlVariable = on;
+      else
+        QFAIL(qPrintable(name));
+    }
+    if (event == "mh") parChooseMH(s, e);
+    if (event == "gibbs") parChooseGibbs(s, e);
+    if (event == "random") parChooseRandom(s, e);
+    if (event == "fixedEffect") parChooseFixedEffect(s, e);
+    if (event == "varQtl") parChooseVariableQtlNum(s, e);
+    if (event == "fixedQtl") parChooseFixedQtlNum(s, e);
+    if (event == "varAl") parChooseVariableAlNum(s, e);
+    if (event == "fixedAl") parChooseFixedAlNum(s, e);
+    if (event == "uniform" || event == "poisson") {
+      s.alPriorType = event == "uniform" ? "UNIFORM" : "POISSON";
+      parAlTypeChanged(s, e);
+    }
+    QVERIFY(e == want);
+  }
+
+  void choicesSetTheOtherNumber() {
+    parOpen(s, e, ctx);
+    parChooseGibbs(s, e);
+    QCOMPARE(s.sampler, 1);
+    QCOMPARE(s.effectChoice, 0);
+    parChooseVariableAlNum(s, e);
+    QCOMPARE(s.qtlNumChoice, 1);
+    s.nPar = 6;
+    s.nQtl = 2;
+    s.qtl[1].setNAllele(2);
+    parChooseFixedAlNum(s, e);
+    QCOMPARE(s.qtlNumChoice, 0);
+    QCOMPARE(s.qtl[1].nAllele(), 6);
+    QCOMPARE(s.curNAl, 6);
+  }
+
+  void takingValuesChecksRanges_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("meta runs") << "nMeta"
+                               << "101"
+                               << "Please enter an integer between 1 and 100.";
+    QTest::newRow("seed") << "seed"
+                          << "99"
+                          << "Please enter an integer between 100000 and 999999.";
+    QTest::newRow("not an integer") << "burnIn"
+                                    << "1.5"
+                                    << "Please enter an integer.";
+    QTest::newRow("allele effect radius") << "radAlVal"
+                                          << "101"
+                                          << "Please enter a number between 0 and 100.";
+    QTest::newRow("not a number") << "curPos"
+                                  << "abc"
+                                  << "Please enter a number.";
+    QTest::newRow("long name") << "genomeFile"
+                               << "abcdefghi"
+                               << "Please enter no more than 8 characters.";
+    QTest::newRow("in range") << "nIter"
+                              << "1000"
+                              << "";
+  }
+  void takingValuesChecksRanges() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    RecordingPrompter rec;
+    parOpen(s, e, ctx);
+    QMap<QString, QString> texts = parShowFields(s);
+    QCOMPARE(texts.keys().size(), parFieldKeys().size());
+    texts[key] = text;
+    QCOMPARE(parTakeFields(s, texts, ctx), message.isEmpty());
+    QCOMPARE(rec.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    // A value out of range is still taken; one that does not parse is not.
+    if (key == "nMeta") QCOMPARE(s.nMeta, 101);
+    if (key == "burnIn") QCOMPARE(s.burnIn, 100);
+  }
+
+  void dialogWidgetWritesTheFileOnOk() {
+    RecordingPrompter rec;
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
+    CParDlg dlg(nullptr, dir);
+    QCOMPARE(dlg.box("curNAl")->text(), QString("4"));
+    QCOMPARE(dlg.box("progenyType")->text(), QString("F2"));
+    QVERIFY(!dlg.button("|<<")->isEnabled());
+    dlg.box("nQtl")->setText("2");
+    emit dlg.box("nQtl")->textEdited("2");
+    QVERIFY(dlg.button("|<<")->isEnabled());
+    const struct {
+      const char* chr;
+      const char* pos;
+      const char* var;
+    } qtl[] = {{"1", "50", "0.2"}, {"2", "75.5", "0.1"}};
+    for (const auto& q : qtl) {
+      dlg.box("curChr")->setText(q.chr);
+      dlg.box("curPos")->setText(q.pos);
+      dlg.box("curVar")->setText(q.var);
+      dlg.button("Confirm")->click();
+      dlg.button(">>")->click();
+    }
+    QCOMPARE(dlg.box("curQtl")->text(), QString("2"));
+    QCOMPARE(rec.messages, QStringList());
+    dlg.button("Ok")->click();
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
+  }
+};
+
+QTEST_MAIN(ParDlgTest)
+#include "ParDlg_test.moc"

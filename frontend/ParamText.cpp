@@ -1,0 +1,51 @@
+#include "ParamText.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+#include "QTL.h"
+
+namespace paramtext {
+
+QString fmtReal(double x) {
+  if (x == 0) x = 0;  // folds -0 into 0
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", x);
+  return QString::fromLatin1(buf);
+}
+
+QString scalarLine(const QString& label, int width, const QString& value) {
+  return label.leftJustified(width, QLatin1Char(' ')) + value + kEol;
+}
+
+QString listElem(const QString& text, int width) {
+  if (text.size() >= width) return QLatin1Char(' ') + text;
+  return text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString listLine(const QString& label, int labelWidth, const QStringList& elems, int elemWidth) {
+  QString line = label.leftJustified(labelWidth, QLatin1Char(' '));
+  for (const QString& e : elems) line += listElem(e, elemWidth);
+  return line + kEol;
+}
+
+std::vector<int> qtlWriteOrder(const QTL* qtl, int n) {
+  std::vector<int> order(std::max(n, 0));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [qtl](int a, int b) {
+    if (qtl[a].chr() != qtl[b].chr()) return qtl[a].chr() < qtl[b].chr();
+    return qtl[a].position() < qtl[b].position();
+  });
+  return order;
+}
+
+bool writeTextFile(const QString& path, const QString& text) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = text.toUtf8();
+  return f.write(bytes) == bytes.size() && f.flush();
+}
+
+}  // namespace paramtext

@@ -1,0 +1,55 @@
+#include "PlotExport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#if __has_include(<QSvgGenerator>)
+#include <QSvgGenerator>
+#define VELLAMY_HAS_SVG 1
+#else
+#define VELLAMY_HAS_SVG 0
+#endif
+
+QString plotImageFilter() {
+#if VELLAMY_HAS_SVG
+  return QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)");
+#else
+  return QStringLiteral("PNG image (*.png)");
+#endif
+}
+
+QString savePlotImage(QString path, QSize size, const PlotPainter& paint) {
+  QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix.isEmpty()) {
+    path += QStringLiteral(".png");
+    suffix = QStringLiteral("png");
+  }
+  const QString failed = QStringLiteral("Unable to write the image file: ") +
+                         QFileInfo(path).fileName() + QLatin1Char('!');
+  if (suffix == QLatin1String("svg")) {
+#if VELLAMY_HAS_SVG
+    QSvgGenerator gen;
+    gen.setFileName(path);
+    gen.setSize(size);
+    gen.setViewBox(QRect(QPoint(0, 0), size));
+    gen.setTitle(QFileInfo(path).completeBaseName());
+    QPainter p;
+    if (!p.begin(&gen)) return failed;
+    paint(p, size);
+    p.end();
+    return QFileInfo::exists(path) ? QString() : failed;
+#else
+    return QStringLiteral("This build cannot write SVG drawings; save the image as .png!");
+#endif
+  }
+  if (suffix != QLatin1String("png"))
+    return QStringLiteral("Save the image as a .png or .svg file!");
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    paint(p, size);
+  }
+  return img.save(path, "PNG") ? QString() : failed;
+}

@@ -1,0 +1,64 @@
+// Every message box, file choice and question of the front end goes through
+// the current Prompter. The program uses the one that shows real dialogs;
+// tests install a RecordingPrompter, so no test needs a screen or a timer.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Modal prompts shown to the user. The default implementation shows Qt's
+// standard message box and file dialog.
+struct Prompter {
+  virtual ~Prompter() = default;
+  // A message box with an OK button.
+  virtual void message(QWidget* parent, const QString& caption, const QString& text);
+  // The file-open dialog (no filter, read-only box hidden, overwrite prompt
+  // on); returns the chosen path, or an empty string when cancelled.
+  virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir);
+  // A yes/no question; true for yes.
+  virtual bool question(QWidget* parent, const QString& caption, const QString& text);
+  // The file-save dialog with a filter such as "PNG image (*.png)"; returns
+  // the chosen path, or an empty string when cancelled.
+  virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                               const QString& filter);
+};
+
+// The prompter in use; never null.
+Prompter& prompter();
+// Installs p as the current prompter (not owned); nullptr restores the default.
+void setPrompter(Prompter* p);
+
+// The caption of every input error message of the dialogs.
+inline const QString kErrorCaption = QStringLiteral("Error Message");
+
+// Shows text in a message box captioned "Error Message".
+void errorMessage(QWidget* parent, const QString& text);
+
+// Lets the user pick a file; returns its title (the name without folder and
+// extension), or an empty string when cancelled.
+QString pickFileTitle(QWidget* parent, const QString& dir = QString());
+
+// The title of a path: its file name without folder and extension.
+QString fileTitle(const QString& path);
+
+// A prompter for tests: records every message and answers file choices and
+// questions from queues set up beforehand. Installs itself while it lives.
+struct RecordingPrompter : Prompter {
+  RecordingPrompter();
+  ~RecordingPrompter() override;
+  void message(QWidget* parent, const QString& caption, const QString& text) override;
+  QString openFileName(QWidget* parent, const QString& caption, const QString& dir) override;
+  bool question(QWidget* parent, const QString& caption, const QString& text) override;
+  // Answered from fileAnswers, like openFileName.
+  QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                       const QString& filter) override;
+
+  QStringList captions;     // caption of every message, in order
+  QStringList messages;     // text of every message, in order
+  QStringList questions;    // text of every question, in order
+  QStringList fileAnswers;  // paths returned by openFileName, front first; empty = cancel
+  QList<bool> answers;      // answers to questions, front first; default yes
+  int fileRequests = 0;     // how many file dialogs were asked for
+};

@@ -1,0 +1,248 @@
+#include "QTLIntDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "PlotExport.h"
+#include "PosteriorPlot.h"
+#include "Prompt.h"
+
+namespace {
+
+QList<QPushButton*> navButtons(QWidget* parent, QHBoxLayout* row) {
+  QList<QPushButton*> list;
+  for (const char* caption : {"|<<", "<<", ">>", ">>|"}) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setAutoDefault(false);
+    b->setFixedWidth(44);
+    row->addWidget(b);
+    list << b;
+  }
+  row->addStretch();
+  return list;
+}
+
+const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
+
+}  // namespace
+
+CQTLIntDlg::CQTLIntDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+  setWindowTitle(QStringLiteral(
+      "Graph for Location-wise Posterior QTL Intensity, QTL variance, and allele number"));
+  build();
+  AnalysisSummary summary;
+  const QString msg = readAnalysisSummaryFile(workDir.path(), summary);
+  if (msg.isEmpty()) {
+    st.haveSummary = true;
+    st.summary = summary;
+  } else {
+    errorMessage(this, msg);
+  }
+  showValues();
+  if (st.haveSummary) reload();
+  redraw();
+}
+
+void CQTLIntDlg::build() {
+  auto* top = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  plotWidget = new PosteriorPlot(this);
+  left->addWidget(plotWidget, 1);
+  auto* axisRow = new QHBoxLayout;
+  axisRow->addWidget(new QLabel(QStringLiteral("Y-axis top:"), this));
+  yTop = new QLineEdit(this);
+  yTop->setReadOnly(true);
+  yTop->setFixedWidth(50);
+  axisRow->addWidget(yTop);
+  axisRow->addStretch();
+  axisRow->addWidget(new QLabel(QStringLiteral("Linkage distance, cM"), this));
+  xEnd = new QLineEdit(this);
+  xEnd->setReadOnly(true);
+  xEnd->setFixedWidth(50);
+  axisRow->addWidget(xEnd);
+  left->addLayout(axisRow);
+  top->addLayout(left, 1);
+
+  auto* panel = new QVBoxLayout;
+  chrLabel = new QLabel(QStringLiteral("Choose a chromosome:"), this);
+  panel->addWidget(chrLabel);
+  chrBox = new QSpinBox(this);
+  chrBox->setRange(1, 100);
+  panel->addWidget(chrBox);
+  auto* chrRow = new QHBoxLayout;
+  chrNav = navButtons(this, chrRow);
+  panel->addLayout(chrRow);
+  repLabel = new QLabel(QStringLiteral("Choose a replication:"), this);
+  panel->addWidget(repLabel);
+  repBox = new QSpinBox(this);
+  repBox->setRange(1, 100);
+  panel->addWidget(repBox);
+  auto* repRow = new QHBoxLayout;
+  repNav = navButtons(this, repRow);
+  panel->addLayout(repRow);
+
+  auto* kinds = new QGroupBox(this);
+  auto* kindLayout = new QVBoxLayout(kinds);
+  kindIntensity = new QRadioButton(QStringLiteral("Posterior QTL intensity"), kinds);
+  kindVariance = new QRadioButton(QStringLiteral("Posterior QTL variance"), kinds);
+  kindAllele = new QRadioButton(QStringLiteral("Posterior allele number"), kinds);
+  kindLayout->addWidget(kindIntensity);
+  kindLayout->addWidget(kindVariance);
+  kindLayout->addWidget(kindAllele);
+  panel->addWidget(kinds);
+  allBox = new QCheckBox(QStringLiteral("Show all graphs"), this);
+  avgBox = new QCheckBox(QStringLiteral("Show average graph"), this);
+  panel->addWidget(allBox);
+  panel->addWidget(avgBox);
+  panel->addStretch();
+  auto* save = new QPushButton(QStringLiteral("Save Image..."), this);
+  save->setAutoDefault(false);
+  panel->addWidget(save);
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  // Return finishes typing in a box (and loads or redraws) rather than closing.
+  ok->setAutoDefault(false);
+  panel->addWidget(ok);
+  top->addLayout(panel);
+
+  for (int i = 0; i < 4; ++i) {
+    connect(chrNav[i], &QPushButton::clicked, this, [this, i] { navChr(kNavOrder[i]); });
+    connect(repNav[i], &QPushButton::clicked, this, [this, i] { navRep(kNavOrder[i]); });
+  }
+  connect(chrBox, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!showing) chooseChr(v);
+  });
+  connect(repBox, &QSpinBox::valueChanged, this, [this](int v) {
+    if (!showing) chooseRep(v);
+  });
+  connect(kindIntensity, &QRadioButton::clicked, this, [this] { chooseKind(GraphKind::intensity); });
+  connect(kindVariance, &QRadioButton::clicked, this, [this] { chooseKind(GraphKind::variance); });
+  connect(allBox, &QCheckBox::clicked, this, [this](bool on) { setShowAll(on); });
+  connect(avgBox, &QCheckBox::clicked, this, [this](bool on) { setShowAverage(on); });
+  connect(save, &QPushButton::clicked, this, &CQTLIntDlg::saveImage);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  resize(900, 560);
+}
+
+void CQTLIntDlg::showValues() {
+  showing = true;
+  const GraphEnabling e = graphEnabling(st);
+  chrBox->setRange(1, std::max(graphChrCount(st), 1));
+  repBox->setRange(1, std::max(graphRepCount(st), 1));
+  chrBox->setValue(st.chr);
+  repBox->setValue(st.rep);
+  for (QWidget* w : {static_cast<QWidget*>(chrLabel), static_cast<QWidget*>(chrBox)})
+    w->setEnabled(e.chrControls);
+  for (QPushButton* b : chrNav) b->setEnabled(e.chrControls);
+  for (QWidget* w : {static_cast<QWidget*>(repLabel), static_cast<QWidget*>(repBox)})
+    w->setEnabled(e.repControls);
+  for (QPushButton* b : repNav) b->setEnabled(e.repControls);
+  kindIntensity->setEnabled(e.intensityKind);
+  kindVariance->setEnabled(e.varianceKind);
+  kindAllele->setEnabled(e.alleleKind);
+  kindIntensity->setChecked(st.kind == GraphKind::intensity);
+  kindVariance->setChecked(st.kind == GraphKind::variance);
+  allBox->setEnabled(e.showAll);
+  avgBox->setEnabled(e.showAverage);
+  allBox->setChecked(st.showAll);
+  avgBox->setChecked(st.showAverage);
+  showing = false;
+}
+
+void CQTLIntDlg::reload() {
+  const QString file = graphFileName(st);
+  const QString msg = graphLoad(st, workDir.path(), data);
+  loaded = msg.isEmpty();
+  if (loaded) {
+    lastFailed.clear();
+    return;
+  }
+  // Reported once for each choice that fails, not at every repaint.
+  if (file != lastFailed) {
+    lastFailed = file;
+    errorMessage(this, msg);
+  }
+}
+
+void CQTLIntDlg::redraw() {
+  const PosteriorView view = graphView(st, curves());
+  plotWidget->setView(view);
+  xEnd->setText(QString::number(loaded ? data.length : view.length));
+  yTop->setText(QString::number(viewTop(view)));
+}
+
+QString CQTLIntDlg::xAxisEnd() const { return xEnd->text(); }
+QString CQTLIntDlg::yAxisTop() const { return yTop->text(); }
+
+void CQTLIntDlg::navChr(Nav nav) {
+  graphNavChr(st, nav);
+  showValues();
+  reload();
+  redraw();
+}
+
+void CQTLIntDlg::navRep(Nav nav) {
+  graphNavRep(st, nav);
+  showValues();
+  redraw();
+}
+
+void CQTLIntDlg::chooseChr(int chr) {
+  if (!graphSetChr(st, chr)) return;
+  showValues();
+  reload();
+  redraw();
+}
+
+void CQTLIntDlg::chooseRep(int rep) {
+  if (!graphSetRep(st, rep)) return;
+  showValues();
+  redraw();
+}
+
+void CQTLIntDlg::chooseKind(GraphKind kind) {
+  if (!st.haveSummary) return;
+  if (kind == GraphKind::variance && !st.summary.varianceModel()) return;
+  if (kind == GraphKind::alleleNumber) return;
+  st.kind = kind;
+  showValues();
+  reload();
+  redraw();
+}
+
+void CQTLIntDlg::setShowAll(bool on) {
+  graphShowAll(st, on);
+  showValues();
+  redraw();
+}
+
+void CQTLIntDlg::setShowAverage(bool on) {
+  graphShowAverage(st, on);
+  showValues();
+  redraw();
+}
+
+void CQTLIntDlg::saveImage() {
+  const QString path = prompter().saveFileName(
+      this, QStringLiteral("Save Image"),
+      workDir.filePath(QFileInfo(graphFileName(st)).completeBaseName() + QStringLiteral(".png")),
+      plotImageFilter());
+  if (path.isEmpty()) return;
+  const PosteriorView view = plotWidget->view();
+  const QColor bg = plotWidget->palette().color(QPalette::Window);
+  const QString msg = savePlotImage(path, plotWidget->size(), [&](QPainter& p, QSize size) {
+    paintPosterior(p, size, view, bg);
+  });
+  if (!msg.isEmpty()) errorMessage(this, msg);
+}

@@ -1,0 +1,29 @@
+#include "VellamyApp.h"
+
+#include <QFileInfo>
+
+#include "MainFrm.h"
+
+CVellamyApp::CVellamyApp(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Vellamy"));
+  setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+  setApplicationVersion(QStringLiteral("1.10"));
+}
+
+CVellamyApp::~CVellamyApp() = default;
+
+bool CVellamyApp::initInstance() {
+  frame = std::make_unique<CMainFrame>();
+  applyArguments(*frame, arguments().mid(1));
+  frame->show();
+  return true;
+}
+
+void applyArguments(CMainFrame& frame, const QStringList& args) {
+  for (const QString& arg : args) {
+    if (QFileInfo(arg).isDir())
+      frame.setWorkingFolder(arg);
+    else
+      frame.openDocument(arg);
+  }
+}
