@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/moves/alleletable.h"
 #include "engine/moves/famparams.h"
 #include "engine/moves/likelihood.h"
 
@@ -17,13 +18,7 @@ int randomIndex(numerics::Rng& rng, int n) {
 
 void sizeAlleleTables(int nPar, SamplerState& st) {
   st.alleles.resize(maxQTL);
-  for (AlleleTable& t : st.alleles) {
-    t.alInUse.assign(nPar + 1, -1);
-    t.alFree.assign(nPar + 1, -1);
-    t.nParOfAl.assign(nPar + 1, 0);
-    t.parOfAl.assign(nPar + 1, nPar + 1, -1);
-    t.avpSum.assign(nPar, 0.0);
-  }
+  for (AlleleTable& t : st.alleles) sizeAlleleTable(t, nPar);
 }
 
 // Starting configuration of a multi-allelic QTL: each of the nAl labels goes
@@ -90,36 +85,7 @@ void imputeMarkers(int crossType, std::vector<FamilyData>& fams, numerics::Rng& 
 
 void buildAlleleTables(int nPar, SamplerState& st) {
   for (int q = 0; q < st.nQTL; ++q) {
-    AlleleTable& t = st.alleles[q];
-    const int* cnf = st.alCnf[q];
-    const int nAl = static_cast<int>(st.nAl[q]);
-    st.nShared[q] = 0.0;
-    int empty = 0;
-    int k = 0;
-    for (int a = 0; a < nAl; ++a) {
-      int n = 0;
-      for (int p = 0; p < nPar; ++p) {
-        if (cnf[p] == a) t.parOfAl[n++][a] = p;
-      }
-      t.nParOfAl[a] = n;
-      if (n == 0) {
-        ++empty;
-        t.parOfAl[0][a] = -1;
-      } else {
-        t.alInUse[k++] = a;
-        for (int j = n; j <= nPar; ++j) t.parOfAl[j][a] = -1;
-      }
-      if (n > 1) st.nShared[q] += 1.0;
-    }
-    for (int a = nAl; a <= nPar; ++a) {
-      t.nParOfAl[a] = 0;
-      for (int j = 0; j <= nPar; ++j) t.parOfAl[j][a] = -1;
-    }
-    st.nAl[q] = nAl - empty;
-    const int inUse = nAl - empty;
-    for (int i = inUse; i <= nPar; ++i) t.alInUse[i] = -1;
-    for (int i = 0; i <= nPar; ++i) t.alFree[i] = -1;
-    for (int i = inUse; i < nPar; ++i) t.alFree[i - inUse] = i;
+    buildAlleleTable(nPar, st.alCnf[q], st.alleles[q], st.nAl[q], st.nShared[q]);
   }
 }
 

@@ -115,7 +115,7 @@ TEST(Driver, ResultFilesOfAQtlAnalysis) {
     // Blank line, banner, blank, labels, blank; then 100 blocks of two lines.
     EXPECT_EQ(countLines(mc), 5 + 100 * 2);
     for (int c = 1; c <= 2; ++c) {
-      const std::string name = "0" + std::to_string(c) + ".txt";
+      const std::string name = c == 1 ? "01.txt" : "02.txt";
       const std::string line = slurp(dir / ("qtI100_" + name));
       EXPECT_EQ(countLines(line), 1);
       EXPECT_EQ(line.size(), 6u + 9u * (c == 1 ? 30u : 20u) + 1u);

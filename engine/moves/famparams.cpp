@@ -86,6 +86,20 @@ void updMeans(Chain& chain) {
   }
 }
 
+namespace {
+
+// A proposal for a variance s on its window (0, M]: uniform steps on
+// [s - r, s + r] until one lands inside.
+double proposeVariance(numerics::Rng& rng, double s, double r, double M) {
+  double prop;
+  do {
+    prop = (numerics::unifDraw(rng) - 0.5) * 2.0 * r + s;
+  } while (!(prop > 0.0 && prop <= M));
+  return prop;
+}
+
+}  // namespace
+
 void updfVar(Chain& chain) {
   SamplerState& st = chain.st;
   const double M = chain.set.maxFamVar;
@@ -93,10 +107,7 @@ void updfVar(Chain& chain) {
   const double s = st.allSig;
   if (!walkCanReach(s, r, M)) return;  // refused before the run starts
   const double wOld = walkWidth(s, r, M);
-  double prop;
-  do {
-    prop = (numerics::unifDraw(chain.rng) - 0.5) * 2.0 * r + s;
-  } while (!(prop > 0.0 && prop <= M));
+  const double prop = proposeVariance(chain.rng, s, r, M);
   const double wNew = walkWidth(prop, r, M);
   st.allSig = prop;
   std::vector<double>& newL = chain.scratch.newLogL;
@@ -125,10 +136,7 @@ void updfVars(Chain& chain) {
     const double s = f.famVar;
     if (!walkCanReach(s, r, M)) continue;  // refused before the run starts
     const double wOld = walkWidth(s, r, M);
-    double prop;
-    do {
-      prop = (numerics::unifDraw(chain.rng) - 0.5) * 2.0 * r + s;
-    } while (!(prop > 0.0 && prop <= M));
+    const double prop = proposeVariance(chain.rng, s, r, M);
     const double wNew = walkWidth(prop, r, M);
     f.famVar = prop;
     const double newL = famLogLik(st.nQTL, -1.0, f, st.parVal);
