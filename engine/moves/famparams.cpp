@@ -51,6 +51,16 @@ double sumSquares(const FamilyData& f, int nQTL, const Table<double>& parVal) {
   return ss;
 }
 
+// A proposal for a variance s on its window (0, M]: uniform steps on
+// [s - r, s + r] until one lands inside.
+double proposeVariance(numerics::Rng& rng, double s, double r, double M) {
+  double prop;
+  do {
+    prop = (numerics::unifDraw(rng) - 0.5) * 2.0 * r + s;
+  } while (!(prop > 0.0 && prop <= M));
+  return prop;
+}
+
 }  // namespace
 
 void updMeans(Chain& chain) {
@@ -85,20 +95,6 @@ void updMeans(Chain& chain) {
     }
   }
 }
-
-namespace {
-
-// A proposal for a variance s on its window (0, M]: uniform steps on
-// [s - r, s + r] until one lands inside.
-double proposeVariance(numerics::Rng& rng, double s, double r, double M) {
-  double prop;
-  do {
-    prop = (numerics::unifDraw(rng) - 0.5) * 2.0 * r + s;
-  } while (!(prop > 0.0 && prop <= M));
-  return prop;
-}
-
-}  // namespace
 
 void updfVar(Chain& chain) {
   SamplerState& st = chain.st;
