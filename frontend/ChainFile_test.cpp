@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <sstream>
 
-#include "ChainFile.h"
+#include "formats/chainfile.h"
 #include "MarkovState.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ChainFile.h"
+#include "formats/chainfile.h"
 #include "PlotGeometry.h"
 
 class QPainter;

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "ChainFile.h"
+#include "formats/chainfile.h"
 #include "Navigation.h"
 
 struct MarkovState {

@@ -1,4 +1,4 @@
-#include "ChainFile.h"
+#include "formats/chainfile.h"
 
 #include <algorithm>
 #include <cerrno>
