@@ -181,10 +181,10 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
       const int s = it - burnIn;
       if (s % 500 == 0) out << numerics::rjust(s / thin, 5) << std::flush;
       st.burnDone = true;
-      const double scaled = std::exp(clampLogRatio(totalLogL(fams) - post.likeOffset));
-      post.likeSum += scaled;
+      const double d = clampLogRatio(totalLogL(fams) - post.likeOffset);
+      addExp(post.likeSum, d);
       if (saveMCerr) {
-        post.blockLike += scaled;
+        addExp(post.blockLike, d);
         if (set.singleVariance()) post.blockAllSig += st.allSig;
         if (aType > 0) {
           for (int q = 0; q < st.nQTL; ++q) {
@@ -217,7 +217,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
     for (int q = 0; q < st.nQTL; ++q)
       for (int p = 0; p < nPar; ++p) st.alleles[q].avpSum[p] /= nSaved;
   }
-  result.likeMu = std::log(post.likeSum / nSaved) + post.likeOffset;
+  result.likeMu = logMeanExp(post.likeSum, nSaved) + post.likeOffset;
   if (aType > 0) {
     for (int c = 0; c < genome.nChr; ++c) {
       const std::string iName = intensityFileName(c + 1);

@@ -84,7 +84,7 @@ std::string mcErrHeader(int aType, int nPar) {
 std::string mcErrBlock(const AnalysisSettings& set, int aType, int nPar, int nQTL,
                        const Posterior& post, int nb) {
   formats::McErrBlock b;
-  b.likeMu = std::log(post.blockLike / nb) + post.likeOffset;
+  b.likeMu = logMeanExp(post.blockLike, nb) + post.likeOffset;
   b.allSig = post.blockAllSig / nb;
   if (aType > 0) {
     b.qtl.resize(static_cast<size_t>(nQTL));

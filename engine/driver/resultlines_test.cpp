@@ -153,7 +153,7 @@ TEST(MonteCarloErrorFile, HeaderAndBlocks) {
   set.singleVar = 'y';
   Posterior post;
   post.likeOffset = -120.0;
-  post.blockLike = 4.0 * std::exp(0.505);  // mean exp(0.505) over nb = 4
+  post.blockLike.sum = 4.0 * std::exp(0.505);  // mean exp(0.505) over nb = 4
   post.blockAllSig = 2.0;
   post.blockPos = {40.0, 400.0};
   post.blockNAl = {8.0, 12.0};
