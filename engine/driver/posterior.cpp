@@ -66,10 +66,10 @@ double varianceFactor(int crossType) {
   return crossType == kDHL || crossType == kRIL ? 4.0 : 2.0;
 }
 
-void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerState& st,
+void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,
                const std::vector<FamilyData>& fams) {
   const double c = varianceFactor(set.crossType);
-  const bool random = set.randomModel() && aType > 0;
+  const bool random = set.randomModel() && aType != kNoQtl;
   double V;
   if (set.singleVariance()) {
     V = st.allSig;
@@ -82,7 +82,7 @@ void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerS
   if (random) {
     for (int q = 0; q < st.nQTL; ++q) V = V + c * (st.sigQ[q] * st.sigQ[q]);
   }
-  if (aType == 0) return;
+  if (aType == kNoQtl) return;
   const int binRes = set.binRes;
   for (int q = 0; q < st.nQTL; ++q) {
     const int j = static_cast<int>(std::trunc(st.qDist[q] / binRes));

@@ -58,7 +58,7 @@ double varianceFactor(int crossType);
 
 // Adds this post-burn-in iteration's QTL to the bins. Outside the shared
 // variance model allSig is reset to -1.0 first, as the moves expect.
-void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerState& st,
+void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,
                const std::vector<FamilyData>& fams);
 
 // Iterations that tick the console and feed the likelihood offset: every

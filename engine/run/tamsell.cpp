@@ -84,11 +84,12 @@ Status checkBurnIn(std::istream& in, std::ostream& out, AnalysisSettings& set) {
 }
 
 // One line of "acceptRate.txt" for analysis type aType.
-std::string acceptRateLine(int aType, const AnalysisResult& r, int nIter) {
+std::string acceptRateLine(AnalysisType aType, const AnalysisResult& r, int nIter) {
   formats::AcceptRateRow row;
   row.aType = aType;
   row.likeMu = r.likeMu;
-  const int counters[formats::kAcceptRateCount] = {7, 5, 6, 4, 3, 0, 2, 1};
+  const AccIndex counters[formats::kAcceptRateCount] = {
+      kAccQtlNum, kAccAlNum, kAccConf, kAccQtlPos, kAccAlVal, kAccFamMean, kAccQtlVar, kAccResVar};
   for (int i = 0; i < formats::kAcceptRateCount; ++i) row.rate[i] = r.acc[counters[i]] / nIter;
   return formats::acceptRateLine(row);
 }
@@ -144,8 +145,8 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
       return fatal(in, out, cannotCreate(varianceFileName(c + 1)));
   }
 
-  std::vector<int> types;
-  for (int t = 0; t < 3; ++t)
+  std::vector<AnalysisType> types;
+  for (AnalysisType t : {kNoQtl, kMultiAllelic, kFounderAlleles})
     if (set.aTypeOn[t] != 0) types.push_back(t);
 
   numerics::Rng rng;
@@ -184,7 +185,7 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
       return fatal(in, out, cannotCreate(mcErrFileName(m)));
 
     out << "\nMCMC analysis begins............";
-    for (int t : types) {
+    for (AnalysisType t : types) {
       out << "\naType= " << t << "  ";
       const AnalysisResult result = runAnalysis(set, t, m, genome, ped, fams, rng, out, dir);
       if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
