@@ -201,7 +201,7 @@ std::unique_ptr<Bench> load(const Shape& sh) {
 
   b->rng.seed = set.seed;
   b->rng.messages = &b->console;
-  initChain(set, 1, b->genome, b->ped, b->fams, b->st, b->rng);
+  initChain(set, kMultiAllelic, b->genome, b->ped, b->fams, b->st, b->rng);
   sizeScratch(b->scratch, b->ped, b->genome, b->fams);
   return b;
 }

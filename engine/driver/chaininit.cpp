@@ -89,8 +89,9 @@ void buildAlleleTables(int nPar, SamplerState& st) {
   }
 }
 
-void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, const Pedigree& ped,
-               std::vector<FamilyData>& fams, SamplerState& st, numerics::Rng& rng) {
+void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap& genome,
+               const Pedigree& ped, std::vector<FamilyData>& fams, SamplerState& st,
+               numerics::Rng& rng) {
   const int nPar = ped.nPar;
   const int nFam = static_cast<int>(fams.size());
   const int t = set.crossType;
@@ -113,7 +114,7 @@ void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, 
   sizeAlleleTables(nPar, st);
 
   // Missing marker genotypes.
-  if (set.missingMarkers == 'y' && aType > 0) imputeMarkers(t, fams, rng);
+  if (set.missingMarkers == 'y' && aType != kNoQtl) imputeMarkers(t, fams, rng);
 
   // Family means and variances.
   if (set.overdisperse == 'y') {
@@ -129,10 +130,10 @@ void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, 
   st.allSig = set.singleVar == 'y' ? fams[randomIndex(rng, nFam)].famVar : -1.0;
 
   // Allele configuration.
-  if (aType == 1) {
+  if (aType == kMultiAllelic) {
     for (int q = 0; q < st.nQTL; ++q)
       randomConfiguration(nPar, static_cast<int>(st.nAl[q]), st.alCnf[q], rng);
-  } else if (aType == 2) {
+  } else if (aType == kFounderAlleles) {
     for (int q = 0; q < st.nQTL; ++q) {
       st.nAl[q] = nPar;
       for (int p = 0; p < nPar; ++p) st.alCnf[q][p] = p;
@@ -142,12 +143,12 @@ void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, 
   // Allele values of every slot.
   for (int q = 0; q < maxQTL; ++q) {
     for (int a = 0; a < nPar; ++a) {
-      st.alVal[q][a] = aType > 0 ? numerics::normDraw(rng) * st.sigQ[q] : 0.0;
+      st.alVal[q][a] = aType != kNoQtl ? numerics::normDraw(rng) * st.sigQ[q] : 0.0;
     }
   }
 
   // Allele tables and founder values.
-  if (aType > 0) {
+  if (aType != kNoQtl) {
     buildAlleleTables(nPar, st);
     refreshParVal(nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
   }
@@ -172,7 +173,7 @@ void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, 
   st.acc.fill(0.0);
 }
 
-std::string checkWalkStarts(const AnalysisSettings& set, int aType,
+std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
                             const std::vector<FamilyData>& fams, const SamplerState& st) {
   if (set.mcmcType != 1) return {};
   for (std::size_t k = 0; k < fams.size(); ++k) {
@@ -191,7 +192,7 @@ std::string checkWalkStarts(const AnalysisSettings& set, int aType,
   if (set.singleVariance() && !walkCanReach(st.allSig, set.radFamVar, set.maxFamVar))
     return "  Error: the family variance lies beyond __if'1'_Max_bound_of_family_vars by more "
            "than __if'1'_Chng_radius_of_family_vars";
-  if (aType > 0 && set.randomModel()) {
+  if (aType != kNoQtl && set.randomModel()) {
     for (int q = 0; q < st.nQTL; ++q) {
       if (!walkCanReach(st.sigQ[q], set.radQtlVar, set.maxQtlVar))
         return "  Error: the standard deviation of putative QTL " + std::to_string(q + 1) +

@@ -27,13 +27,14 @@ void buildAlleleTables(int nPar, SamplerState& st);
 // values are fresh copies of the putative QTL of the settings; the families
 // keep the means, variances and imputed genotypes earlier analyses left.
 // Draws from rng in a fixed order; does no I/O.
-void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, const Pedigree& ped,
-               std::vector<FamilyData>& fams, SamplerState& st, numerics::Rng& rng);
+void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap& genome,
+               const Pedigree& ped, std::vector<FamilyData>& fams, SamplerState& st,
+               numerics::Rng& rng);
 
 // Refuses a start from which a Metropolis-Hastings walk can never step into
 // its range (the proposal loop would not end). Empty when every walk can
 // start; otherwise a one-line message naming the setting.
-std::string checkWalkStarts(const AnalysisSettings& set, int aType,
+std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
                             const std::vector<FamilyData>& fams, const SamplerState& st);
 
 }  // namespace engine

@@ -103,7 +103,7 @@ TEST(InitChain, OneAllelePerFounder) {
   SamplerState st;
   numerics::Rng rng;
   rng.seed = -3;
-  initChain(w.set, 2, w.genome, w.ped, w.fams, st, rng);
+  initChain(w.set, kFounderAlleles, w.genome, w.ped, w.fams, st, rng);
   for (int q = 0; q < 2; ++q) {
     const AlleleTable& t = st.alleles[q];
     EXPECT_EQ(st.nAl[q], 4.0);
@@ -128,7 +128,7 @@ TEST(InitChain, MultiAllelicStartSharesFounders) {
     SamplerState st;
     numerics::Rng rng;
     rng.seed = -seed;
-    initChain(w.set, 1, w.genome, w.ped, w.fams, st, rng);
+    initChain(w.set, kMultiAllelic, w.genome, w.ped, w.fams, st, rng);
     const AlleleTable& t = st.alleles[0];
     EXPECT_EQ(st.nAl[0], 2.0);
     EXPECT_EQ(t.nParOfAl[0] + t.nParOfAl[1], 5);
@@ -155,7 +155,7 @@ TEST(InitChain, MultiAllelicStartSharesFounders) {
 // change the likelihood. Every cached likelihood is fresh, and allSig is one
 // of the family variances or -1.0.
 TEST(InitChain, StartingStateIsConsistent) {
-  for (int aType = 0; aType < 3; ++aType) {
+  for (AnalysisType aType : {kNoQtl, kMultiAllelic, kFounderAlleles}) {
     for (char single : {'y', 'n'}) {
       for (char over : {'y', 'n'}) {
         TestWorld w(kF2);
@@ -169,12 +169,12 @@ TEST(InitChain, StartingStateIsConsistent) {
         initChain(w.set, aType, w.genome, w.ped, w.fams, st, rng);
         for (const FamilyData& f : w.fams) {
           EXPECT_EQ(f.logL, famLogLik(st.nQTL, st.allSig, f, st.parVal));
-          if (aType == 0) {
+          if (aType == kNoQtl) {
             EXPECT_EQ(f.logL, famLogLik(0, st.allSig, f, st.parVal));
           }
           for (int m = 0; m < f.nMark; ++m)
             for (int i = 0; i < f.nInd; ++i)
-              EXPECT_EQ(f.geno[m][i] == '8', aType == 0 && f.missFlag[m][i] == 7);
+              EXPECT_EQ(f.geno[m][i] == '8', aType == kNoQtl && f.missFlag[m][i] == 7);
         }
         if (single == 'n') {
           EXPECT_EQ(st.allSig, -1.0);
@@ -183,10 +183,10 @@ TEST(InitChain, StartingStateIsConsistent) {
         }
         for (int q = 0; q < maxQTL; ++q)
           for (int p = 0; p < 4; ++p) {
-            if (aType == 0 || q >= 2) {
+            if (aType == kNoQtl || q >= 2) {
               EXPECT_EQ(st.parVal[q][p], 0.0);
             }
-            if (aType == 0) {
+            if (aType == kNoQtl) {
               EXPECT_EQ(st.alVal[q][p], 0.0);
             }
           }
@@ -202,14 +202,15 @@ TEST(InitChain, RefusesWalksThatCannotStart) {
   SamplerState st;
   numerics::Rng rng;
   rng.seed = -1;
-  initChain(w.set, 1, w.genome, w.ped, w.fams, st, rng);
-  EXPECT_EQ(checkWalkStarts(w.set, 1, w.fams, st), "");
+  initChain(w.set, kMultiAllelic, w.genome, w.ped, w.fams, st, rng);
+  EXPECT_EQ(checkWalkStarts(w.set, kMultiAllelic, w.fams, st), "");
   st.sigQ[1] = 2.2;  // beyond the maximum 2.0 by more than the radius 0.1
-  EXPECT_NE(checkWalkStarts(w.set, 1, w.fams, st).find("__if'random'_Maximum_QTL_Variance"),
-            std::string::npos);
-  EXPECT_EQ(checkWalkStarts(w.set, 0, w.fams, st), "");
+  EXPECT_NE(
+      checkWalkStarts(w.set, kMultiAllelic, w.fams, st).find("__if'random'_Maximum_QTL_Variance"),
+      std::string::npos);
+  EXPECT_EQ(checkWalkStarts(w.set, kNoQtl, w.fams, st), "");
   w.set.mcmcType = 2;
-  EXPECT_EQ(checkWalkStarts(w.set, 1, w.fams, st), "");
+  EXPECT_EQ(checkWalkStarts(w.set, kMultiAllelic, w.fams, st), "");
 }
 
 }  // namespace

@@ -18,10 +18,15 @@
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
-#include "engine/run/resultnames.h"
+#include "formats/resultnames.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
+
+using formats::chainFileName;
+using formats::intensityFileName;
+using formats::mcErrFileName;
+using formats::varianceFileName;
 
 namespace {
 
@@ -58,35 +63,36 @@ double totalLogL(const std::vector<FamilyData>& fams) {
 void sweep(Chain& c) {
   const AnalysisSettings& set = c.set;
   SamplerState& st = c.st;
-  const int aType = c.aType;
+  const AnalysisType aType = static_cast<AnalysisType>(c.aType);
   const bool mh = set.mcmcType == 1;
   const bool gibbs = set.mcmcType == 2;
   auto run = [&c](bool when, void (*move)(Chain&)) {
     if (when && c.fatal == nullptr) move(c);
   };
-  run(aType > 0 && set.missingMarkers == 'y', UpdateMrk);
-  run(aType == 1 && set.variableAlNum(), chngAlNum);
-  run(aType == 1, chngConf);
-  run(aType > 0 && set.randomModel() && mh, updQVar);
-  run(aType > 0 && gibbs, gibbsQVar);
+  const bool qtl = aType != kNoQtl;
+  run(qtl && set.missingMarkers == 'y', UpdateMrk);
+  run(aType == kMultiAllelic && set.variableAlNum(), chngAlNum);
+  run(aType == kMultiAllelic, chngConf);
+  run(qtl && set.randomModel() && mh, updQVar);
+  run(qtl && gibbs, gibbsQVar);
   if (c.fatal != nullptr) return;
-  if (aType > 0 && mh) {
+  if (qtl && mh) {
     updAlVal(c);
     refreshParVal(c.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
   }
-  if (aType > 0 && gibbs) {
+  if (qtl && gibbs) {
     gibbsAlVal(c);
     refreshParVal(c.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
     for (FamilyData& f : c.fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
   }
-  run(aType > 0, updQPos);
+  run(qtl, updQPos);
   run(mh, updMeans);
   run(mh && set.singleVariance(), updfVar);
   run(mh && !set.singleVariance(), updfVars);
   run(gibbs, gibbsMeans);
   run(gibbs && set.singleVariance(), gibbsfVar);
   run(gibbs && !set.singleVariance(), gibbsfVars);
-  run(aType > 0, chngQtlNum);
+  run(qtl, chngQtlNum);
 }
 
 // Rebuilds the compact configuration from the allele tables: founder p of
@@ -119,7 +125,7 @@ void addFounderValues(int nPar, bool blocks, SamplerState& st, Posterior& post) 
 
 }  // namespace
 
-AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
+AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
                            const std::filesystem::path& dir) {
@@ -176,12 +182,12 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
       const int s = it - burnIn;
       if (s % 500 == 0) out << numerics::rjust(s / thin, 5) << std::flush;
       st.burnDone = true;
-      const double scaled = std::exp(clampLogRatio(totalLogL(fams) - post.likeOffset));
-      post.likeSum += scaled;
+      const double d = clampLogRatio(totalLogL(fams) - post.likeOffset);
+      addExp(post.likeSum, d);
       if (saveMCerr) {
-        post.blockLike += scaled;
+        addExp(post.blockLike, d);
         if (set.singleVariance()) post.blockAllSig += st.allSig;
-        if (aType > 0) {
+        if (aType != kNoQtl) {
           for (int q = 0; q < st.nQTL; ++q) {
             post.blockPos[q] += st.qGenPos[q];
             if (set.variableAlNum()) post.blockNAl[q] += st.nAl[q];
@@ -189,12 +195,12 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
           }
         }
       }
-      if (aType == 1) rebuildConfiguration(nPar, st);
+      if (aType == kMultiAllelic) rebuildConfiguration(nPar, st);
       if (saveMix && mix) {
         mix << chainRows(set, aType, it, nPar, st, fams);
         mixSink.check(static_cast<bool>(mix), out);
       }
-      if (aType > 0) addFounderValues(nPar, saveMCerr, st, post);
+      if (aType != kNoQtl) addFounderValues(nPar, saveMCerr, st, post);
       if (saveMCerr && it >= post.checkpoint) {
         mcSink.check(appendTo(dir, mcSink.name, mcErrBlock(set, aType, nPar, st.nQTL, post, nb)),
                      out);
@@ -208,12 +214,12 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
   if (saveMix) mixSink.check(!mix.fail(), out);
   result.acc = st.acc;
   const int nSaved = set.nIter / thin;
-  if (aType > 0) {
+  if (aType != kNoQtl) {
     for (int q = 0; q < st.nQTL; ++q)
       for (int p = 0; p < nPar; ++p) st.alleles[q].avpSum[p] /= nSaved;
   }
-  result.likeMu = std::log(post.likeSum / nSaved) + post.likeOffset;
-  if (aType > 0) {
+  result.likeMu = logMeanExp(post.likeSum, nSaved) + post.likeOffset;
+  if (aType != kNoQtl) {
     for (int c = 0; c < genome.nChr; ++c) {
       const std::string iName = intensityFileName(c + 1);
       ResultSink iSink{iName};

@@ -15,16 +15,16 @@
 namespace engine {
 
 struct AnalysisResult {
-  std::array<double, 8> acc{};  // acceptance counters (order of SamplerState::acc)
-  double likeMu = 0.0;          // log of the mean scaled likelihood over saved samples
-  std::string error;            // empty, or the one-line message of a start the chain
-                                // cannot run from (the caller stops the run with it)
+  std::array<double, kAccCount> acc{};  // acceptance counters, by AccIndex
+  double likeMu = 0.0;                  // log of the mean scaled likelihood over saved samples
+  std::string error;                    // empty, or the one-line message of a start the chain
+                                        // cannot run from (the caller stops the run with it)
 };
 
-// Runs one analysis of type aType (0, 1, 2) in meta-run meta, reading and
+// Runs one analysis of type aType in meta-run meta, reading and
 // writing files in dir and ticking progress on out. The families start from
 // the means, variances and imputed genotypes the previous analysis left.
-AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
+AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
                            const std::filesystem::path& dir);

@@ -73,7 +73,7 @@ TEST(Driver, TickAndSampleSchedule) {
   rng.seed = -5;
   std::ostringstream out;
   const fs::path dir = scratchDir();
-  const AnalysisResult r = runAnalysis(w.set, 0, 3, w.genome, w.ped, w.fams, rng, out, dir);
+  const AnalysisResult r = runAnalysis(w.set, kNoQtl, 3, w.genome, w.ped, w.fams, rng, out, dir);
   std::string want;
   for (int k = 0; k < 10; ++k) want += "    3";
   for (int s = 0; s < 10000; s += 500) want += numerics::rjust(s / 10, 5);
@@ -100,7 +100,8 @@ TEST(Driver, ResultFilesOfAQtlAnalysis) {
     rng.seed = -9;
     std::ostringstream out;
     const fs::path dir = scratchDir();
-    const AnalysisResult r = runAnalysis(w.set, 1, 0, w.genome, w.ped, w.fams, rng, out, dir);
+    const AnalysisResult r =
+        runAnalysis(w.set, kMultiAllelic, 0, w.genome, w.ped, w.fams, rng, out, dir);
     EXPECT_EQ(r.error, "");
     // The allele-number move stays off with a fixed allele number; the
     // configuration move runs in every iteration; the Gibbs draws count nothing.
@@ -137,7 +138,7 @@ TEST(Driver, FailedAppendWarnsOnceAndGoesOn) {
   numerics::Rng rng;
   rng.seed = -2;
   std::ostringstream out;
-  runAnalysis(w.set, 2, 0, w.genome, w.ped, w.fams, rng, out, dir);
+  runAnalysis(w.set, kFounderAlleles, 0, w.genome, w.ped, w.fams, rng, out, dir);
   const std::string text = out.str();
   for (const char* name : {"qtI100_01.txt", "MCerr_00.txt"}) {
     const std::string warning = std::string("\n  WARNING: a line could not be written to ") + name;
@@ -157,7 +158,8 @@ TEST(Driver, UnreachableStartStopsTheAnalysis) {
   numerics::Rng rng;
   rng.seed = -2;
   std::ostringstream out;
-  const AnalysisResult r = runAnalysis(w.set, 1, 0, w.genome, w.ped, w.fams, rng, out, dir);
+  const AnalysisResult r =
+      runAnalysis(w.set, kMultiAllelic, 0, w.genome, w.ped, w.fams, rng, out, dir);
   EXPECT_NE(r.error.find("__if'random'_Maximum_QTL_Variance"), std::string::npos);
   EXPECT_EQ(out.str(), "");
   fs::remove_all(dir);

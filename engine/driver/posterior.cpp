@@ -1,5 +1,6 @@
 #include "engine/driver/posterior.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -9,7 +10,7 @@ void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMa
   post.nBin = static_cast<int>(genome.maxChrLen / set.binRes) + 1;
   post.binCount.assign(genome.nChr, post.nBin, 0);
   post.binVarSum.assign(genome.nChr, post.nBin, 0.0);
-  post.likeSum = 0.0;
+  post.likeSum = ExpSum{};
   post.likeOffset = 0.0;
   post.blockLen = set.nIter / 100;
   post.checkpoint = set.burnIn + post.blockLen - set.thin;
@@ -18,7 +19,7 @@ void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMa
 }
 
 void clearBlockSums(Posterior& post) {
-  post.blockLike = 0.0;
+  post.blockLike = ExpSum{};
   post.blockAllSig = 0.0;
   post.blockPos.fill(0.0);
   post.blockNAl.fill(0.0);
@@ -26,14 +27,49 @@ void clearBlockSums(Posterior& post) {
   std::fill(post.blockAvp.cells.begin(), post.blockAvp.cells.end(), 0.0);
 }
 
+namespace {
+
+// Largest d whose exp is added to the plain sum.
+constexpr double kPlainExpLimit = 700.0;
+
+// log(exp(a) + exp(b)) without overflow; a may be -inf (an empty sum).
+double logAddExp(double a, double b) {
+  const double hi = std::max(a, b);
+  const double lo = std::min(a, b);
+  if (std::isinf(lo) && lo < 0) return hi;
+  return hi + std::log1p(std::exp(lo - hi));
+}
+
+}  // namespace
+
+void addExp(ExpSum& s, double d) {
+  if (!s.inLog && d <= kPlainExpLimit) {
+    const double next = s.sum + std::exp(d);
+    if (std::isfinite(next)) {
+      s.sum = next;
+      return;
+    }
+  }
+  if (!s.inLog) {
+    s.inLog = true;
+    s.logSum = std::log(s.sum);  // -inf when every earlier term underflowed to 0
+  }
+  s.logSum = logAddExp(s.logSum, d);
+}
+
+double logMeanExp(const ExpSum& s, int n) {
+  if (!s.inLog) return std::log(s.sum / n);
+  return s.logSum - std::log(static_cast<double>(n));
+}
+
 double varianceFactor(int crossType) {
   return crossType == kDHL || crossType == kRIL ? 4.0 : 2.0;
 }
 
-void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerState& st,
+void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,
                const std::vector<FamilyData>& fams) {
   const double c = varianceFactor(set.crossType);
-  const bool random = set.randomModel() && aType > 0;
+  const bool random = set.randomModel() && aType != kNoQtl;
   double V;
   if (set.singleVariance()) {
     V = st.allSig;
@@ -46,7 +82,7 @@ void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerS
   if (random) {
     for (int q = 0; q < st.nQTL; ++q) V = V + c * (st.sigQ[q] * st.sigQ[q]);
   }
-  if (aType == 0) return;
+  if (aType == kNoQtl) return;
   const int binRes = set.binRes;
   for (int q = 0; q < st.nQTL; ++q) {
     const int j = static_cast<int>(std::trunc(st.qDist[q] / binRes));

@@ -10,17 +10,33 @@
 
 namespace engine {
 
+// Sum of exp(d) over samples, d a log ratio clamped at +-999. While every d
+// stays at or below 700 (and the sum finite) it is the plain running sum;
+// exp(999) would overflow, so from the first larger d on the sum is carried
+// on as its logarithm (log-sum-exp), keeping the log mean finite.
+struct ExpSum {
+  double sum = 0.0;     // running sum of exp(d) while inLog is false
+  bool inLog = false;   // the sum is carried as logSum
+  double logSum = 0.0;  // log of the sum once inLog
+};
+
+// Adds exp(d) to the sum.
+void addExp(ExpSum& s, double d);
+
+// log(sum / n). REQUIRES: n >= 1.
+double logMeanExp(const ExpSum& s, int n);
+
 struct Posterior {
   int nBin = 0;             // bins per chromosome: trunc(maxChrLen / binRes) + 1
   Table<int> binCount;      // [nChr][nBin] post-burn-in iterations with a QTL in the bin
   Table<double> binVarSum;  // [nChr][nBin] sum of those QTL's variance shares (random model)
-  double likeSum = 0.0;     // sum over saved samples of exp(clamped L - likeOffset)
+  ExpSum likeSum;           // sum over saved samples of exp(clamped L - likeOffset)
   double likeOffset = 0.0;  // mean total log likelihood of the thinned burn-in samples
 
   // Monte-Carlo error blocks: sums over the saved samples of the current block.
   int blockLen = 0;                        // iterations per block: nIter / 100
   int checkpoint = 0;                      // iteration at which the current block ends
-  double blockLike = 0.0;                  // scaled likelihood
+  ExpSum blockLike;                        // scaled likelihood
   double blockAllSig = 0.0;                // shared residual variance
   std::array<double, maxQTL> blockPos{};   // qGenPos per QTL slot
   std::array<double, maxQTL> blockNAl{};   // nAl per QTL slot
@@ -42,7 +58,7 @@ double varianceFactor(int crossType);
 
 // Adds this post-burn-in iteration's QTL to the bins. Outside the shared
 // variance model allSig is reset to -1.0 first, as the moves expect.
-void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerState& st,
+void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,
                const std::vector<FamilyData>& fams);
 
 // Iterations that tick the console and feed the likelihood offset: every

@@ -55,7 +55,7 @@ TEST(IntensityLine, CountsPerHundredCentimorgans) {
   st.sigQ = {0.5, 1.0};
   st.allSig = 1.0;
   std::vector<FamilyData> fams(1);
-  for (int it = 0; it < 10000; ++it) addToBins(post, set, 1, st, fams);
+  for (int it = 0; it < 10000; ++it) addToBins(post, set, kMultiAllelic, st, fams);
   EXPECT_EQ(post.binCount[0][75], 10000);
   const std::string line = intensityLine(1, post, 0, 150.0, 2, 10000);
   EXPECT_EQ(line.substr(6, 18), "        0       50");
@@ -153,7 +153,7 @@ TEST(MonteCarloErrorFile, HeaderAndBlocks) {
   set.singleVar = 'y';
   Posterior post;
   post.likeOffset = -120.0;
-  post.blockLike = 4.0 * std::exp(0.505);  // mean exp(0.505) over nb = 4
+  post.blockLike.sum = 4.0 * std::exp(0.505);  // mean exp(0.505) over nb = 4
   post.blockAllSig = 2.0;
   post.blockPos = {40.0, 400.0};
   post.blockNAl = {8.0, 12.0};

@@ -225,7 +225,7 @@ void chngAlNum(Chain& ch) {
     }
     if (st.burnDone) sum += add;
   }
-  if (attempts > 0 && st.burnDone) st.acc[5] += sum / attempts;
+  if (attempts > 0 && st.burnDone) st.acc[kAccAlNum] += sum / attempts;
 }
 
 }  // namespace engine

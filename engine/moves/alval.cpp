@@ -59,7 +59,7 @@ void updAlVal(Chain& ch) {
       }
     }
   }
-  if (st.burnDone && attempts > 0) st.acc[3] += sum / attempts;
+  if (st.burnDone && attempts > 0) st.acc[kAccAlVal] += sum / attempts;
 }
 
 void gibbsAlVal(Chain& ch) {

@@ -70,7 +70,7 @@ void chngConf(Chain& ch) {
       st.nShared[q] = ns + delta;
     }
   }
-  if (attempts > 0 && st.burnDone) st.acc[6] += sum / attempts;
+  if (attempts > 0 && st.burnDone) st.acc[kAccConf] += sum / attempts;
 }
 
 }  // namespace engine

@@ -87,7 +87,7 @@ void updMeans(Chain& chain) {
     const double newL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
     const double d = clampLogRatio(newL - f.logL);
     const double a = std::min(1.0, std::exp(d) * wOld / wNew);
-    if (st.burnDone) st.acc[0] = st.acc[0] + a / nFam;
+    if (st.burnDone) st.acc[kAccFamMean] = st.acc[kAccFamMean] + a / nFam;
     if (numerics::unifDraw(chain.rng) >= a) {
       f.famMean = mu;
     } else {
@@ -115,7 +115,7 @@ void updfVar(Chain& chain) {
   }
   const double d = clampLogRatio(sNew - sOld);
   const double a = std::min(1.0, std::exp(d) * wOld / wNew);
-  if (st.burnDone) st.acc[1] = st.acc[1] + a;
+  if (st.burnDone) st.acc[kAccResVar] = st.acc[kAccResVar] + a;
   if (numerics::unifDraw(chain.rng) >= a) {
     st.allSig = s;
   } else {
@@ -138,7 +138,7 @@ void updfVars(Chain& chain) {
     const double newL = famLogLik(st.nQTL, -1.0, f, st.parVal);
     const double d = clampLogRatio(newL - f.logL);
     const double a = std::min(1.0, std::exp(d) * wOld / wNew);
-    if (st.burnDone) st.acc[1] = st.acc[1] + a / nFam;
+    if (st.burnDone) st.acc[kAccResVar] = st.acc[kAccResVar] + a / nFam;
     if (numerics::unifDraw(chain.rng) >= a) {
       f.famVar = s;
     } else {

@@ -9,27 +9,27 @@ namespace engine {
 
 // Missing marker genotypes redrawn from their flanking loci.
 void UpdateMrk(Chain& chain);
-// Reversible-jump birth and death of alleles (acc[5]).
+// Reversible-jump birth and death of alleles (kAccAlNum).
 void chngAlNum(Chain& chain);
-// One founder moved between alleles in use (acc[6]).
+// One founder moved between alleles in use (kAccConf).
 void chngConf(Chain& chain);
-// Metropolis-Hastings walk on each QTL's allele standard deviation (acc[2]).
+// Metropolis-Hastings walk on each QTL's allele standard deviation (kAccQtlVar).
 void updQVar(Chain& chain);
 // Gibbs draw of each QTL's allele standard deviation.
 void gibbsQVar(Chain& chain);
-// Metropolis-Hastings walk on each allele value in use (acc[3]).
+// Metropolis-Hastings walk on each allele value in use (kAccAlVal).
 void updAlVal(Chain& chain);
 // Gibbs draw of each allele value in use.
 void gibbsAlVal(Chain& chain);
-// Each QTL moved along the genome with its genotypes redrawn (acc[4]).
+// Each QTL moved along the genome with its genotypes redrawn (kAccQtlPos).
 void updQPos(Chain& chain);
-// Birth and death of QTL, then the check of the cached likelihoods (acc[7]).
+// Birth and death of QTL, then the check of the cached likelihoods (kAccQtlNum).
 void chngQtlNum(Chain& chain);
 
 // Family means and residual variances: Metropolis-Hastings walks ...
-void updMeans(Chain& chain);   // acc[0]
-void updfVar(Chain& chain);    // acc[1], the single shared variance
-void updfVars(Chain& chain);   // acc[1], one variance per family
+void updMeans(Chain& chain);  // kAccFamMean
+void updfVar(Chain& chain);   // kAccResVar, the single shared variance
+void updfVars(Chain& chain);  // kAccResVar, one variance per family
 // ... and Gibbs draws.
 void gibbsMeans(Chain& chain);
 void gibbsfVar(Chain& chain);

@@ -85,7 +85,7 @@ void updQPos(Chain& ch) {
     const double d = clampLogRatio(sNew - sOld);
     const double ratio = std::exp(d) * (hi - lo) / (hiR - loR);
     const double a = std::min(1.0, ratio);
-    if (st.burnDone) st.acc[4] += a / st.nQTL;
+    if (st.burnDone) st.acc[kAccQtlPos] += a / st.nQTL;
     if (numerics::unifDraw(ch.rng) >= a) {
       st.qDist[i] = oldDist;
       st.qGenPos[i] = oldGenPos;

@@ -96,7 +96,7 @@ void death(Chain& ch, double sOld, bool poisson, double lambda) {
   const double sNew = evalAll(ch);
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
   const double ratio = prior * std::exp(sNew - sOld);
-  if (st.burnDone) st.acc[7] += std::min(1.0, ratio);
+  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
     ++st.nQtlPerChr[c];
@@ -163,7 +163,7 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   }
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   const double ratio = prior * std::exp(sNew - sOld);
-  if (st.burnDone) st.acc[7] += std::min(1.0, ratio);
+  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = n - 1;
     --st.nQtlPerChr[c];

@@ -56,7 +56,7 @@ void updQVar(Chain& ch) {
       }
     }
     const double ratio = R * wOld / wNew;
-    if (st.burnDone) st.acc[2] += std::min(1.0, ratio) / st.nQTL;
+    if (st.burnDone) st.acc[kAccQtlVar] += std::min(1.0, ratio) / st.nQTL;
     if (numerics::unifDraw(ch.rng) >= ratio) st.sigQ[q] = s;
   }
 }

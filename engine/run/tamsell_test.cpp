@@ -1,10 +1,10 @@
 // The engine run end to end on a small data set in a scratch directory.
-#include <algorithm>
 #include "engine/run/tamsell.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "engine/run/console.h"
+#include "formats/acceptrate.h"
+#include "formats/mcerrfile.h"
 
 namespace engine {
 namespace {
@@ -180,6 +182,31 @@ TEST_F(Tamsell, EveryMetaRunRunsEveryEnabledType) {
   EXPECT_TRUE(fs::exists(dir / "MCerr_01.txt"));
   EXPECT_NE(out.find("\nMCMC analysis begins............\naType= 0  "), std::string::npos);
   EXPECT_NE(out.find("\naType= 1  "), std::string::npos);
+}
+
+// One trait far off its family's values makes the late samples' likelihood
+// exceed the burn-in mean by more than exp can hold; the summaries stay
+// finite.
+TEST_F(Tamsell, ATraitOutlierLeavesTheLikelihoodSummariesFinite) {
+  files["pheno.txt"] = "10.1 9.8 100 10.3 9.9 10.0\n10.0 10.5 9.5 10.2 9.7\n";
+  setting("Type_of_analysis_(e_g___1_1_0)", "1 1 0");
+  setting("Save_100th_MCMC_means->MCerrFile(y/n)", "y");
+  setting("Number_of_total_iterations", "1000");
+  ASSERT_EQ(run("y\n"), 0) << out;
+  for (const char* name : {"acceptRate.txt", "MCerr_00.txt"}) {
+    const std::string text = fileText(dir / name);
+    EXPECT_EQ(text.find("inf"), std::string::npos) << name << "\n" << text;
+    EXPECT_EQ(text.find("nan"), std::string::npos) << name << "\n" << text;
+  }
+  std::istringstream accept(fileText(dir / "acceptRate.txt"));
+  std::vector<formats::AcceptRateRow> rows;
+  ASSERT_EQ(formats::readAcceptRate(accept, rows), "");
+  ASSERT_EQ(rows.size(), 2u);
+  std::istringstream mcErr(fileText(dir / "MCerr_00.txt"));
+  std::vector<formats::McErrAnalysis> analyses;
+  ASSERT_EQ(formats::readMcErrFile(mcErr, analyses), "");
+  ASSERT_EQ(analyses.size(), 2u);
+  EXPECT_EQ(analyses[0].blocks.size(), 100u);
 }
 
 TEST_F(Tamsell, FamilyMeansAndVariancesBeyondTheirBoundsAreClamped) {
