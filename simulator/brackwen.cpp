@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/tokens.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
 #include "simulator/sim_settings.h"
-#include "simulator/token_reader.h"
 
 namespace simulator {
 
@@ -80,7 +80,7 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.valueFile, text)) {
       return "The file of allele values is not found: " + s.valueFile;
     }
-    TokenReader r(s.valueFile, std::move(text));
+    TokenReader r(s.valueFile, std::move(text), formats::MessageStyle::simulation);
     if (!readAlleleValues(r, s, t)) return r.error();
   } else {
     drawAlleleValues(s, rng, t);
@@ -97,7 +97,7 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.confFile, text)) {
       return "The file of allele configuration is not found: " + s.confFile;
     }
-    TokenReader r(s.confFile, std::move(text));
+    TokenReader r(s.confFile, std::move(text), formats::MessageStyle::simulation);
     if (!readConfiguration(r, s, t)) return r.error();
   }
   if (s.saveLogs) {
@@ -116,7 +116,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readFileText(dir / kParamFileName, text)) {
     return fatal(in, out, std::string("The input file is not found: ") + kParamFileName);
   }
-  TokenReader param(kParamFileName, std::move(text));
+  TokenReader param(kParamFileName, std::move(text), formats::MessageStyle::simulation);
   SimulationSettings s;
   if (!readRunItems(param, s)) return fatal(in, out, param.error());
   if (std::string err = checkOutputNames(s); !err.empty()) return fatal(in, out, err);
@@ -126,7 +126,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readFileText(dir / s.pedigreeFile, text)) {
     return fatal(in, out, "The pedigree file is not found: " + s.pedigreeFile);
   }
-  TokenReader pedigree(s.pedigreeFile, std::move(text));
+  TokenReader pedigree(s.pedigreeFile, std::move(text), formats::MessageStyle::simulation);
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
   if (std::string err = resolveCross(in, out, s); !err.empty()) return fatal(in, out, err);
 

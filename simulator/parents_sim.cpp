@@ -46,7 +46,7 @@ bool readAlleleValues(TokenReader& r, const SimulationSettings& s, AlleleTables&
     for (int a = 0; a < s.nAllele[q]; ++a) {
       const std::string what =
           "the value of allele " + std::to_string(a + 1) + " of QTL " + std::to_string(q + 1);
-      if (!r.skipLabel("the label of " + what) || !r.real(t.val(q, a), what)) return false;
+      if (!r.skip("the label of " + what) || !r.readReal(t.val(q, a), what)) return false;
     }
   }
   return true;
@@ -83,15 +83,16 @@ void drawConfiguration(const SimulationSettings& s, numerics::Rng& rng, AlleleTa
 bool readConfiguration(TokenReader& r, const SimulationSettings& s, AlleleTables& t) {
   for (int p = 0; p < s.nPar; ++p) {
     const std::string founder = "founder parent " + std::to_string(p);
-    if (!r.skipLabel("the label of " + founder)) return false;
+    if (!r.skip("the label of " + founder)) return false;
     for (int q = 0; q < s.nQtlTot; ++q) {
       const std::string what = "the allele of " + founder + " at QTL " + std::to_string(q + 1);
       int index = 0;
-      if (!r.integer(index, what)) return false;
+      if (!r.readInt(index, what)) return false;
       if (index < 0 || index >= s.nAllele[q]) {
-        return r.fail(what + " is " + std::to_string(index) + "; QTL " + std::to_string(q + 1) +
-                      " has " + std::to_string(s.nAllele[q]) + " alleles, numbered from 0 to " +
-                      std::to_string(s.nAllele[q] - 1) + ".");
+        return reject(r, what + " is " + std::to_string(index) + "; QTL " + std::to_string(q + 1) +
+                             " has " + std::to_string(s.nAllele[q]) +
+                             " alleles, numbered from 0 to " + std::to_string(s.nAllele[q] - 1) +
+                             ".");
       }
       t.cnf(q, p) = index;
     }

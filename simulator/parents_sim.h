@@ -11,10 +11,10 @@
 #include <iosfwd>
 #include <vector>
 
+#include "formats/tokens.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/sim_settings.h"
-#include "simulator/token_reader.h"
 
 namespace simulator {
 

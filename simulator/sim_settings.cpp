@@ -14,16 +14,17 @@ bool isOn(char c) {
 
 // A label, then a file name that must be a plain name.
 bool readFileName(TokenReader& r, std::string& name, const std::string& what) {
-  if (!r.skipLabel("the label of " + what) || !r.word(name, what)) return false;
+  if (!r.skip("the label of " + what) || !r.readWord(name, what)) return false;
   if (!isPlainFileName(name)) {
-    return r.fail(what + " must be a plain file name in the working directory: \"" + name + "\".");
+    return reject(r, what + " must be a plain file name in the working directory: \"" +
+                         formats::shownToken(name) + "\".");
   }
   return true;
 }
 
 bool readSwitch(TokenReader& r, bool& on, const std::string& what) {
   char c = 'n';
-  if (!r.skipLabel("the label of " + what) || !r.letter(c, what)) return false;
+  if (!r.skip("the label of " + what) || !r.readLetter(c, what)) return false;
   on = isOn(c);
   return true;
 }
@@ -60,47 +61,46 @@ bool readRunItems(TokenReader& r, SimulationSettings& s) {
   }
   int seed = 0;
   if (!readSwitch(r, s.saveLogs, "the switch for saving log files") ||
-      !r.skipLabel("the label of the random number seed") ||
-      !r.integer(seed, "the random number seed") ||
-      !r.skipLabel("the label of the residual variance") ||
-      !r.real(s.residualVar, "the residual variance")) {
+      !r.skip("the label of the random number seed") ||
+      !r.readInt(seed, "the random number seed") || !r.skip("the label of the residual variance") ||
+      !r.readReal(s.residualVar, "the residual variance")) {
     return false;
   }
   s.seed = seed;
-  if (s.residualVar < 0.0) return r.fail("the residual variance must be at least 0.");
+  if (s.residualVar < 0.0) return reject(r, "the residual variance must be at least 0.");
   return true;
 }
 
 bool readPedigree(TokenReader& r, SimulationSettings& s) {
-  if (!r.skipLabel("the label of the cross type") || !r.word(s.crossToken, "the cross type") ||
-      !r.skipLabel("the label of the number of families") ||
-      !r.integer(s.nFam, "the number of families")) {
+  if (!r.skip("the label of the cross type") || !r.readWord(s.crossToken, "the cross type") ||
+      !r.skip("the label of the number of families") ||
+      !r.readInt(s.nFam, "the number of families")) {
     return false;
   }
-  if (s.nFam < 1) return r.fail("the number of families must be at least 1.");
-  if (!r.skipLabel("the label of the number of founder parents") ||
-      !r.integer(s.nPar, "the number of founder parents")) {
+  if (s.nFam < 1) return reject(r, "the number of families must be at least 1.");
+  if (!r.skip("the label of the number of founder parents") ||
+      !r.readInt(s.nPar, "the number of founder parents")) {
     return false;
   }
-  if (s.nPar < 1) return r.fail("the number of founder parents must be at least 1.");
+  if (s.nPar < 1) return reject(r, "the number of founder parents must be at least 1.");
   s.famSize.clear();
   s.parent1.clear();
   s.parent2.clear();
   for (int f = 0; f < s.nFam; ++f) {
     const std::string fam = "family " + std::to_string(f + 1);
     int size = 0, p1 = 0, p2 = 0;
-    if (!r.skipLabel("the label of " + fam)) return false;
-    if (!r.integer(size, "the size of " + fam)) return false;
-    if (size < 0) return r.fail("the size of " + fam + " must be at least 0.");
-    if (!r.integer(p1, "the first parent of " + fam)) return false;
+    if (!r.skip("the label of " + fam)) return false;
+    if (!r.readInt(size, "the size of " + fam)) return false;
+    if (size < 0) return reject(r, "the size of " + fam + " must be at least 0.");
+    if (!r.readInt(p1, "the first parent of " + fam)) return false;
     if (p1 < 0 || p1 >= s.nPar) {
-      return r.fail("the first parent of " + fam + " must be a founder index from 0 to " +
-                    std::to_string(s.nPar - 1) + ".");
+      return reject(r, "the first parent of " + fam + " must be a founder index from 0 to " +
+                           std::to_string(s.nPar - 1) + ".");
     }
-    if (!r.integer(p2, "the second parent of " + fam)) return false;
+    if (!r.readInt(p2, "the second parent of " + fam)) return false;
     if (p2 < 0 || p2 >= s.nPar) {
-      return r.fail("the second parent of " + fam + " must be a founder index from 0 to " +
-                    std::to_string(s.nPar - 1) + ".");
+      return reject(r, "the second parent of " + fam + " must be a founder index from 0 to " +
+                           std::to_string(s.nPar - 1) + ".");
     }
     s.famSize.push_back(size);
     s.parent1.push_back(p1);
@@ -110,11 +110,11 @@ bool readPedigree(TokenReader& r, SimulationSettings& s) {
 }
 
 bool readGenomeItems(TokenReader& r, SimulationSettings& s) {
-  if (!r.skipLabel("the label of the number of chromosomes") ||
-      !r.integer(s.nChr, "the number of chromosomes")) {
+  if (!r.skip("the label of the number of chromosomes") ||
+      !r.readInt(s.nChr, "the number of chromosomes")) {
     return false;
   }
-  if (s.nChr < 1) return r.fail("the number of chromosomes must be at least 1.");
+  if (s.nChr < 1) return reject(r, "the number of chromosomes must be at least 1.");
 
   s.chrLen.clear();
   s.nMarkPerChr.clear();
@@ -122,65 +122,67 @@ bool readGenomeItems(TokenReader& r, SimulationSettings& s) {
   s.genomeLen = 0.0;
   s.nMarkTot = 0;
   long long nQtl = 0;
-  if (!r.skipLabel("the label of the chromosome lengths")) return false;
+  if (!r.skip("the label of the chromosome lengths")) return false;
   for (int c = 0; c < s.nChr; ++c) {
     double len = 0.0;
-    if (!r.real(len, nth("the length of chromosome", c))) return false;
-    if (len <= 0.0) return r.fail(nth("the length of chromosome", c) + " must be above 0.");
+    if (!r.readReal(len, nth("the length of chromosome", c))) return false;
+    if (len <= 0.0) return reject(r, nth("the length of chromosome", c) + " must be above 0.");
     s.chrLen.push_back(len);
     s.genomeLen = s.genomeLen + len;
   }
-  if (!r.skipLabel("the label of the marker counts")) return false;
+  if (!r.skip("the label of the marker counts")) return false;
   for (int c = 0; c < s.nChr; ++c) {
     int m = 0;
-    if (!r.integer(m, nth("the number of markers on chromosome", c))) return false;
+    if (!r.readInt(m, nth("the number of markers on chromosome", c))) return false;
     if (m < 1) {
-      return r.fail(nth("the number of markers on chromosome", c) + " must be at least 1.");
+      return reject(r, nth("the number of markers on chromosome", c) + " must be at least 1.");
     }
     s.nMarkPerChr.push_back(m);
     s.nMarkTot += m;
   }
-  if (!r.skipLabel("the label of the QTL counts")) return false;
+  if (!r.skip("the label of the QTL counts")) return false;
   for (int c = 0; c < s.nChr; ++c) {
     int q = 0;
-    if (!r.integer(q, nth("the number of QTL on chromosome", c))) return false;
-    if (q < 0) return r.fail(nth("the number of QTL on chromosome", c) + " must be at least 0.");
+    if (!r.readInt(q, nth("the number of QTL on chromosome", c))) return false;
+    if (q < 0) return reject(r, nth("the number of QTL on chromosome", c) + " must be at least 0.");
     s.nQtlPerChr.push_back(q);
     nQtl += q;
-    if (nQtl > kMaxQtl) return r.fail("there are more than " + std::to_string(kMaxQtl) + " QTL.");
+    if (nQtl > kMaxQtl)
+      return reject(r, "there are more than " + std::to_string(kMaxQtl) + " QTL.");
   }
   s.nQtlTot = static_cast<int>(nQtl);
 
   s.qtlPos.clear();
   s.nAllele.clear();
   s.qtlVar.clear();
-  if (!r.skipLabel("the label of the QTL positions")) return false;
+  if (!r.skip("the label of the QTL positions")) return false;
   int chr = 0, seen = 0;  // chromosome of QTL j: the counts taken in order
   for (int j = 0; j < s.nQtlTot; ++j) {
     while (seen + s.nQtlPerChr[chr] <= j) seen += s.nQtlPerChr[chr++];
     double pos = 0.0;
-    if (!r.real(pos, nth("the position of QTL", j))) return false;
+    if (!r.readReal(pos, nth("the position of QTL", j))) return false;
     if (pos < 0.0 || pos > s.chrLen[chr]) {
-      return r.fail(nth("the position of QTL", j) + " must lie within its chromosome (" +
-                    std::to_string(chr + 1) + "), from 0 to its length.");
+      return reject(r, nth("the position of QTL", j) + " must lie within its chromosome (" +
+                           std::to_string(chr + 1) + "), from 0 to its length.");
     }
     s.qtlPos.push_back(pos);
   }
-  if (!r.skipLabel("the label of the allele numbers")) return false;
+  if (!r.skip("the label of the allele numbers")) return false;
   for (int j = 0; j < s.nQtlTot; ++j) {
     double a = 0.0;
-    if (!r.real(a, nth("the number of alleles of QTL", j))) return false;
+    if (!r.readReal(a, nth("the number of alleles of QTL", j))) return false;
     if (a < 1.0 || a > kMaxAlleles || a != std::floor(a)) {
-      return r.fail(nth("the number of alleles of QTL", j) + " must be a whole number from 1 to " +
-                    std::to_string(kMaxAlleles) + ".");
+      return reject(r, nth("the number of alleles of QTL", j) +
+                           " must be a whole number from 1 to " + std::to_string(kMaxAlleles) +
+                           ".");
     }
     s.nAllele.push_back(static_cast<int>(a));
   }
-  if (!r.skipLabel("the label of the QTL variances")) return false;
+  if (!r.skip("the label of the QTL variances")) return false;
   for (int j = 0; j < s.nQtlTot; ++j) {
     double v = 0.0;
-    if (!r.real(v, nth("the additive variance of QTL", j))) return false;
-    if (v < 0.0) return r.fail(nth("the additive variance of QTL", j) + " must be at least 0.");
+    if (!r.readReal(v, nth("the additive variance of QTL", j))) return false;
+    if (v < 0.0) return reject(r, nth("the additive variance of QTL", j) + " must be at least 0.");
     s.qtlVar.push_back(v);
   }
   return true;

@@ -14,9 +14,20 @@
 #include <string_view>
 #include <vector>
 
-#include "simulator/token_reader.h"
+#include "formats/tokens.h"
 
 namespace simulator {
+
+using formats::parseInt;
+using formats::parseReal;
+using formats::readFileText;
+using formats::TokenReader;
+
+// Records text as r's failure about its last token; always false.
+inline bool reject(TokenReader& r, const std::string& text) {
+  r.fail(text);
+  return false;
+}
 
 inline constexpr char kParamFileName[] = "simuAl_in.txt";
 inline constexpr char kValueLogName[] = "logAV.txt";
