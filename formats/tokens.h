@@ -62,6 +62,7 @@ class TokenReader {
   // Line (1-based) of the last token returned; 0 before the first.
   int line() const { return tokenLine_; }
   const std::string& fileName() const { return fileName_; }
+  MessageStyle style() const { return style_; }
 
   // Each reads one token; `what` names the expected item in messages.
   Status skip(std::string_view what);  // a label: any token

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "ParamText.h"
+#include "formats/pedigree.h"
 
 using paramtext::fmtReal;
 using paramtext::kEol;
@@ -30,7 +31,9 @@ QString list(const QString& label, const QStringList& elems) {
   return paramtext::listLine(label, kSimuListLabelWidth, elems);
 }
 
-QString yn(bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); }
+QString yn(bool on) {
+  return on ? QStringLiteral("y") : QStringLiteral("n");
+}
 
 // Replaces the file at path only once the new text is completely written, so a
 // failed write never leaves a truncated file behind.
@@ -86,7 +89,9 @@ struct TokenReader {
   }
 };
 
-QString withTxt(const QString& name) { return name + QStringLiteral(".txt"); }
+QString withTxt(const QString& name) {
+  return name + QStringLiteral(".txt");
+}
 
 }  // namespace
 
@@ -105,7 +110,8 @@ QString simuParamText(const SimuState& s, bool defaultFile) {
          kEol;
   t += scalar(QStringLiteral("Sample_alleles_for_parents?"), yn(v.randomAlleles));
   t += scalar(QStringLiteral("Input_Allele_value_from_file?"), yn(v.alValFromFile));
-  if (v.alValFromFile) t += scalar(QStringLiteral("__IF'y'=>Allele_value_file:"), name(v.alValFile));
+  if (v.alValFromFile)
+    t += scalar(QStringLiteral("__IF'y'=>Allele_value_file:"), name(v.alValFile));
   t += scalar(QStringLiteral("Input_Allele_conf_from_file?"), yn(v.alConfFromFile));
   if (v.alConfFromFile)
     t += scalar(QStringLiteral("__IF'y'=>Allele_Config_file:"), name(v.alConfFile));
@@ -126,7 +132,8 @@ QString simuParamText(const SimuState& s, bool defaultFile) {
 
   // The simulator gives the QTL to chromosomes by the per-chromosome counts in
   // file order, so they are written grouped by chromosome.
-  const std::vector<int> order = paramtext::qtlWriteOrder(s.qtl.data(), static_cast<int>(s.qtl.size()));
+  const std::vector<int> order =
+      paramtext::qtlWriteOrder(s.qtl.data(), static_cast<int>(s.qtl.size()));
   QStringList pos, nAl, var;
   for (int i : order) {
     const QTL& q = s.qtl[static_cast<size_t>(i)];
@@ -141,50 +148,39 @@ QString simuParamText(const SimuState& s, bool defaultFile) {
 }
 
 QString readPedigreeFile(const QString& path, PedigreeFile& ped) {
-  bool opened = false;
-  TokenReader r{tokensOf(path, opened)};
-  const QString bad = QStringLiteral("The pedigree file is not in correct format: ") +
-                      QFileInfo(path).fileName() + QLatin1Char('!');
-  if (!opened) return QStringLiteral("The specified pedigree file is not found!");
+  std::string text;
+  if (!formats::readFileText(QFile::encodeName(path).toStdString(), text))
+    return QStringLiteral("The specified pedigree file is not found!");
+  formats::TokenReader tok(QFile::encodeName(path).toStdString(), std::move(text));
+  formats::PedigreeFile file;
+  if (!formats::readPedigree(tok, file))
+    return QStringLiteral("The pedigree file is not in correct format: ") +
+           QFileInfo(path).fileName() + QLatin1Char('!');
   PedigreeFile p;
-  r.skip();
-  r.skip();
-  r.skip();
-  p.nFam = r.integer();
-  r.skip();
-  p.nPar = r.integer();
-  if (!r.ok || p.nFam < 0 || p.nPar < 1) return bad;
-  for (int f = 0; f < p.nFam && r.ok; ++f) {
-    r.skip();
+  p.nFam = file.nFam;
+  p.nPar = file.nPar;
+  for (int f = 0; f < file.nFam; ++f) {
     Fam fam;
-    fam.setNProgeny(r.integer());
-    fam.setParent1(r.integer());
-    fam.setParent2(r.integer());
-    if (fam.nProgeny() < 0) r.ok = false;
+    fam.setNProgeny(file.famSize[f]);
+    fam.setParent1(file.parent1[f]);
+    fam.setParent2(file.parent2[f]);
     p.fam.push_back(fam);
   }
-  if (!r.ok) return bad;
   ped = std::move(p);
   return {};
 }
 
 QString pedigreeText(const QString& progenyType, const PedigreeFile& ped) {
-  QString t;
-  t += QStringLiteral("Type_of_inbred_cross").leftJustified(30) + progenyType + kEol + kEol;
-  t += QStringLiteral("Number_Of_mapping_families").leftJustified(30) +
-       QString::number(ped.nFam) + kEol;
-  t += QStringLiteral("Number_Of_founder_pParents").leftJustified(30) +
-       QString::number(ped.nPar) + kEol + kEol;
-  for (size_t i = 0; i < ped.fam.size(); ++i) {
-    const int f = static_cast<int>(i) + 1;
-    const Fam& fam = ped.fam[i];
-    const QString label = QStringLiteral("Family") + (f <= 9 ? QStringLiteral("_") : QString()) +
-                          QString::number(f) + QStringLiteral("_structures");
-    t += label.leftJustified(16) + QString::number(fam.nProgeny()).rightJustified(8) +
-         QString::number(fam.parent1()).rightJustified(6) +
-         QString::number(fam.parent2()).rightJustified(6) + kEol;
+  formats::PedigreeFile file;
+  file.crossToken = progenyType.toLocal8Bit().toStdString();
+  file.nFam = ped.nFam;
+  file.nPar = ped.nPar;
+  for (const Fam& fam : ped.fam) {
+    file.famSize.push_back(fam.nProgeny());
+    file.parent1.push_back(fam.parent1());
+    file.parent2.push_back(fam.parent2());
   }
-  return t;
+  return QString::fromLocal8Bit(formats::pedigreeText(file));
 }
 
 namespace {
@@ -243,7 +239,8 @@ QString simuUseDefault(SimuState& s, const QString& dir) {
   bool opened = false;
   TokenReader r{tokensOf(QDir(dir).filePath(kSimuDefaultFile), opened)};
   if (!opened) return QStringLiteral("The default input file is not found: simuAl_in.def!");
-  const QString bad = QStringLiteral("The default input file is not in correct format: simuAl_in.def!");
+  const QString bad =
+      QStringLiteral("The default input file is not in correct format: simuAl_in.def!");
   SimuState n = s;
   SimuValues& v = n.v;
   auto name = [&r]() {

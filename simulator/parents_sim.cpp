@@ -150,11 +150,11 @@ void writeF1File(std::ostream& file, const SimulationSettings& s, const MarkerMa
   for (std::size_t k = 0; k < map.markPos.size(); ++k) {
     const char* row = alleles.data() + k * s.nPar;
     line = markerLabel(map.markChr[k], map.markNum[k]);
-    line += "  ";
+    line += formats::kF1Gap;
     for (int f = 0; f < s.nFam; ++f) {
       line += row[s.parent1[f]];
       line += row[s.parent2[f]];
-      line += "  ";
+      line += formats::kF1Gap;
     }
     line += '\n';
     file << line;

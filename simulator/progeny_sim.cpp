@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "formats/datafiles.h"
 #include "numerics/textfmt.h"
 
 namespace simulator {
@@ -194,7 +195,8 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
       for (long long i = 0; i < s.famSize[f]; ++i) {
         ProgenyState& p = pr.ind[pr.famStart[f] + i];
         if (atStart.empty()) writeGenotype(p);
-        if (i % 20 == 19) line += "\n         ";
+        if (i % formats::kGenotypesPerLine == formats::kGenotypesPerLine - 1)
+          line += formats::kGenotypeContinuation;
         if (!atStart.empty()) {
           for (std::size_t q = 0; q < atStart.size(); ++q) {
             walker.addEffect(p, atStart[q], par1, par2);
@@ -209,7 +211,7 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
         walker.recombine(p, stepR.back());
       }
       line += '\n';
-      if (f + 1 < s.nFam) line += "        ";
+      if (f + 1 < s.nFam) line += formats::kFamilyIndent;
     }
     markerFile << line;
   }
@@ -223,9 +225,8 @@ double writeTraitFile(std::ostream& file, const SimulationSettings& s, const Pro
       const double y = pr.ind[pr.famStart[f] + i].y;
       sum += y;
       sumSq += y * y;
-      text += numerics::rjustG(numerics::trunc2(numerics::trunc2(y) + 10), 6);
-      text += "  ";
-      if (i % 10 == 9) text += '\n';
+      text += formats::traitField(numerics::trunc2(numerics::trunc2(y) + 10));
+      if (i % formats::kTraitsPerLine == formats::kTraitsPerLine - 1) text += '\n';
     }
     text += "\n\n";
   }

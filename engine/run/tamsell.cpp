@@ -11,14 +11,20 @@
 #include "engine/driver/driver.h"
 #include "engine/run/console.h"
 #include "engine/run/resultnames.h"
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
 #include "formats/tokens.h"
 #include "numerics/random.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
 
+using formats::checkAlleleNumbers;
+using formats::checkRunLengths;
+using formats::kSettingsFile;
 using formats::readFileText;
+using formats::readSeed;
+using formats::readSettingsBody;
+using formats::readSettingsHead;
 using formats::resolveIn;
 using formats::TokenReader;
 

@@ -1,11 +1,11 @@
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-namespace engine {
+namespace formats {
 namespace {
 
 // A parameter file as the front end writes it: Metropolis-Hastings, random
@@ -275,4 +275,4 @@ TEST(SettingsReader, AlleleNumbersOfAMultiAllelicAnalysis) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace formats
