@@ -7,13 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/token_reader.h"
 #include "simulator/test_fixtures.h"
-#include "simulator/token_reader.h"
 
 namespace simulator {
 namespace {
 
 namespace fs = std::filesystem;
+using formats::readFileText;
+using formats::TokenReader;
 using testing::ParamSpec;
 using testing::paramText;
 using testing::pedigreeText;

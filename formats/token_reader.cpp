@@ -1,4 +1,4 @@
-#include "simulator/token_reader.h"
+#include "formats/token_reader.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace simulator {
+namespace formats {
 
 bool readFileText(const std::filesystem::path& file, std::string& text) {
   std::ifstream in(file, std::ios::binary);
@@ -118,4 +118,4 @@ bool TokenReader::letter(char& value, std::string_view what) {
   return true;
 }
 
-}  // namespace simulator
+}  // namespace formats

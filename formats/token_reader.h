@@ -1,4 +1,4 @@
-// Reading the simulator's input files as whitespace-separated tokens.
+// Reading input files as whitespace-separated tokens.
 //
 // Blanks, tabs and line ends separate tokens and carry no other meaning.
 // Every read names what it expects, so that a failure becomes one message
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace simulator {
+namespace formats {
 
 // Reads the whole file into text. False when it cannot be opened or read.
 bool readFileText(const std::filesystem::path& file, std::string& text);
@@ -52,4 +52,4 @@ class TokenReader {
   std::string error_;  // first failure; empty while all is well
 };
 
-}  // namespace simulator
+}  // namespace formats
