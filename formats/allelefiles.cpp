@@ -8,6 +8,16 @@
 
 namespace formats {
 
+namespace {
+
+// Records text as r's failure about its last token; always false.
+bool reject(TokenReader& r, const std::string& text) {
+  r.fail(text);
+  return false;
+}
+
+}  // namespace
+
 void sizeAlleleTables(const std::vector<int>& nAllele, int nPar, AlleleTables& t) {
   t.nPar = nPar;
   t.width = nPar;
@@ -22,7 +32,7 @@ bool readAlleleValues(TokenReader& r, const std::vector<int>& nAllele, AlleleTab
     for (int a = 0; a < nAllele[q]; ++a) {
       const std::string what =
           "the value of allele " + std::to_string(a + 1) + " of QTL " + std::to_string(q + 1);
-      if (!r.skipLabel("the label of " + what) || !r.real(t.val(q, a), what)) return false;
+      if (!r.skip("the label of " + what) || !r.readReal(t.val(q, a), what)) return false;
     }
   }
   return true;
@@ -32,15 +42,16 @@ bool readConfiguration(TokenReader& r, const std::vector<int>& nAllele, AlleleTa
   const int nQtl = static_cast<int>(nAllele.size());
   for (int p = 0; p < t.nPar; ++p) {
     const std::string founder = "founder parent " + std::to_string(p);
-    if (!r.skipLabel("the label of " + founder)) return false;
+    if (!r.skip("the label of " + founder)) return false;
     for (int q = 0; q < nQtl; ++q) {
       const std::string what = "the allele of " + founder + " at QTL " + std::to_string(q + 1);
       int index = 0;
-      if (!r.integer(index, what)) return false;
+      if (!r.readInt(index, what)) return false;
       if (index < 0 || index >= nAllele[q]) {
-        return r.fail(what + " is " + std::to_string(index) + "; QTL " + std::to_string(q + 1) +
-                      " has " + std::to_string(nAllele[q]) + " alleles, numbered from 0 to " +
-                      std::to_string(nAllele[q] - 1) + ".");
+        return reject(r, what + " is " + std::to_string(index) + "; QTL " + std::to_string(q + 1) +
+                             " has " + std::to_string(nAllele[q]) +
+                             " alleles, numbered from 0 to " + std::to_string(nAllele[q] - 1) +
+                             ".");
       }
       t.cnf(q, p) = index;
     }

@@ -15,7 +15,7 @@
 #include <iosfwd>
 #include <vector>
 
-#include "formats/token_reader.h"
+#include "formats/tokens.h"
 
 namespace formats {
 

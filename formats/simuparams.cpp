@@ -9,18 +9,25 @@ namespace formats {
 
 namespace {
 
+// Records text as r's failure about its last token; always false.
+bool reject(TokenReader& r, const std::string& text) {
+  r.fail(text);
+  return false;
+}
+
 // A label, then a file name; in a run file it must be a plain name.
 bool readFileName(TokenReader& r, std::string& name, const std::string& what, SimuFileKind kind) {
-  if (!r.skipLabel("the label of " + what) || !r.word(name, what)) return false;
+  if (!r.skip("the label of " + what) || !r.readWord(name, what)) return false;
   if (kind == SimuFileKind::run && !isPlainFileName(name)) {
-    return r.fail(what + " must be a plain file name in the working directory: \"" + name + "\".");
+    return reject(r, what + " must be a plain file name in the working directory: \"" +
+                         shownToken(name) + "\".");
   }
   return true;
 }
 
 bool readSwitch(TokenReader& r, bool& on, const std::string& what) {
   char c = 'n';
-  if (!r.skipLabel("the label of " + what) || !r.letter(c, what)) return false;
+  if (!r.skip("the label of " + what) || !r.readLetter(c, what)) return false;
   on = c == 'y' || c == 'Y';
   return true;
 }
@@ -64,8 +71,8 @@ bool readSimuRunItems(TokenReader& r, SimulationParams& p, SimuFileKind kind) {
       !readFileName(r, p.pedigreeFile, "the pedigree file name", kind)) {
     return false;
   }
-  if (kind == SimuFileKind::defaults && (!r.skipLabel("the label of the cross-type code") ||
-                                         !r.integer(p.defaultCrossCode, "the cross-type code"))) {
+  if (kind == SimuFileKind::defaults && (!r.skip("the label of the cross-type code") ||
+                                         !r.readInt(p.defaultCrossCode, "the cross-type code"))) {
     return false;
   }
   if (!readSwitch(r, p.sampleAlleles, "the switch for sampling alleles") ||
@@ -84,22 +91,22 @@ bool readSimuRunItems(TokenReader& r, SimulationParams& p, SimuFileKind kind) {
     return false;
   }
   if (!readSwitch(r, p.saveLogs, "the switch for saving log files") ||
-      !r.skipLabel("the label of the random number seed") ||
-      !r.integer(p.seed, "the random number seed") ||
-      !r.skipLabel("the label of the residual variance") ||
-      !r.real(p.residualVar, "the residual variance")) {
+      !r.skip("the label of the random number seed") ||
+      !r.readInt(p.seed, "the random number seed") ||
+      !r.skip("the label of the residual variance") ||
+      !r.readReal(p.residualVar, "the residual variance")) {
     return false;
   }
-  if (p.residualVar < 0.0) return r.fail("the residual variance must be at least 0.");
+  if (p.residualVar < 0.0) return reject(r, "the residual variance must be at least 0.");
   return true;
 }
 
 bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
-  if (!r.skipLabel("the label of the number of chromosomes") ||
-      !r.integer(p.nChr, "the number of chromosomes")) {
+  if (!r.skip("the label of the number of chromosomes") ||
+      !r.readInt(p.nChr, "the number of chromosomes")) {
     return false;
   }
-  if (p.nChr < 1) return r.fail("the number of chromosomes must be at least 1.");
+  if (p.nChr < 1) return reject(r, "the number of chromosomes must be at least 1.");
 
   p.chrLen.clear();
   p.nMarkPerChr.clear();
@@ -107,33 +114,33 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
   p.genomeLen = 0.0;
   p.nMarkTot = 0;
   long long nQtl = 0;
-  if (!r.skipLabel("the label of the chromosome lengths")) return false;
+  if (!r.skip("the label of the chromosome lengths")) return false;
   for (int c = 0; c < p.nChr; ++c) {
     double len = 0.0;
-    if (!r.real(len, nth("the length of chromosome", c))) return false;
-    if (len <= 0.0) return r.fail(nth("the length of chromosome", c) + " must be above 0.");
+    if (!r.readReal(len, nth("the length of chromosome", c))) return false;
+    if (len <= 0.0) return reject(r, nth("the length of chromosome", c) + " must be above 0.");
     p.chrLen.push_back(len);
     p.genomeLen = p.genomeLen + len;
   }
-  if (!r.skipLabel("the label of the marker counts")) return false;
+  if (!r.skip("the label of the marker counts")) return false;
   for (int c = 0; c < p.nChr; ++c) {
     int m = 0;
-    if (!r.integer(m, nth("the number of markers on chromosome", c))) return false;
+    if (!r.readInt(m, nth("the number of markers on chromosome", c))) return false;
     if (m < 1) {
-      return r.fail(nth("the number of markers on chromosome", c) + " must be at least 1.");
+      return reject(r, nth("the number of markers on chromosome", c) + " must be at least 1.");
     }
     p.nMarkPerChr.push_back(m);
     p.nMarkTot += m;
   }
-  if (!r.skipLabel("the label of the QTL counts")) return false;
+  if (!r.skip("the label of the QTL counts")) return false;
   for (int c = 0; c < p.nChr; ++c) {
     int q = 0;
-    if (!r.integer(q, nth("the number of QTL on chromosome", c))) return false;
-    if (q < 0) return r.fail(nth("the number of QTL on chromosome", c) + " must be at least 0.");
+    if (!r.readInt(q, nth("the number of QTL on chromosome", c))) return false;
+    if (q < 0) return reject(r, nth("the number of QTL on chromosome", c) + " must be at least 0.");
     p.nQtlPerChr.push_back(q);
     nQtl += q;
     if (nQtl > kSimuMaxQtl) {
-      return r.fail("there are more than " + std::to_string(kSimuMaxQtl) + " QTL.");
+      return reject(r, "there are more than " + std::to_string(kSimuMaxQtl) + " QTL.");
     }
   }
   p.nQtlTot = static_cast<int>(nQtl);
@@ -141,33 +148,34 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
   p.qtlPos.clear();
   p.nAllele.clear();
   p.qtlVar.clear();
-  if (!r.skipLabel("the label of the QTL positions")) return false;
+  if (!r.skip("the label of the QTL positions")) return false;
   int chr = 0, seen = 0;  // chromosome of QTL j: the counts taken in order
   for (int j = 0; j < p.nQtlTot; ++j) {
     while (seen + p.nQtlPerChr[chr] <= j) seen += p.nQtlPerChr[chr++];
     double pos = 0.0;
-    if (!r.real(pos, nth("the position of QTL", j))) return false;
+    if (!r.readReal(pos, nth("the position of QTL", j))) return false;
     if (pos < 0.0 || pos > p.chrLen[chr]) {
-      return r.fail(nth("the position of QTL", j) + " must lie within its chromosome (" +
-                    std::to_string(chr + 1) + "), from 0 to its length.");
+      return reject(r, nth("the position of QTL", j) + " must lie within its chromosome (" +
+                           std::to_string(chr + 1) + "), from 0 to its length.");
     }
     p.qtlPos.push_back(pos);
   }
-  if (!r.skipLabel("the label of the allele numbers")) return false;
+  if (!r.skip("the label of the allele numbers")) return false;
   for (int j = 0; j < p.nQtlTot; ++j) {
     double a = 0.0;
-    if (!r.real(a, nth("the number of alleles of QTL", j))) return false;
+    if (!r.readReal(a, nth("the number of alleles of QTL", j))) return false;
     if (a < 1.0 || a > kSimuMaxAlleles || a != std::floor(a)) {
-      return r.fail(nth("the number of alleles of QTL", j) + " must be a whole number from 1 to " +
-                    std::to_string(kSimuMaxAlleles) + ".");
+      return reject(r, nth("the number of alleles of QTL", j) +
+                           " must be a whole number from 1 to " + std::to_string(kSimuMaxAlleles) +
+                           ".");
     }
     p.nAllele.push_back(static_cast<int>(a));
   }
-  if (!r.skipLabel("the label of the QTL variances")) return false;
+  if (!r.skip("the label of the QTL variances")) return false;
   for (int j = 0; j < p.nQtlTot; ++j) {
     double v = 0.0;
-    if (!r.real(v, nth("the additive variance of QTL", j))) return false;
-    if (v < 0.0) return r.fail(nth("the additive variance of QTL", j) + " must be at least 0.");
+    if (!r.readReal(v, nth("the additive variance of QTL", j))) return false;
+    if (v < 0.0) return reject(r, nth("the additive variance of QTL", j) + " must be at least 0.");
     p.qtlVar.push_back(v);
   }
   return true;

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/token_reader.h"
+#include "formats/tokens.h"
 
 namespace formats {
 

@@ -55,7 +55,7 @@ SimulationParams sample() {
 }
 
 bool read(const std::string& text, SimulationParams& p, SimuFileKind kind, std::string& error) {
-  TokenReader r(kSimuParamFileName, text);
+  TokenReader r(kSimuParamFileName, text, formats::MessageStyle::simulation);
   const bool ok = readSimuParams(r, p, kind);
   error = r.error();
   return ok;

@@ -81,7 +81,7 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.valueFile, text)) {
       return "The file of allele values is not found: " + s.valueFile;
     }
-    TokenReader r(s.valueFile, std::move(text));
+    TokenReader r(s.valueFile, std::move(text), formats::MessageStyle::simulation);
     if (!formats::readAlleleValues(r, s.nAllele, t)) return r.error();
   } else {
     drawAlleleValues(s, rng, t);
@@ -98,7 +98,7 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.confFile, text)) {
       return "The file of allele configuration is not found: " + s.confFile;
     }
-    TokenReader r(s.confFile, std::move(text));
+    TokenReader r(s.confFile, std::move(text), formats::MessageStyle::simulation);
     if (!formats::readConfiguration(r, s.nAllele, t)) return r.error();
   }
   if (s.saveLogs) {
@@ -117,7 +117,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readFileText(dir / kParamFileName, text)) {
     return fatal(in, out, std::string("The input file is not found: ") + kParamFileName);
   }
-  TokenReader param(kParamFileName, std::move(text));
+  TokenReader param(kParamFileName, std::move(text), formats::MessageStyle::simulation);
   SimulationSettings s;
   if (!formats::readSimuRunItems(param, s, formats::SimuFileKind::run))
     return fatal(in, out, param.error());
@@ -128,7 +128,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readFileText(dir / s.pedigreeFile, text)) {
     return fatal(in, out, "The pedigree file is not found: " + s.pedigreeFile);
   }
-  TokenReader pedigree(s.pedigreeFile, std::move(text));
+  TokenReader pedigree(s.pedigreeFile, std::move(text), formats::MessageStyle::simulation);
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
   if (std::string err = resolveCross(in, out, s); !err.empty()) return fatal(in, out, err);
 

@@ -105,7 +105,8 @@ TEST(ParentsSim, LogsReadBackAsAlleleFiles) {
 
   AlleleTables back;
   sizeAlleleTables(s, back);
-  TokenReader rv(kValueLogName, v), rc(kConfLogName, c);
+  TokenReader rv(kValueLogName, v, formats::MessageStyle::simulation),
+      rc(kConfLogName, c, formats::MessageStyle::simulation);
   ASSERT_TRUE(formats::readAlleleValues(rv, s.nAllele, back)) << rv.error();
   ASSERT_TRUE(formats::readConfiguration(rc, s.nAllele, back)) << rc.error();
   for (int q = 0; q < 10; ++q) {
@@ -125,7 +126,7 @@ TEST(ParentsSim, ConfigurationFileIndicesMustFitTheQtl) {
   for (const auto& [text, message] : cases) {
     AlleleTables t;
     sizeAlleleTables(s, t);
-    TokenReader r("conf.txt", text);
+    TokenReader r("conf.txt", text, formats::MessageStyle::simulation);
     EXPECT_FALSE(formats::readConfiguration(r, s.nAllele, t));
     EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
   }

@@ -6,35 +6,35 @@
 namespace simulator {
 
 bool readPedigree(TokenReader& r, SimulationSettings& s) {
-  if (!r.skipLabel("the label of the cross type") || !r.word(s.crossToken, "the cross type") ||
-      !r.skipLabel("the label of the number of families") ||
-      !r.integer(s.nFam, "the number of families")) {
+  if (!r.skip("the label of the cross type") || !r.readWord(s.crossToken, "the cross type") ||
+      !r.skip("the label of the number of families") ||
+      !r.readInt(s.nFam, "the number of families")) {
     return false;
   }
-  if (s.nFam < 1) return r.fail("the number of families must be at least 1.");
-  if (!r.skipLabel("the label of the number of founder parents") ||
-      !r.integer(s.nPar, "the number of founder parents")) {
+  if (s.nFam < 1) return reject(r, "the number of families must be at least 1.");
+  if (!r.skip("the label of the number of founder parents") ||
+      !r.readInt(s.nPar, "the number of founder parents")) {
     return false;
   }
-  if (s.nPar < 1) return r.fail("the number of founder parents must be at least 1.");
+  if (s.nPar < 1) return reject(r, "the number of founder parents must be at least 1.");
   s.famSize.clear();
   s.parent1.clear();
   s.parent2.clear();
   for (int f = 0; f < s.nFam; ++f) {
     const std::string fam = "family " + std::to_string(f + 1);
     int size = 0, p1 = 0, p2 = 0;
-    if (!r.skipLabel("the label of " + fam)) return false;
-    if (!r.integer(size, "the size of " + fam)) return false;
-    if (size < 0) return r.fail("the size of " + fam + " must be at least 0.");
-    if (!r.integer(p1, "the first parent of " + fam)) return false;
+    if (!r.skip("the label of " + fam)) return false;
+    if (!r.readInt(size, "the size of " + fam)) return false;
+    if (size < 0) return reject(r, "the size of " + fam + " must be at least 0.");
+    if (!r.readInt(p1, "the first parent of " + fam)) return false;
     if (p1 < 0 || p1 >= s.nPar) {
-      return r.fail("the first parent of " + fam + " must be a founder index from 0 to " +
-                    std::to_string(s.nPar - 1) + ".");
+      return reject(r, "the first parent of " + fam + " must be a founder index from 0 to " +
+                           std::to_string(s.nPar - 1) + ".");
     }
-    if (!r.integer(p2, "the second parent of " + fam)) return false;
+    if (!r.readInt(p2, "the second parent of " + fam)) return false;
     if (p2 < 0 || p2 >= s.nPar) {
-      return r.fail("the second parent of " + fam + " must be a founder index from 0 to " +
-                    std::to_string(s.nPar - 1) + ".");
+      return reject(r, "the second parent of " + fam + " must be a founder index from 0 to " +
+                           std::to_string(s.nPar - 1) + ".");
     }
     s.famSize.push_back(size);
     s.parent1.push_back(p1);

@@ -13,7 +13,7 @@
 
 #include "formats/allelefiles.h"
 #include "formats/simuparams.h"
-#include "formats/token_reader.h"
+#include "formats/tokens.h"
 
 namespace simulator {
 
@@ -23,6 +23,12 @@ using formats::kValueLogName;
 using formats::parseInt;
 using formats::readFileText;
 using formats::TokenReader;
+
+// Records text as r's failure about its last token; always false.
+inline bool reject(TokenReader& r, const std::string& text) {
+  r.fail(text);
+  return false;
+}
 
 inline constexpr const char* kParamFileName = formats::kSimuParamFileName;
 

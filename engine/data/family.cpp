@@ -2,10 +2,14 @@
 
 #include <ostream>
 
-#include "engine/data/tokens.h"
+#include "formats/tokens.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
+
+using formats::readFileText;
+using formats::resolveIn;
+using formats::TokenReader;
 
 namespace {
 std::string famName(int f) {
@@ -15,7 +19,7 @@ std::string famName(int f) {
 
 Status parseTraits(std::string text, const std::string& fileName, const Pedigree& ped,
                    FamilySource& src) {
-  TokenReader tok(std::move(text), fileName);
+  TokenReader tok(fileName, std::move(text));
   src.traits.clear();
   src.famStart.assign(ped.nFam, 0);
   long long start = 0;
@@ -25,7 +29,7 @@ Status parseTraits(std::string text, const std::string& fileName, const Pedigree
       double y = 0.0;
       std::string what =
           "the trait value of progeny " + std::to_string(i + 1) + " of " + famName(f);
-      if (Status s = tok.readDouble(y, what); !s.ok()) return s;
+      if (Status s = tok.readReal(y, what); !s.ok()) return s;
       src.traits.push_back(y);
     }
     start += ped.famSize[f];
@@ -38,8 +42,8 @@ Status parseTraits(std::string text, const std::string& fileName, const Pedigree
 Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string progText,
                     const std::string& progName, int nMarkTot, const Pedigree& ped,
                     FamilySource& src) {
-  TokenReader f1Tok(std::move(f1Text), f1Name);
-  TokenReader progTok(std::move(progText), progName);
+  TokenReader f1Tok(f1Name, std::move(f1Text));
+  TokenReader progTok(progName, std::move(progText));
   src.f1Code.clear();
   src.progCode.clear();
   for (int k = 0; k < nMarkTot; ++k) {
@@ -49,7 +53,7 @@ Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string p
       int code = 0;
       const std::string what = "the F1 code of " + famName(f) + " at " + marker;
       if (Status s = f1Tok.readInt(code, what); !s.ok()) return s;
-      if (code < 0 || code > 99) return f1Tok.errorHere(what + " must be 0 .. 99");
+      if (code < 0 || code > 99) return f1Tok.fail(what + " must be 0 .. 99");
       src.f1Code.push_back(code);
     }
     if (Status s = progTok.skip("the label of " + marker); !s.ok()) return s;
@@ -59,7 +63,7 @@ Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string p
         const std::string what = "the genotype of progeny " + std::to_string(i + 1) + " of " +
                                  famName(f) + " at " + marker;
         if (Status s = progTok.readInt(code, what); !s.ok()) return s;
-        if (code < -1 || code > 99) return progTok.errorHere(what + " must be -1 .. 99");
+        if (code < -1 || code > 99) return progTok.fail(what + " must be -1 .. 99");
         src.progCode.push_back(static_cast<signed char>(code));
       }
     }

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/data/tokens.h"
+#include "formats/tokens.h"
 
 namespace engine {
+
+using formats::fileError;
+using formats::readFileText;
+using formats::resolveIn;
+using formats::TokenReader;
 
 void setGenomeLayout(const AnalysisSettings& set, GenomeMap& genome) {
   genome.nChr = set.nChr;
@@ -27,7 +32,7 @@ void setGenomeLayout(const AnalysisSettings& set, GenomeMap& genome) {
 }
 
 Status parseGenome(std::string text, const std::string& fileName, GenomeMap& genome) {
-  TokenReader tok(std::move(text), fileName);
+  TokenReader tok(fileName, std::move(text));
   genome.markChr.clear();
   genome.markPos.clear();
   genome.markName.clear();
@@ -48,7 +53,7 @@ Status parseGenome(std::string text, const std::string& fileName, GenomeMap& gen
     if (Status s = tok.skip("the marker number of " + what); !s.ok()) return s;
     if (Status s = tok.readInt(label, "the chromosome of " + what); !s.ok()) return s;
     if (Status s = tok.readWord(name, "the marker name of " + what); !s.ok()) return s;
-    if (Status s = tok.readDouble(pos, "the position of " + what); !s.ok()) return s;
+    if (Status s = tok.readReal(pos, "the position of " + what); !s.ok()) return s;
     const int line = tok.line();
     if (!tok.restOfLineEnds())
       return fileError(fileName, line,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/data/tokens.h"
+#include "formats/tokens.h"
 
 namespace engine {
+
+using formats::TokenReader;
 
 namespace {
 
@@ -84,32 +86,32 @@ void buildParentTables(Pedigree& ped) {
 }
 
 Status parsePedigree(std::string text, const std::string& fileName, Pedigree& ped) {
-  TokenReader tok(std::move(text), fileName);
+  TokenReader tok(fileName, std::move(text));
   ped = Pedigree{};
   if (Status s = tok.skip("the cross-type label"); !s.ok()) return s;
   if (Status s = tok.skip("the cross type"); !s.ok()) return s;
   if (Status s = tok.skip("the label of the number of families"); !s.ok()) return s;
   if (Status s = tok.readInt(ped.nFam, "the number of families"); !s.ok()) return s;
-  if (ped.nFam < 1) return tok.errorHere("the number of families must be at least 1");
+  if (ped.nFam < 1) return tok.fail("the number of families must be at least 1");
   if (Status s = tok.skip("the label of the number of founder parents"); !s.ok()) return s;
   if (Status s = tok.readInt(ped.nPar, "the number of founder parents"); !s.ok()) return s;
   if (ped.nPar < 1 || ped.nPar > kMaxFounders)
-    return tok.errorHere("the number of founder parents must be 1 .. " +
-                         std::to_string(kMaxFounders) + ", found " + std::to_string(ped.nPar));
+    return tok.fail("the number of founder parents must be 1 .. " + std::to_string(kMaxFounders) +
+                    ", found " + std::to_string(ped.nPar));
   for (int f = 0; f < ped.nFam; ++f) {
     const std::string fam = famName(f);
     int size = 0, p1 = 0, p2 = 0;
     if (Status s = tok.skip("the line of " + fam); !s.ok()) return s;
     if (Status s = tok.readInt(size, "the size of " + fam); !s.ok()) return s;
-    if (size < 0) return tok.errorHere("the size of " + fam + " must be at least 0");
+    if (size < 0) return tok.fail("the size of " + fam + " must be at least 0");
     if (Status s = tok.readInt(p1, "parent1 of " + fam); !s.ok()) return s;
     if (p1 < 0 || p1 >= ped.nPar)
-      return tok.errorHere("parent1 of " + fam + " must be 0 .. " + std::to_string(ped.nPar - 1) +
-                           ", found " + std::to_string(p1));
+      return tok.fail("parent1 of " + fam + " must be 0 .. " + std::to_string(ped.nPar - 1) +
+                      ", found " + std::to_string(p1));
     if (Status s = tok.readInt(p2, "parent2 of " + fam); !s.ok()) return s;
     if (p2 < 0 || p2 >= ped.nPar)
-      return tok.errorHere("parent2 of " + fam + " must be 0 .. " + std::to_string(ped.nPar - 1) +
-                           ", found " + std::to_string(p2));
+      return tok.fail("parent2 of " + fam + " must be 0 .. " + std::to_string(ped.nPar - 1) +
+                      ", found " + std::to_string(p2));
     ped.famSize.push_back(size);
     ped.parent1.push_back(p1);
     ped.parent2.push_back(p2);

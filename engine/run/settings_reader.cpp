@@ -27,7 +27,7 @@ Status labelled(TokenReader& tok, const char* label, int& value) {
 }
 Status labelled(TokenReader& tok, const char* label, double& value) {
   if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
-  return tok.readDouble(value, std::string("\"") + label + "\"");
+  return tok.readReal(value, std::string("\"") + label + "\"");
 }
 Status labelled(TokenReader& tok, const char* label, char& value) {
   if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
@@ -51,28 +51,28 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
 
   if (Status s = labelled(tok, "Type_of_inbred_crosses", set.crossType); !s.ok()) return s;
   if (set.crossType < 1 || set.crossType > 5)
-    return tok.errorHere(quote("Type_of_inbred_crosses") + " must be 1 .. 5, found " +
-                         std::to_string(set.crossType));
+    return tok.fail(quote("Type_of_inbred_crosses") + " must be 1 .. 5, found " +
+                    std::to_string(set.crossType));
   if (Status s = labelled(tok, "Type_of_MCMC(1_M-H/2_Gibbs_sampling)", set.mcmcType); !s.ok())
     return s;
   if (set.mcmcType != 1 && set.mcmcType != 2)
-    return tok.errorHere(quote("Type_of_MCMC(1_M-H/2_Gibbs_sampling)") + " must be 1 or 2, found " +
-                         std::to_string(set.mcmcType));
+    return tok.fail(quote("Type_of_MCMC(1_M-H/2_Gibbs_sampling)") + " must be 1 or 2, found " +
+                    std::to_string(set.mcmcType));
   if (set.mcmcType == 1) {
     if (Status s = labelled(tok, "__if'1'_Chng_rad_of_allele_values", set.radAlVal); !s.ok())
       return s;
     if (Status s = labelled(tok, "__if'1'_Max_bound_of_family_means", set.maxFamMean); !s.ok())
       return s;
     if (!(set.maxFamMean > 0.0))
-      return tok.errorHere(quote("__if'1'_Max_bound_of_family_means") + " must be above 0, found " +
-                           numerics::fmtG(set.maxFamMean));
+      return tok.fail(quote("__if'1'_Max_bound_of_family_means") + " must be above 0, found " +
+                      numerics::fmtG(set.maxFamMean));
     if (Status s = labelled(tok, "__if'1'_Chng_rad_of_family_means", set.radFamMean); !s.ok())
       return s;
     if (Status s = labelled(tok, "__if'1'_Max_bound_of_family_vars", set.maxFamVar); !s.ok())
       return s;
     if (!(set.maxFamVar > 0.0))
-      return tok.errorHere(quote("__if'1'_Max_bound_of_family_vars") + " must be above 0, found " +
-                           numerics::fmtG(set.maxFamVar));
+      return tok.fail(quote("__if'1'_Max_bound_of_family_vars") + " must be above 0, found " +
+                      numerics::fmtG(set.maxFamVar));
     if (Status s = labelled(tok, "__if'1'_Chng_radius_of_family_vars", set.radFamVar); !s.ok())
       return s;
   }
@@ -117,16 +117,16 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
 Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   if (Status s = labelled(tok, "Number_Of_Chromosomes", set.nChr); !s.ok()) return s;
   if (set.nChr < 1)
-    return tok.errorHere(quote("Number_Of_Chromosomes") + " must be at least 1, found " +
-                         std::to_string(set.nChr));
+    return tok.fail(quote("Number_Of_Chromosomes") + " must be at least 1, found " +
+                    std::to_string(set.nChr));
 
   set.chrLen.clear();
   if (Status s = tok.skip(quote("__Length_of__Chromosomes")); !s.ok()) return s;
   for (int c = 0; c < set.nChr; ++c) {
     double len = 0.0;
     const std::string what = "the length of chromosome " + std::to_string(c + 1);
-    if (Status s = tok.readDouble(len, what); !s.ok()) return s;
-    if (!(len > 0.0)) return tok.errorHere(what + " must be above 0, found " + numerics::fmtG(len));
+    if (Status s = tok.readReal(len, what); !s.ok()) return s;
+    if (!(len > 0.0)) return tok.fail(what + " must be above 0, found " + numerics::fmtG(len));
     set.chrLen.push_back(len);
   }
 
@@ -137,9 +137,9 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     int n = 0;
     const std::string what = "the number of markers on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (n < 0) return tok.errorHere(what + " must be at least 0, found " + std::to_string(n));
+    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
     nMarkTot += n;
-    if (nMarkTot > INT_MAX) return tok.errorHere("the total number of markers is too large");
+    if (nMarkTot > INT_MAX) return tok.fail("the total number of markers is too large");
     set.nMarkPerChr.push_back(n);
   }
 
@@ -150,10 +150,10 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     int n = 0;
     const std::string what = "the number of putative QTL on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (n < 0) return tok.errorHere(what + " must be at least 0, found " + std::to_string(n));
+    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
     if (n > maxQTL - set.nQTL)
-      return tok.errorHere("at most " + std::to_string(maxQTL) +
-                           " putative QTL are allowed in all, found more");
+      return tok.fail("at most " + std::to_string(maxQTL) +
+                      " putative QTL are allowed in all, found more");
     set.nQTL += n;
     set.nQtlPerChr.push_back(n);
   }
@@ -169,14 +169,14 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     for (int i = 0; i < set.nQtlPerChr[c]; ++i) {
       double pos = 0.0;
       const std::string what = "the position of QTL " + std::to_string(set.qDist.size() + 1);
-      if (Status s = tok.readDouble(pos, what); !s.ok()) return s;
+      if (Status s = tok.readReal(pos, what); !s.ok()) return s;
       if (pos < 0.0 || pos > set.chrLen[c])
-        return tok.errorHere(what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
-                             " (chromosome " + std::to_string(c + 1) + "), found " +
-                             numerics::fmtG(pos));
+        return tok.fail(what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
+                        " (chromosome " + std::to_string(c + 1) + "), found " +
+                        numerics::fmtG(pos));
       if (i > 0 && pos < set.qDist.back())
-        return tok.errorHere("the putative QTL of chromosome " + std::to_string(c + 1) +
-                             " must be listed by increasing position");
+        return tok.fail("the putative QTL of chromosome " + std::to_string(c + 1) +
+                        " must be listed by increasing position");
       set.qtlChr.push_back(c);
       set.qDist.push_back(pos);
       set.qGenPos.push_back(pos + chrStart);
@@ -188,7 +188,7 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   if (Status s = tok.skip(quote("__Priors_for_allele_number")); !s.ok()) return s;
   for (int q = 0; q < set.nQTL; ++q) {
     double n = 0.0;
-    if (Status s = tok.readDouble(n, "the allele number of QTL " + std::to_string(q + 1)); !s.ok())
+    if (Status s = tok.readReal(n, "the allele number of QTL " + std::to_string(q + 1)); !s.ok())
       return s;
     set.nAl.push_back(n);
   }
@@ -198,8 +198,8 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   for (int q = 0; q < set.nQTL; ++q) {
     double v = 0.0;
     const std::string what = "the additive variance of QTL " + std::to_string(q + 1);
-    if (Status s = tok.readDouble(v, what); !s.ok()) return s;
-    if (v < 0.0) return tok.errorHere(what + " must be at least 0, found " + numerics::fmtG(v));
+    if (Status s = tok.readReal(v, what); !s.ok()) return s;
+    if (v < 0.0) return tok.fail(what + " must be at least 0, found " + numerics::fmtG(v));
     set.sigQ.push_back(std::sqrt(v));
   }
 
@@ -225,13 +225,13 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   if (Status s = labelled(tok, "Number_of_total_iterations", set.nIter); !s.ok()) return s;
   if (Status s = labelled(tok, "Number_Of_iterations_per_Save", set.thin); !s.ok()) return s;
   if (set.thin < 1)
-    return tok.errorHere(quote("Number_Of_iterations_per_Save") + " must be at least 1, found " +
-                         std::to_string(set.thin));
+    return tok.fail(quote("Number_Of_iterations_per_Save") + " must be at least 1, found " +
+                    std::to_string(set.thin));
   if (Status s = labelled(tok, "Change_radius_of_QTL_positions", set.radQPos); !s.ok()) return s;
   if (Status s = labelled(tok, "Map_resolution_(bin_in_cM)", set.binRes); !s.ok()) return s;
   if (set.binRes < 1)
-    return tok.errorHere(quote("Map_resolution_(bin_in_cM)") + " must be at least 1, found " +
-                         std::to_string(set.binRes));
+    return tok.fail(quote("Map_resolution_(bin_in_cM)") + " must be at least 1, found " +
+                    std::to_string(set.binRes));
   return {};
 }
 

@@ -15,9 +15,11 @@
 
 #include "engine/data/settings.h"
 #include "engine/data/status.h"
-#include "engine/data/tokens.h"
+#include "formats/tokens.h"
 
 namespace engine {
+
+using formats::TokenReader;
 
 inline constexpr const char* kSettingsFile = "multAl_in.txt";
 

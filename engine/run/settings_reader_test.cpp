@@ -79,7 +79,7 @@ struct Read {
 Read readAll(const std::string& text) {
   Read r;
   std::ostringstream out;
-  TokenReader tok(text, kSettingsFile);
+  TokenReader tok(kSettingsFile, text);
   r.status = readSettingsHead(tok, r.set, out);
   if (r.status.ok()) r.status = readSettingsBody(tok, r.set);
   if (r.status.ok()) r.status = checkRunLengths(r.set, "file multAl_in.txt");
