@@ -17,7 +17,8 @@ std::string scalarLine(std::string_view label, int width, std::string_view value
 }
 
 std::string listElem(std::string_view text, int width) {
-  if (static_cast<int>(text.size()) >= width) return " " + std::string(text);
+  std::string elem(1, ' ');
+  if (static_cast<int>(text.size()) >= width) return elem.append(text);
   return numerics::padLeft(text, width);
 }
 
