@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/paramlines.h"
 #include "formats/status.h"
 #include "formats/tokens.h"
 
@@ -36,7 +37,7 @@ inline constexpr int kMaxPutativeQtl = 30;
 // right-justified in kElemWidth characters and always after at least one blank.
 inline constexpr int kScalarLabelWidth = 41;
 inline constexpr int kListLabelWidth = 36;
-inline constexpr int kElemWidth = 6;
+inline constexpr int kElemWidth = kListElemWidth;
 
 // Entry labels in file order. The reader skips labels without checking them.
 inline constexpr const char kLabelGenomeFile[] = "genome_File";

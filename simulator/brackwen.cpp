@@ -7,7 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "formats/tokens.h"
+#include "formats/allelefiles.h"
+#include "formats/simuparams.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
@@ -81,13 +82,13 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
       return "The file of allele values is not found: " + s.valueFile;
     }
     TokenReader r(s.valueFile, std::move(text), formats::MessageStyle::simulation);
-    if (!readAlleleValues(r, s, t)) return r.error();
+    if (!formats::readAlleleValues(r, s.nAllele, t)) return r.error();
   } else {
     drawAlleleValues(s, rng, t);
   }
   if (s.saveLogs) {
     std::string err = writeFile(dir, kValueLogName, "log of allele values",
-                                [&](std::ostream& f) { writeValueLog(f, s, t); });
+                                [&](std::ostream& f) { formats::writeValueLog(f, s.nAllele, t); });
     if (!err.empty()) return err;
   }
   if (s.sampleAlleles || !s.confFromFile) {
@@ -98,11 +99,11 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
       return "The file of allele configuration is not found: " + s.confFile;
     }
     TokenReader r(s.confFile, std::move(text), formats::MessageStyle::simulation);
-    if (!readConfiguration(r, s, t)) return r.error();
+    if (!formats::readConfiguration(r, s.nAllele, t)) return r.error();
   }
   if (s.saveLogs) {
     std::string err = writeFile(dir, kConfLogName, "log of the allele configuration",
-                                [&](std::ostream& f) { writeConfLog(f, s, t); });
+                                [&](std::ostream& f) { formats::writeConfLog(f, s.nQtlTot, t); });
     if (!err.empty()) return err;
   }
   return {};
@@ -118,7 +119,8 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   }
   TokenReader param(kParamFileName, std::move(text), formats::MessageStyle::simulation);
   SimulationSettings s;
-  if (!readRunItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuRunItems(param, s, formats::SimuFileKind::run))
+    return fatal(in, out, param.error());
   if (std::string err = checkOutputNames(s); !err.empty()) return fatal(in, out, err);
   numerics::Rng rng;
   rng.seed = s.seed;
@@ -130,7 +132,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
   if (std::string err = resolveCross(in, out, s); !err.empty()) return fatal(in, out, err);
 
-  if (!readGenomeItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuGenomeItems(param, s)) return fatal(in, out, param.error());
   MarkerMap map;
   if (std::string err = layMarkers(s, map); !err.empty()) return fatal(in, out, err);
 
@@ -163,7 +165,9 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   startProgeny(s, rng, progeny);
   if (s.saveLogs) {
     if (std::string err = writeFile(dir, kResidualLogName, "log of residuals",
-                                    [&](std::ostream& f) { writeResidualLog(f, s, progeny); });
+                                    [&](std::ostream& f) {
+                                      formats::writeResidualLog(f, s.famSize, traitValues(progeny));
+                                    });
         !err.empty()) {
       return fatal(in, out, err);
     }

@@ -49,15 +49,11 @@ void startProgeny(const SimulationSettings& s, numerics::Rng& rng, Progeny& pr) 
   }
 }
 
-void writeResidualLog(std::ostream& file, const SimulationSettings& s, const Progeny& pr) {
-  std::string text = "\n";
-  for (int f = 0; f < s.nFam; ++f) {
-    for (long long i = 0; i < s.famSize[f]; ++i) {
-      text += numerics::rjustG(numerics::trunc4(pr.ind[pr.famStart[f] + i].y), 10);
-      if (i % 10 == 9) text += '\n';
-    }
-  }
-  file << text;
+std::vector<double> traitValues(const Progeny& pr) {
+  std::vector<double> y;
+  y.reserve(pr.ind.size());
+  for (const ProgenyState& p : pr.ind) y.push_back(p.y);
+  return y;
 }
 
 std::vector<QtlEvent> placeQtl(const SimulationSettings& s, const MarkerMap& map,

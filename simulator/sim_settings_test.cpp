@@ -13,7 +13,7 @@ using testing::pedigreeText;
 
 bool readAll(const std::string& text, SimulationSettings& s, std::string& error) {
   TokenReader r(kParamFileName, text, formats::MessageStyle::simulation);
-  bool ok = readRunItems(r, s) && readGenomeItems(r, s);
+  bool ok = formats::readSimuParams(r, s, formats::SimuFileKind::run);
   error = r.error();
   return ok;
 }
