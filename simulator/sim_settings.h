@@ -6,7 +6,6 @@
 // of the parameter file.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +22,6 @@ using formats::kValueLogName;
 using formats::parseInt;
 using formats::readFileText;
 using formats::TokenReader;
-
-// Records text as r's failure about its last token; always false.
-inline bool reject(TokenReader& r, const std::string& text) {
-  r.fail(text);
-  return false;
-}
 
 inline constexpr const char* kParamFileName = formats::kSimuParamFileName;
 
