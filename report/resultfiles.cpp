@@ -9,6 +9,9 @@ namespace report {
 
 namespace {
 
+constexpr std::size_t kColumns = 10;  // aType, likeMu and eight rates
+constexpr std::size_t kWidth = 12;    // characters per column
+
 bool parseNumber(const std::string& token, double& value) {
   std::istringstream in(token);
   in >> value;
@@ -68,20 +71,36 @@ std::string readAcceptRates(const std::filesystem::path& file, std::vector<Accep
   while (std::getline(in, line)) {
     ++lineNo;
     if (lineNo == 1) continue;  // column names
-    std::istringstream tokens(line);
+    std::vector<std::string> tokens;
+    {
+      std::istringstream split(line);
+      std::string token;
+      while (split >> token) tokens.push_back(token);
+    }
+    if (tokens.empty()) continue;
+    // The columns are 12 characters wide and a value that fills its column
+    // touches the one before it ("0.04095885.07988e-115"): such a line is
+    // read by columns.
+    if (tokens.size() != kColumns && line.size() == kColumns * kWidth) {
+      tokens.clear();
+      for (std::size_t c = 0; c < kColumns; ++c) {
+        std::istringstream field(line.substr(c * kWidth, kWidth));
+        std::string token;
+        field >> token;
+        tokens.push_back(token);
+      }
+    }
+    if (tokens.size() != kColumns)
+      return file.string() + ", line " + std::to_string(lineNo) + ": " + std::to_string(kColumns) +
+             " values expected, " + std::to_string(tokens.size()) + " found";
     std::vector<double> v;
-    std::string token;
-    while (tokens >> token) {
+    for (const std::string& token : tokens) {
       double x = 0;
       if (!parseNumber(token, x))
         return file.string() + ", line " + std::to_string(lineNo) + ": \"" + token.substr(0, 40) +
                "\" is not a number";
       v.push_back(x);
     }
-    if (v.empty()) continue;
-    if (v.size() != 10)
-      return file.string() + ", line " + std::to_string(lineNo) + ": 10 values expected, " +
-             std::to_string(v.size()) + " found";
     lines.push_back({static_cast<int>(v[0]), v[1], std::vector<double>(v.begin() + 2, v.end())});
   }
   return {};
