@@ -155,7 +155,7 @@ std::string numberPlot(const Report& r) {
 
 std::string effectPlot(const Region& g, int nPar) {
   const double left = 55, top = 10, h = 220, bottom = 40, step = 34;
-  const double w = left + step * nPar + 20;
+  const double w = std::max(left + step * nPar + 20, 290.0);
   double lo = 0, hi = 0;
   for (const FounderEffect& e : g.effects) {
     if (std::isfinite(e.low)) lo = std::min(lo, e.low);
