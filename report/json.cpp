@@ -8,7 +8,7 @@ namespace report {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;  // keys in the documented order
 
 // Unknown values (NaN) are null.
 json num(double x) {
