@@ -229,5 +229,43 @@ TEST_F(ReducedReports, GiveNotesOrClearMessagesNeverACrash) {
   }
 }
 
+TEST_F(ReducedReports, SeveralFoldersArePooledAsChainsOfOneAnalysis) {
+  const fs::path a = testing::freshDir("pool_a"), b = testing::freshDir("pool_b");
+  fs::copy(*base_, a, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(*base_, b, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  Report r;
+  ASSERT_EQ(buildReport({a, b}, ReportOptions{}, r), "");
+  EXPECT_EQ(r.folders.size(), 2u);
+  EXPECT_EQ(r.nChains, 4);
+  EXPECT_EQ(r.nSamples, 400);
+  EXPECT_EQ(r.acceptance.size(), 4u);
+  ASSERT_EQ(r.traces.size(), 4u);
+  EXPECT_EQ(r.traces[2].label, b.string() + "/mix_00M1.txt");
+  ASSERT_FALSE(r.regions.empty());
+  EXPECT_EQ(r.regions[0].presence.size(), 400u);
+
+  // A folder of another genome is not pooled.
+  std::string s = testing::readFile(b / "multAl_in.txt");
+  const std::size_t at = s.find("__Length_of__Chromosomes");
+  s.replace(s.find("100", at), 3, "120");
+  testing::writeFile(b / "multAl_in.txt", s);
+  EXPECT_NE(buildReport({a, b}, ReportOptions{}, r).find("different genomes"), std::string::npos);
+
+  // With both QTL analyses run, type 1 is reported unless type 2 is asked for.
+  s = testing::readFile(a / "multAl_in.txt");
+  s.replace(s.find(" 1 1 0"), 6, " 1 1 1");
+  testing::writeFile(a / "multAl_in.txt", s);
+  fs::copy_file(a / "mix_00M1.txt", a / "mix_00M2.txt");
+  ASSERT_EQ(buildReport({a}, ReportOptions{}, r), "");
+  EXPECT_EQ(r.analysis, 1);
+  EXPECT_TRUE(hasNote(r, "types 1 and 2"));
+  ASSERT_EQ(buildReport({a}, ReportOptions{2, 0.95, 0.1, 0}, r), "");
+  EXPECT_EQ(r.analysis, 2);
+  EXPECT_EQ(r.nChains, 1);
+  EXPECT_TRUE(hasNote(r, "mix_01M2.txt is missing"));
+  fs::remove_all(a);
+  fs::remove_all(b);
+}
+
 }  // namespace
 }  // namespace report
