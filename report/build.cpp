@@ -301,9 +301,8 @@ void numberPosterior(const std::vector<Chain>& chains, const std::vector<double>
   for (int k = lo; k <= hi; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     NumberRow row{k, chains.empty() ? kNaN : post[kk], pk[kk], kNaN};
-    if (!chains.empty() && k > 0 && post[kk] > 0 && post[kk - 1] > 0 && pk[kk] > 0 &&
-        pk[kk - 1] > 0)
-      row.twoLnBf = 2 * (std::log(post[kk] / post[kk - 1]) - std::log(pk[kk] / pk[kk - 1]));
+    if (!chains.empty() && k > 0)
+      row.twoLnBf = twoLnBayesFactorStep(post[kk], post[kk - 1], pk[kk], pk[kk - 1], r.nSamples);
     r.numberRows.push_back(row);
   }
 }
