@@ -387,10 +387,25 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   }
 
   std::vector<Chain> chains = readChains(runs, a, options.burn, several, r.notes);
-  for (const Chain& c : chains) {
-    if (r.nPar == 0) r.nPar = c.file.nPar;
+  // A chain of another layout (another analysis type, another pedigree) is
+  // left out rather than mixed in.
+  std::vector<Chain> kept;
+  for (Chain& c : chains) {
+    if (c.file.withQtl != (a > 0)) {
+      r.notes.push_back(c.label + " is not a chain file of analysis type " + std::to_string(a) +
+                        "; it is left out.");
+      continue;
+    }
+    if (a > 0 && r.nPar == 0) r.nPar = c.file.nPar;
+    if (a > 0 && c.file.nPar != r.nPar) {
+      r.notes.push_back(c.label + " holds " + std::to_string(c.file.nPar) +
+                        " founders, the pedigree " + std::to_string(r.nPar) + "; it is left out.");
+      continue;
+    }
     r.nSamples += static_cast<int>(c.file.samples.size());
+    kept.push_back(std::move(c));
   }
+  chains = std::move(kept);
   r.nChains = static_cast<int>(chains.size());
   r.fromChains = !chains.empty();
   if (r.nSamples == 1)

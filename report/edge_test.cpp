@@ -154,6 +154,38 @@ TEST_F(ReducedReports, GiveNotesOrClearMessagesNeverACrash) {
          EXPECT_TRUE(hasNote(r, "mix_00M1.txt"));
          EXPECT_EQ(r.nChains, 1);
        }},
+      {"chain of another pedigree",
+       [](const fs::path& d) {
+         // The second chain file comes from a run with five founders.
+         std::string s = testing::readFile(d / "mix_01M1.txt");
+         const std::size_t eol = s.find('\n');
+         std::string out = s.substr(0, eol) + "     AV_P05\n";
+         std::istringstream in(s.substr(eol + 1));
+         for (std::string line; std::getline(in, line);) {
+           std::istringstream t(line);
+           std::string a, b;
+           t >> a >> b;
+           if (b.empty()) {
+             out += line + "\n";  // a sample without QTL
+             continue;
+           }
+           // The founder values come last, except the QTL count of a first row.
+           if (b == "1") {
+             const std::size_t cut = line.find_last_not_of(' ', line.find_last_of(' '));
+             out += line.substr(0, cut + 1) + "  0.0000" + line.substr(cut + 1) + "\n";
+           } else {
+             out += line + "  0.0000\n";
+           }
+         }
+         testing::writeFile(d / "mix_01M1.txt", out);
+       },
+       {},
+       "",
+       [](const Report& r) {
+         EXPECT_TRUE(hasNote(r, "mix_01M1.txt holds 5 founders, the pedigree 4"));
+         EXPECT_EQ(r.nChains, 1);
+         EXPECT_EQ(r.nSamples, 100);
+       }},
       {"analysis without QTL only",
        [](const fs::path& d) {
          std::string s = testing::readFile(d / "multAl_in.txt");
