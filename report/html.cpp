@@ -289,7 +289,10 @@ std::string reportHtml(const Report& r) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
            std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
-           fixed(g.hpdHighCM, 1) + " cM</h3>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
+           fixed(g.hpdHighCM, 1) +
+           " cM</h3>\n<p>Number of alleles (posterior): " + esc(alleleNumberText(g.nAlleles)) +
+           "; most probable partition " + esc(partitionText(g.bestPartition)) + " (" +
+           fixed(g.bestPartitionProb, 2) + ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
            sharingPlot(g, r.nPar) + "</div>\n";
     }
   }

@@ -74,6 +74,7 @@ TEST(Tables, HoldTheRequiredColumnsInOrderWithNaForUnknowns) {
             "parameter\trhat\tess_bulk\tess_tail\nlogL\t1.002\t850\t640\nn_qtl\tNA\tNA\tNA\n");
   EXPECT_EQ(fmtNum(-0.0), "0");
   EXPECT_EQ(partitionText({{0, 2}, {1}}), "{0,2}{1}");
+  EXPECT_EQ(alleleNumberText({0, 0.004, 0.25, 0.746}), "2: 0.25, 3: 0.75");
 }
 
 TEST(SummaryJson, UnknownsAreNullAndTheLayoutIsAsDocumented) {
