@@ -33,6 +33,13 @@ std::string trimmed(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b);
 }
 
+// A message as one sentence: a full stop at the end unless it has one.
+std::string sentence(std::string s) {
+  if (!s.empty() && s.back() == '!') s.back() = '.';
+  if (!s.empty() && s.back() != '.') s += '.';
+  return s;
+}
+
 // Reads the chain files of every meta-run of analysis type `analysis`.
 std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, int burn,
                               bool several, std::vector<std::string>& notes) {
@@ -56,12 +63,13 @@ std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, 
           if (error.find("holds no values") != std::string::npos)
             ++withoutValues;
           else
-            notes.push_back(c.label + ": " + error);
+            notes.push_back(c.label + ": " + sentence(error));
           continue;
         }
         // The sample being read when the error came may be incomplete.
         c.file.samples.pop_back();
-        notes.push_back(c.label + ": " + error + " The " + std::to_string(c.file.samples.size()) +
+        notes.push_back(c.label + ": " + sentence(error) + " The " +
+                        std::to_string(c.file.samples.size()) +
                         " complete samples before it are used.");
       }
       if (burn > 0) {
@@ -377,7 +385,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   for (const RunInputs& run : runs) {
     std::vector<AcceptLine> lines;
     if (std::string e = readAcceptRates(run.dir / acceptRateName(), lines); !e.empty())
-      r.notes.push_back(e + (lines.empty() ? "" : "; the lines before it are used") + ".");
+      r.notes.push_back(sentence(e) + (lines.empty() ? "" : " The lines before it are used."));
     int meta = 0;
     for (const AcceptLine& l : lines)
       if (l.aType == a)
@@ -434,7 +442,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
         std::vector<std::vector<double>> lines;
         const std::string name = intensityName(chr.number);
         if (std::string e = readIntensityLines(run.dir / name, a, lines); !e.empty())
-          r.notes.push_back(e + ".");
+          r.notes.push_back(sentence(e) + (lines.empty() ? "" : " The lines before it are used."));
         for (const std::vector<double>& l : lines) {
           if (sum.size() < l.size()) sum.resize(l.size(), 0.0);
           for (std::size_t j = 0; j < l.size(); ++j) sum[j] += l[j];

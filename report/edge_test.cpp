@@ -211,7 +211,9 @@ TEST_F(ReducedReports, GiveNotesOrClearMessagesNeverACrash) {
        "",
        [](const Report& r) {
          EXPECT_FALSE(r.fromChains);
-         EXPECT_TRUE(hasNote(r, "acceptRate.txt, line 2"));
+         EXPECT_TRUE(hasNote(
+             r,
+             "acceptRate.txt: The acceptance-rate file is not in the expected layout at line 2"));
          EXPECT_TRUE(r.acceptance.empty());
        }},
       {"burn drops every sample", [](const fs::path&) {}, ReportOptions{-1, 0.95, 0.1, 5000}, "",

@@ -246,7 +246,8 @@ std::string reportHtml(const Report& r) {
   std::string s =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>QTL report</title>";
   s += kStyle;
-  s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) + "</h1>\n<p>";
+  s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) +
+       "</h1>\n<p>Run folder(s) ";
   for (std::size_t i = 0; i < r.folders.size(); ++i) s += (i ? ", " : "") + esc(r.folders[i]);
   s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
        " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +

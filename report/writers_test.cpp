@@ -128,10 +128,18 @@ TEST(ResultFiles, AcceptanceLinesWhoseColumnsTouchAreReadByColumn) {
   EXPECT_DOUBLE_EQ(lines[0].rates[7], 0.462945);
   EXPECT_DOUBLE_EQ(lines[1].likeMu, -501.5);
 
-  testing::writeFile(dir / "acceptRate.txt", "header\n           1    -493.764   0.0409\n");
-  EXPECT_NE(
-      readAcceptRates(dir / "acceptRate.txt", lines).find("line 2: 10 values expected, 3 found"),
-      std::string::npos);
+  // A line cut short: the lines before it are kept, the message names the line.
+  testing::writeFile(
+      dir / "acceptRate.txt",
+      "       aType      likeMu     qtl_Num      al_Num     al_Conf     qtl_Pos      al_Val"
+      "   fam_Means     qtl_Var     res_Var\n"
+      "           0    -501.5           0           0           0           0           0"
+      "         0.5           0         0.4\n"
+      "           1    -493.764   0.0409\n");
+  const std::string error = readAcceptRates(dir / "acceptRate.txt", lines);
+  EXPECT_NE(error.find("acceptRate.txt"), std::string::npos) << error;
+  EXPECT_NE(error.find("line 3: 10 values expected, 3 found"), std::string::npos) << error;
+  EXPECT_EQ(lines.size(), 1u);
   std::filesystem::remove_all(dir);
 }
 
