@@ -20,19 +20,19 @@
 
 namespace engine {
 
-using formats::intensityFileName;
-using formats::kAcceptRateFile;
-using formats::mcErrFileName;
-using formats::varianceFileName;
 using formats::checkAlleleNumbers;
 using formats::checkRunLengths;
+using formats::intensityFileName;
+using formats::kAcceptRateFile;
 using formats::kSettingsFile;
+using formats::mcErrFileName;
 using formats::readFileText;
 using formats::readSeed;
 using formats::readSettingsBody;
 using formats::readSettingsHead;
 using formats::resolveIn;
 using formats::TokenReader;
+using formats::varianceFileName;
 
 namespace {
 
