@@ -22,25 +22,6 @@ bool isNa(const std::string& s, const CodeOptions& codes) {
          std::find(codes.naStrings.begin(), codes.naStrings.end(), s) != codes.naStrings.end();
 }
 
-// A field quoted in a message: at most 40 characters, unprintable bytes as \xNN.
-std::string shown(const std::string& s) {
-  std::string out;
-  const std::size_t n = std::min<std::size_t>(s.size(), 40);
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c > 0x7e) {
-      const char* hex = "0123456789ABCDEF";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > 40) out += "...";
-  return "\"" + out + "\"";
-}
-
 }  // namespace
 
 std::string readCross(const CsvTable& table, const std::string& fileName, const CodeOptions& codes,
@@ -67,7 +48,7 @@ std::string readCross(const CsvTable& table, const std::string& fileName, const 
     return fail(table.line[1], "no marker column: the chromosome row is empty");
   for (std::size_t c = firstMarker; c < nCol; ++c) {
     if (chrRow[c].empty())
-      return fail(table.line[1], "marker " + shown(names[c]) + " has no chromosome");
+      return fail(table.line[1], "marker " + quoted(names[c]) + " has no chromosome");
     cross.markers.push_back(CsvMarker{names[c], chrRow[c], 0.0});
   }
   cross.phenoNames.assign(names.begin(), names.begin() + firstMarker);
@@ -82,10 +63,10 @@ std::string readCross(const CsvTable& table, const std::string& fileName, const 
       for (int k = 0; k < nMark; ++k) {
         const std::string& f = row[firstMarker + k];
         if (!parseNumber(f, cross.markers[k].pos))
-          return fail(table.line[r], "the map position of marker " + shown(cross.markers[k].name) +
-                                         " is not a number: " + shown(f));
+          return fail(table.line[r], "the map position of marker " + quoted(cross.markers[k].name) +
+                                         " is not a number: " + quoted(f));
         if (cross.markers[k].pos < 0.0)
-          return fail(table.line[r], "the map position of marker " + shown(cross.markers[k].name) +
+          return fail(table.line[r], "the map position of marker " + quoted(cross.markers[k].name) +
                                          " is negative");
       }
       cross.hasMap = true;
@@ -117,13 +98,13 @@ std::string readCross(const CsvTable& table, const std::string& fileName, const 
       } else if (f == bb) {
         g = kGenoBB;
       } else if (f == codes.genotypes[3] || f == codes.genotypes[4]) {
-        return fail(line, "marker " + shown(cross.markers[k].name) + " has the dominant code " +
-                              shown(f) +
+        return fail(line, "marker " + quoted(cross.markers[k].name) + " has the dominant code " +
+                              quoted(f) +
                               "; dominant markers cannot be used (give them as missing or leave "
                               "the marker out)");
       } else {
-        return fail(line, "marker " + shown(cross.markers[k].name) + " has the unknown code " +
-                              shown(f) + " (genotype codes " + aa + " " + ab + " " + bb +
+        return fail(line, "marker " + quoted(cross.markers[k].name) + " has the unknown code " +
+                              quoted(f) + " (genotype codes " + aa + " " + ab + " " + bb +
                               ", missing as the missing-value strings)");
       }
       cross.geno.push_back(g);
@@ -155,7 +136,7 @@ std::string findTrait(const Cross& cross, const std::string& trait, int& column)
     return cross.fileName + ": trait column " + trait + " does not exist; the file has " +
            std::to_string(n) + " phenotype columns";
   }
-  return cross.fileName + ": no phenotype column is named " + shown(trait);
+  return cross.fileName + ": no phenotype column is named " + quoted(trait);
 }
 
 std::string traitValues(const Cross& cross, int column, const CodeOptions& codes,
@@ -168,7 +149,7 @@ std::string traitValues(const Cross& cross, int column, const CodeOptions& codes
       missing[i] = true;
     } else if (!parseNumber(f, value[i])) {
       return cross.fileName + ", line " + std::to_string(cross.indLine[i]) + ": the trait " +
-             shown(cross.phenoNames[column]) + " is not a number: " + shown(f);
+             quoted(cross.phenoNames[column]) + " is not a number: " + quoted(f);
     }
   }
   return {};

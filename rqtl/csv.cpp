@@ -1,5 +1,7 @@
 #include "rqtl/csv.h"
 
+#include <algorithm>
+
 namespace rqtl {
 
 namespace {
@@ -22,6 +24,24 @@ bool allEmpty(const std::vector<std::string>& row) {
 }
 
 }  // namespace
+
+std::string quoted(const std::string& s) {
+  std::string out;
+  const std::size_t n = std::min<std::size_t>(s.size(), 40);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c > 0x7e) {
+      const char* hex = "0123456789ABCDEF";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (s.size() > 40) out += "...";
+  return "\"" + out + "\"";
+}
 
 std::string parseCsv(std::string_view text, CsvTable& table) {
   table.rows.clear();

@@ -21,4 +21,8 @@ struct CsvTable {
 // string, or a message when a quoted field is not closed.
 std::string parseCsv(std::string_view text, CsvTable& table);
 
+// A field as messages quote it: in double quotes, cut to 40 characters
+// followed by "...", bytes outside printable ASCII shown as \xNN.
+std::string quoted(const std::string& field);
+
 }  // namespace rqtl

@@ -43,5 +43,11 @@ TEST(Csv, RefusesAnUnclosedQuoteOrTextAfterAQuote) {
   EXPECT_EQ(parseCsv("\"a\"b,c\n", t), "line 1: text follows a closing quote");
 }
 
+TEST(Csv, QuotedFieldsInMessagesStayOneReadableLine) {
+  EXPECT_EQ(quoted("m1"), "\"m1\"");
+  EXPECT_EQ(quoted("a\tb\xC3"), "\"a\\x09b\\xC3\"");
+  EXPECT_EQ(quoted(std::string(45, 'x')), "\"" + std::string(40, 'x') + "...\"");
+}
+
 }  // namespace
 }  // namespace rqtl

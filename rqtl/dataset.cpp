@@ -32,8 +32,10 @@ std::string tokenName(const std::string& name, int index) {
 
 // Whether two crosses agree on marker k; otherwise what differs.
 std::string markerDifference(const CsvMarker& a, const CsvMarker& b, bool bothMaps) {
-  if (a.name != b.name) return "is named " + b.name + " there but " + a.name + " here";
-  if (a.chr != b.chr) return "lies on chromosome " + b.chr + " there but on " + a.chr + " here";
+  if (a.name != b.name)
+    return "is named " + quoted(b.name) + " there but " + quoted(a.name) + " here";
+  if (a.chr != b.chr)
+    return "lies on chromosome " + quoted(b.chr) + " there but on " + quoted(a.chr) + " here";
   if (bothMaps && a.pos != b.pos)
     return "lies at " + numerics::fmtG(b.pos) + " cM there but at " + numerics::fmtG(a.pos) +
            " cM here";
@@ -47,13 +49,14 @@ std::string parseFamilySpec(const std::string& arg, FamilySpec& spec) {
   const std::size_t c1 =
       c2 == std::string::npos || c2 == 0 ? std::string::npos : arg.rfind(':', c2 - 1);
   if (c1 == std::string::npos || c1 == 0)
-    return "family " + arg + ": expected FILE.csv:P1:P2 (the founder indices of its two parents)";
+    return "family " + quoted(arg) +
+           ": expected FILE.csv:P1:P2 (the founder indices of its two parents)";
   spec.file = arg.substr(0, c1);
   if (!parseIndex(arg.substr(c1 + 1, c2 - c1 - 1), spec.parent1) ||
       !parseIndex(arg.substr(c2 + 1), spec.parent2))
-    return "family " + arg + ": the founder indices P1 and P2 must be whole numbers from 0";
+    return "family " + quoted(arg) + ": the founder indices P1 and P2 must be whole numbers from 0";
   if (spec.parent1 == spec.parent2)
-    return "family " + arg + ": the two parents must be different founders";
+    return "family " + quoted(arg) + ": the two parents must be different founders";
   return {};
 }
 
@@ -93,7 +96,7 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
     for (int k = 0; k < nMark; ++k) {
       const std::string d = markerDifference(c.markers[k], first.markers[k], c.hasMap);
       if (!d.empty())
-        return c.fileName + ": marker " + std::to_string(k + 1) + " (" + c.markers[k].name +
+        return c.fileName + ": marker " + std::to_string(k + 1) + " (" + quoted(c.markers[k].name) +
                ") differs from " + first.fileName + ": it " + d;
     }
   }
@@ -144,8 +147,13 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
     ++data.nMarkPerChr[chrOf[k]];
     data.chrLen[chrOf[k]] = std::max(data.chrLen[chrOf[k]], posOf(k));
   }
-  for (double& len : data.chrLen)
-    if (!(len > 0.0)) len = 1.0;
+  for (int ch = 0; ch < nChr; ++ch) {
+    if (!(data.chrLen[ch] > 0.0)) data.chrLen[ch] = 1.0;
+    if (data.chrLen[ch] > kMaxChrLen)
+      return first.fileName + ": chromosome " + quoted(data.chrName[ch]) + " reaches " +
+             numerics::fmtG(data.chrLen[ch]) + " cM; the engine accepts at most " +
+             numerics::fmtG(kMaxChrLen) + " cM";
+  }
 
   // Families: pedigree, traits, genotypes.
   long long nProgTot = 0;
@@ -173,15 +181,18 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
     const std::string fam = c.fileName + " (Family_" + std::to_string(f + 1) + ")";
     if (nObs < 2)
       return fam + ": has " + std::to_string(nObs) + " observed values of trait " +
-             c.phenoNames[column] + "; at least two are needed";
+             quoted(c.phenoNames[column]) + "; at least two are needed";
     double ss = 0.0;
     const double mean = sum / nObs;
     for (int i = 0; i < c.nInd(); ++i)
       if (!miss[i]) ss += (y[i] - mean) * (y[i] - mean);
+    if (!std::isfinite(sum) || !std::isfinite(ss))
+      return fam + ": the values of trait " + quoted(c.phenoNames[column]) +
+             " are too large for their mean and variance to be computed";
     if (!(ss > 0.0))
-      return fam + ": all observed values of trait " + c.phenoNames[column] + " are equal";
+      return fam + ": all observed values of trait " + quoted(c.phenoNames[column]) + " are equal";
     if (!(mean > 0.0))
-      return fam + ": the mean of trait " + c.phenoNames[column] +
+      return fam + ": the mean of trait " + quoted(c.phenoNames[column]) +
              " is not above 0; the engine's family means lie between 0 and an upper bound, "
              "so add a constant to the trait";
     data.trait.insert(data.trait.end(), y.begin(), y.end());

@@ -28,6 +28,8 @@ const char* crossToken(int crossType);
 
 // Spacing of the markers when no file has a map row, cM.
 inline constexpr double kDefaultSpacing = 5.0;
+// Longest chromosome the engine accepts, cM.
+inline constexpr double kMaxChrLen = 100000.0;
 
 struct DataSet {
   int crossType = kF2;       // 1 .. 5

@@ -121,11 +121,12 @@ TEST(DataSet, FamiliesMustShareOneMap) {
   };
   const Case cases[] = {
       {"name", "y,m1,mX\n,1,1\n,0,10\n1,A,B\n2,B,A\n",
-       "b.csv: marker 2 (mX) differs from a.csv: it is named m2 there but mX here"},
+       "b.csv: marker 2 (\"mX\") differs from a.csv: it is named \"m2\" there but \"mX\" here"},
       {"chromosome", "y,m1,m2\n,1,2\n,0,10\n1,A,B\n2,B,A\n",
-       "b.csv: marker 2 (m2) differs from a.csv: it lies on chromosome 1 there but on 2 here"},
+       "b.csv: marker 2 (\"m2\") differs from a.csv: it lies on chromosome \"1\" there but on "
+       "\"2\" here"},
       {"position", "y,m1,m2\n,1,1\n,0,12\n1,A,B\n2,B,A\n",
-       "b.csv: marker 2 (m2) differs from a.csv: it lies at 10 cM there but at 12 cM here"},
+       "b.csv: marker 2 (\"m2\") differs from a.csv: it lies at 10 cM there but at 12 cM here"},
       {"count", "y,m1\n,1\n,0\n1,A\n2,B\n", "b.csv: has 1 markers, a.csv has 2"},
       {"map row", "y,m1,m2\n,1,1\n1,A,B\n2,B,A\n", "b.csv: has no map row, a.csv has one"},
   };
@@ -158,15 +159,19 @@ TEST(DataSet, TraitsTheEngineCannotStartFromAreRefused) {
   };
   const Case cases[] = {
       {"one observed", "y,m1\n,1\n10,A\nNA,B\n",
-       "c.csv (Family_1): has 1 observed values of trait y; at least two are needed"},
+       "c.csv (Family_1): has 1 observed values of trait \"y\"; at least two are needed"},
       {"all equal", "y,m1\n,1\n10,A\n10,B\n",
-       "c.csv (Family_1): all observed values of trait y are equal"},
+       "c.csv (Family_1): all observed values of trait \"y\" are equal"},
       {"mean not above 0", "y,m1\n,1\n-1,A\n-3,B\n",
-       "c.csv (Family_1): the mean of trait y is not above 0"},
+       "c.csv (Family_1): the mean of trait \"y\" is not above 0"},
       {"999", "y,m1\n,1\n999,A\n10,B\n",
        "c.csv, line 3: a trait value of 999 would be read as missing by the engine"},
       {"not a number", "y,m1\n,1\n1e,A\n10,B\n", "c.csv, line 3: the trait \"y\" is not a number"},
       {"only X", "y,m1\n,X\n10,A\n11,B\n", "c.csv: no marker is left outside chromosome X"},
+      {"too large", "y,m1\n,1\n1e300,A\n-1e300,B\n",
+       "c.csv (Family_1): the values of trait \"y\" are too large"},
+      {"chromosome too long", "y,m1,m2\n,1,2\n,0,100001\n10,A,A\n11,B,B\n",
+       "c.csv: chromosome \"2\" reaches 100001 cM; the engine accepts at most 100000 cM"},
   };
   for (const Case& k : cases) {
     DataSet d;

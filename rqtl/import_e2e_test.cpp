@@ -79,11 +79,12 @@ void simulate(const fs::path& dir) {
 std::string writeCsv(const fs::path& dir, const engine::Pedigree& ped,
                      const engine::GenomeMap& genome, const engine::FamilySource& src, int f) {
   std::string s = "id,weight";
-  for (const std::string& name : genome.markName) s += "," + name;
+  for (const std::string& name : genome.markName) s.append(",").append(name);
   s += "\n,";
-  for (int k = 0; k < genome.nMarkTot; ++k) s += "," + std::to_string(genome.markChr[k] + 1);
+  for (int k = 0; k < genome.nMarkTot; ++k)
+    s.append(",").append(std::to_string(genome.markChr[k] + 1));
   s += "\n,";
-  for (int k = 0; k < genome.nMarkTot; ++k) s += "," + exactReal(genome.markPos[k]);
+  for (int k = 0; k < genome.nMarkTot; ++k) s.append(",").append(exactReal(genome.markPos[k]));
   s += "\n";
   const long long start = src.famStart[f];
   for (int i = 0; i < ped.famSize[f]; ++i) {
