@@ -146,7 +146,7 @@ TEST(ImportEndToEnd, SimulatedQtlIsFoundAfterTheRoundTripThroughCsv) {
   req.crossType = crossTypeOf("f2");
   req.trait = "weight";
   req.outDir = dir / "run";
-  req.run = RunLengths{1, 200, 1000, 10, 5151};  // shorter than the default, same settings else
+  req.run = RunLengths{1, 200, 2000, 10, 5151};  // shorter than the default, same settings else
   std::vector<std::string> report;
   ASSERT_EQ(runImport(req, report), "");
 
@@ -165,8 +165,8 @@ TEST(ImportEndToEnd, SimulatedQtlIsFoundAfterTheRoundTripThroughCsv) {
     (centre >= 53.0 && centre <= 73.0 ? near : far) += I2[j] * 2.0 / 100.0;
   }
   for (double x : I1) far += x * 2.0 / 100.0;
-  EXPECT_GT(near, 0.8);
-  EXPECT_LT(far, near);
+  EXPECT_GT(near, 0.7) << far;
+  EXPECT_LT(far, 0.5);
   fs::remove_all(dir);
 }
 

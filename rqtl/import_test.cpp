@@ -105,7 +105,7 @@ TEST_F(Import, SettingsReadBackAsWritten) {
   EXPECT_NEAR(back.maxFamVar, 2 * st.var, 1e-4);
   EXPECT_NEAR(back.radFamVar, st.var / 10, 1e-5);
   EXPECT_NEAR(back.maxQtlVar, 2 * sd, 1e-4);
-  EXPECT_NEAR(back.radQtlVar, sd / 10, 1e-5);
+  EXPECT_NEAR(back.radQtlVar, sd / 2, 1e-5);
   EXPECT_NEAR(back.radAlVal, sd / 10, 1e-5);
   EXPECT_NEAR(back.sigQ[0] * back.sigQ[0], st.var / 10, 1e-5);
 }

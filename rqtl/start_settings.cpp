@@ -51,7 +51,7 @@ engine::AnalysisSettings startSettings(const DataSet& data, const RunLengths& ru
   set.radFamVar = maxVar / 10.0;
   set.qtlModel = 'r';
   set.maxQtlVar = 2.0 * sd;
-  set.radQtlVar = sd / 10.0;
+  set.radQtlVar = sd / 2.0;
   set.varQtlNum = 'y';
   set.qtlNumPrior = 'p';
   set.qtlNumMean = 2.0;
