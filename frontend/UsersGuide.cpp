@@ -117,7 +117,9 @@ the end, needs a longer burn-in or more iterations.
 
 }  // namespace
 
-QString usersGuideText() { return QString::fromUtf8(kGuide); }
+QString usersGuideText() {
+  return QString::fromUtf8(kGuide);
+}
 
 void showUsersGuide(QWidget* parent) {
   QDialog dlg(parent);
