@@ -1,7 +1,6 @@
 // ormandel import-rqtl: crosses in R/qtl's csv layout become the engine's
 // data files and a starting multAl_in.txt in one folder.
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,15 +10,6 @@
 namespace ormandel {
 
 namespace {
-
-std::vector<std::string> splitCommas(const std::string& s) {
-  std::vector<std::string> out;
-  std::string item;
-  std::istringstream in(s);
-  while (std::getline(in, item, ',')) out.push_back(item);
-  if (!s.empty() && s.back() == ',') out.push_back("");
-  return out;
-}
 
 struct ImportOptions {
   std::string out;
@@ -38,8 +28,8 @@ int runImportCommand(const ImportOptions& o) {
   req.trait = o.trait;
   req.outDir = o.out;
   req.overwrite = o.force;
-  req.codes.naStrings = splitCommas(o.naStrings);
-  const std::vector<std::string> g = splitCommas(o.genotypes);
+  req.codes.naStrings = rqtl::splitList(o.naStrings);
+  const std::vector<std::string> g = rqtl::splitList(o.genotypes);
   if (g.size() != 5) {
     std::cerr << "ormandel import-rqtl: --genotypes needs five codes (A,H,B,D,C), found "
               << g.size() << "\n";

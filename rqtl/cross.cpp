@@ -24,6 +24,30 @@ bool isNa(const std::string& s, const CodeOptions& codes) {
 
 }  // namespace
 
+std::vector<std::string> splitList(const std::string& value) {
+  std::vector<std::string> items;
+  if (value.empty()) return items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', start);
+    items.push_back(value.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return items;
+}
+
+std::string checkCodes(const CodeOptions& codes) {
+  const std::array<std::string, 5>& g = codes.genotypes;
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (g[i].empty()) return "genotype code " + std::to_string(i + 1) + " is empty";
+    for (std::size_t j = 0; j < i; ++j)
+      if (g[i] == g[j]) return "genotype code " + quoted(g[i]) + " is given twice";
+    if (isNa(g[i], codes)) return "genotype code " + quoted(g[i]) + " is also a missing value";
+  }
+  return {};
+}
+
 std::string readCross(const CsvTable& table, const std::string& fileName, const CodeOptions& codes,
                       Cross& cross) {
   cross = Cross{};

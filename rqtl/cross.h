@@ -24,6 +24,14 @@ struct CodeOptions {
   std::array<std::string, 5> genotypes{"A", "H", "B", "D", "C"};
 };
 
+// Splits a comma-separated option value ("-,NA") into its items; an empty
+// value gives no item.
+std::vector<std::string> splitList(const std::string& value);
+
+// The codes must be five, non-empty and distinct, and none of them a
+// missing-value string. Returns an empty string or a message.
+std::string checkCodes(const CodeOptions& codes);
+
 // Genotype of one individual at one marker.
 enum Genotype : signed char {
   kGenoMissing = -1,

@@ -45,6 +45,28 @@ TEST(Cross, GenotypeAndMissingCodesFollowTheOptions) {
   EXPECT_NE(read("y,m1\n,1\n1,-\n", c, codes), "");
 }
 
+TEST(Cross, CodeOptionsAreSplitAndChecked) {
+  EXPECT_EQ(splitList("-,NA"), (std::vector<std::string>{"-", "NA"}));
+  EXPECT_EQ(splitList("NA,"), (std::vector<std::string>{"NA", ""}));
+  EXPECT_EQ(splitList(""), std::vector<std::string>{});
+  struct Case {
+    std::array<std::string, 5> genotypes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"A", "H", "B", "D", "C"}, ""},
+      {{"AA", "AB", "BB", "notBB", "notAA"}, ""},
+      {{"A", "A", "B", "D", "C"}, "genotype code \"A\" is given twice"},
+      {{"A", "", "B", "D", "C"}, "genotype code 2 is empty"},
+      {{"A", "H", "B", "-", "C"}, "genotype code \"-\" is also a missing value"},
+  };
+  for (const Case& c : cases) {
+    CodeOptions codes;
+    codes.genotypes = c.genotypes;
+    EXPECT_EQ(checkCodes(codes), c.message) << c.genotypes[1];
+  }
+}
+
 TEST(Cross, MalformedFilesAreRefusedWithTheirLine) {
   struct Case {
     const char* name;

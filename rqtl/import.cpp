@@ -44,6 +44,7 @@ int crossTypeOf(const std::string& name) {
 std::string runImport(const ImportRequest& req, std::vector<std::string>& report) {
   if (req.crossType < kDHL || req.crossType > kRIL) return "the cross type must be 1 .. 5";
   if (req.families.empty()) return "no family given";
+  if (std::string e = checkCodes(req.codes); !e.empty()) return e;
   std::vector<FamilySpec> specs(req.families.size());
   std::vector<Cross> crosses(req.families.size());
   for (std::size_t f = 0; f < req.families.size(); ++f) {
