@@ -75,16 +75,13 @@ const char* crossToken(int crossType) {
   }
 }
 
-std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilySpec>& specs,
-                         int crossType, const std::string& trait, const CodeOptions& codes,
-                         DataSet& data, std::vector<std::string>& warnings) {
-  data = DataSet{};
-  data.crossType = crossType;
-  if (crosses.empty()) return "no family given";
+namespace {
+
+// Every family holds the first one's markers: same names, chromosomes and
+// positions, in the same column order.
+std::string checkSharedMap(const std::vector<Cross>& crosses) {
   const Cross& first = crosses[0];
   const int nMark = first.nMark();
-
-  // One marker map for all families.
   for (std::size_t f = 1; f < crosses.size(); ++f) {
     const Cross& c = crosses[f];
     if (c.nMark() != nMark)
@@ -101,6 +98,15 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
     }
   }
 
+  return {};
+}
+
+// The map of the data set from the first family's markers: chromosomes,
+// markers kept (X left out) in their new order, positions and lengths.
+// order[j] is the csv column (among the markers) of the data set's marker j.
+std::string buildMap(const Cross& first, DataSet& data, std::vector<int>& order,
+                     std::vector<std::string>& warnings) {
+  const int nMark = first.nMark();
   // Chromosomes in order of first appearance; X left out.
   std::vector<int> chrOf(nMark, -1);  // 0-based chromosome of csv marker k, -1 when left out
   int nX = 0;
@@ -130,7 +136,7 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
   }
 
   // Markers grouped by chromosome, by position within one (stable: column order on ties).
-  std::vector<int> order;
+  order.clear();
   for (int k = 0; k < nMark; ++k)
     if (chrOf[k] >= 0) order.push_back(k);
   auto posOf = [&](int k) { return first.hasMap ? first.markers[k].pos : autoPos[k]; };
@@ -155,52 +161,61 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
              numerics::fmtG(kMaxChrLen) + " cM";
   }
 
-  // Families: pedigree, traits, genotypes.
-  long long nProgTot = 0;
-  for (std::size_t f = 0; f < crosses.size(); ++f) {
-    const Cross& c = crosses[f];
-    data.famSize.push_back(c.nInd());
-    data.parent1.push_back(specs[f].parent1);
-    data.parent2.push_back(specs[f].parent2);
-    data.nPar = std::max({data.nPar, specs[f].parent1 + 1, specs[f].parent2 + 1});
-    int column = 0;
-    if (std::string e = findTrait(c, trait, column); !e.empty()) return e;
-    std::vector<double> y;
-    std::vector<bool> miss;
-    if (std::string e = traitValues(c, column, codes, y, miss); !e.empty()) return e;
-    int nObs = 0;
-    double sum = 0.0;
-    for (int i = 0; i < c.nInd(); ++i) {
-      if (miss[i]) continue;
-      if (y[i] == 999.0)
-        return c.fileName + ", line " + std::to_string(c.indLine[i]) +
-               ": a trait value of 999 would be read as missing by the engine; rescale the trait";
-      ++nObs;
-      sum += y[i];
-    }
-    const std::string fam = c.fileName + " (Family_" + std::to_string(f + 1) + ")";
-    if (nObs < 2)
-      return fam + ": has " + std::to_string(nObs) + " observed values of trait " +
-             quoted(c.phenoNames[column]) + "; at least two are needed";
-    double ss = 0.0;
-    const double mean = sum / nObs;
-    for (int i = 0; i < c.nInd(); ++i)
-      if (!miss[i]) ss += (y[i] - mean) * (y[i] - mean);
-    if (!std::isfinite(sum) || !std::isfinite(ss))
-      return fam + ": the values of trait " + quoted(c.phenoNames[column]) +
-             " are too large for their mean and variance to be computed";
-    if (!(ss > 0.0))
-      return fam + ": all observed values of trait " + quoted(c.phenoNames[column]) + " are equal";
-    if (!(mean > 0.0))
-      return fam + ": the mean of trait " + quoted(c.phenoNames[column]) +
-             " is not above 0; the engine's family means lie between 0 and an upper bound, "
-             "so add a constant to the trait";
-    data.trait.insert(data.trait.end(), y.begin(), y.end());
-    data.traitMissing.insert(data.traitMissing.end(), miss.begin(), miss.end());
-    nProgTot += c.nInd();
-  }
+  return {};
+}
 
-  // Genotypes, marker by marker in the new order, all progeny of all families.
+// Pedigree entry and trait values of family f, checked so that the engine
+// can start from them.
+std::string addFamily(const Cross& c, int f, const FamilySpec& spec, const std::string& trait,
+                      const CodeOptions& codes, DataSet& data) {
+  data.famSize.push_back(c.nInd());
+  data.parent1.push_back(spec.parent1);
+  data.parent2.push_back(spec.parent2);
+  data.nPar = std::max({data.nPar, spec.parent1 + 1, spec.parent2 + 1});
+  int column = 0;
+  if (std::string e = findTrait(c, trait, column); !e.empty()) return e;
+  std::vector<double> y;
+  std::vector<bool> miss;
+  if (std::string e = traitValues(c, column, codes, y, miss); !e.empty()) return e;
+  int nObs = 0;
+  double sum = 0.0;
+  for (int i = 0; i < c.nInd(); ++i) {
+    if (miss[i]) continue;
+    if (y[i] == 999.0)
+      return c.fileName + ", line " + std::to_string(c.indLine[i]) +
+             ": a trait value of 999 would be read as missing by the engine; rescale the trait";
+    ++nObs;
+    sum += y[i];
+  }
+  const std::string fam = c.fileName + " (Family_" + std::to_string(f + 1) + ")";
+  if (nObs < 2)
+    return fam + ": has " + std::to_string(nObs) + " observed values of trait " +
+           quoted(c.phenoNames[column]) + "; at least two are needed";
+  double ss = 0.0;
+  const double mean = sum / nObs;
+  for (int i = 0; i < c.nInd(); ++i)
+    if (!miss[i]) ss += (y[i] - mean) * (y[i] - mean);
+  if (!std::isfinite(sum) || !std::isfinite(ss))
+    return fam + ": the values of trait " + quoted(c.phenoNames[column]) +
+           " are too large for their mean and variance to be computed";
+  if (!(ss > 0.0))
+    return fam + ": all observed values of trait " + quoted(c.phenoNames[column]) + " are equal";
+  if (!(mean > 0.0))
+    return fam + ": the mean of trait " + quoted(c.phenoNames[column]) +
+           " is not above 0; the engine's family means lie between 0 and an upper bound, "
+           "so add a constant to the trait";
+  data.trait.insert(data.trait.end(), y.begin(), y.end());
+  data.traitMissing.insert(data.traitMissing.end(), miss.begin(), miss.end());
+  return {};
+}
+
+// Genotypes, marker by marker in the map's order, all individuals of all
+// families; genotypes the cross type cannot have are counted in a warning.
+void addGenotypes(const std::vector<Cross>& crosses, const std::vector<int>& order, int crossType,
+                  DataSet& data, std::vector<std::string>& warnings) {
+  const int nMark = crosses[0].nMark();
+  long long nProgTot = 0;
+  for (const Cross& c : crosses) nProgTot += c.nInd();
   long long impossible = 0;
   data.geno.reserve(order.size() * static_cast<std::size_t>(nProgTot));
   for (int k : order) {
@@ -219,6 +234,25 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
     warnings.push_back("Warning: " + std::to_string(impossible) + " genotypes that a " +
                        crossToken(crossType) +
                        " family cannot have are read as missing by the engine");
+}
+
+}  // namespace
+
+std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilySpec>& specs,
+                         int crossType, const std::string& trait, const CodeOptions& codes,
+                         DataSet& data, std::vector<std::string>& warnings) {
+  data = DataSet{};
+  data.crossType = crossType;
+  if (crosses.empty()) return "no family given";
+  if (std::string e = checkSharedMap(crosses); !e.empty()) return e;
+  std::vector<int> order;
+  if (std::string e = buildMap(crosses[0], data, order, warnings); !e.empty()) return e;
+  for (std::size_t f = 0; f < crosses.size(); ++f) {
+    if (std::string e = addFamily(crosses[f], static_cast<int>(f), specs[f], trait, codes, data);
+        !e.empty())
+      return e;
+  }
+  addGenotypes(crosses, order, crossType, data, warnings);
   return {};
 }
 
