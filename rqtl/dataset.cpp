@@ -252,6 +252,16 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
         !e.empty())
       return e;
   }
+  std::vector<bool> used(data.nPar, false);
+  for (std::size_t f = 0; f < specs.size(); ++f)
+    used[specs[f].parent1] = used[specs[f].parent2] = true;
+  std::string unused;
+  for (int p = 0; p < data.nPar; ++p)
+    if (!used[p]) unused += (unused.empty() ? "" : ", ") + std::to_string(p);
+  if (!unused.empty())
+    warnings.push_back("Warning: founders " + unused +
+                       " have no family; the founders are numbered 0 .. " +
+                       std::to_string(data.nPar - 1) + " from the largest index given");
   addGenotypes(crosses, order, crossType, data, warnings);
   return {};
 }

@@ -151,6 +151,20 @@ TEST(DataSet, MissingTraitsStayAsMissingIndividuals) {
   EXPECT_EQ(d.parent2, (std::vector<int>{1, 2}));
 }
 
+TEST(DataSet, FoundersWithoutFamilyAreReported) {
+  const Cross c = cross("y,m1\n,1\n10,A\n11,B\n");
+  DataSet d;
+  std::vector<std::string> w;
+  ASSERT_EQ(buildDataSet({c, c}, {FamilySpec{"c.csv", 4, 1}, FamilySpec{"c.csv", 1, 3}}, kF2, "",
+                         CodeOptions{}, d, w),
+            "");
+  EXPECT_EQ(d.nPar, 5);
+  ASSERT_EQ(w.size(), 2u);  // the map row is missing, too
+  EXPECT_EQ(w[1],
+            "Warning: founders 0, 2 have no family; the founders are numbered 0 .. 4 from the "
+            "largest index given");
+}
+
 TEST(DataSet, TraitsTheEngineCannotStartFromAreRefused) {
   struct Case {
     const char* name;
