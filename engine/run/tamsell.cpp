@@ -8,15 +8,25 @@
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
-#include "engine/data/tokens.h"
 #include "engine/driver/driver.h"
 #include "engine/run/console.h"
 #include "engine/run/resultnames.h"
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
+#include "formats/tokens.h"
 #include "numerics/random.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
+
+using formats::checkAlleleNumbers;
+using formats::checkRunLengths;
+using formats::kSettingsFile;
+using formats::readFileText;
+using formats::readSeed;
+using formats::readSettingsBody;
+using formats::readSettingsHead;
+using formats::resolveIn;
+using formats::TokenReader;
 
 namespace {
 
@@ -96,7 +106,7 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
   if (!readFileText(dir / kSettingsFile, text))
     return fatal(in, out,
                  Status::failure(std::string("  The input file is not found: ") + kSettingsFile));
-  TokenReader tok(std::move(text), kSettingsFile);
+  TokenReader tok(kSettingsFile, std::move(text));
   if (Status s = readSettingsHead(tok, set, out); !s.ok()) return fatal(in, out, s);
 
   std::string pedigreeText;
