@@ -1,7 +1,12 @@
 // The engine's input files written from an imported data set: pedigree,
 // genome, F1 markers, progeny markers, traits and the analysis parameter
 // file, laid out as the simulator and the front end write them so that the
-// engine reads them alike. Every writer builds the whole text in memory.
+// engine reads them alike. Labels, field widths and the pedigree text come
+// from the definitions in formats/; the genome and trait files keep every
+// position and value exactly (shortest text that reads back the same double)
+// and the csv's marker names, where the simulator's writers truncate to two
+// decimals and number the markers. Every writer builds the whole text in
+// memory.
 //
 // Marker alleles: in every family parent 1 carries allele 1 and parent 2
 // allele 2, so every F1 code is 12 (all markers informative) and a progeny

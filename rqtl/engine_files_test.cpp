@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "engine/data/tokens.h"
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
+#include "formats/tokens.h"
 
 namespace rqtl {
 namespace {
@@ -97,11 +97,11 @@ TEST(EngineFiles, WideListElementsStaySeparateTokens) {
   EXPECT_NE(text.find("__Length_of__Chromosomes             12345.5 9999.25     7\n"),
             std::string::npos)
       << text;
-  engine::TokenReader tok(text, "multAl_in.txt");
+  formats::TokenReader tok("multAl_in.txt", text);
   engine::AnalysisSettings back;
   std::ostringstream out;
-  ASSERT_TRUE(engine::readSettingsHead(tok, back, out).ok());
-  const engine::Status s = engine::readSettingsBody(tok, back);
+  ASSERT_TRUE(formats::readSettingsHead(tok, back, out).ok());
+  const formats::Status s = formats::readSettingsBody(tok, back);
   ASSERT_TRUE(s.ok()) << s.message;
   EXPECT_EQ(back.chrLen, set.chrLen);
   EXPECT_EQ(back.nMarkPerChr, set.nMarkPerChr);

@@ -14,9 +14,9 @@
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
-#include "engine/data/tokens.h"
-#include "engine/run/settings_reader.h"
 #include "engine/run/tamsell.h"
+#include "formats/analysis_settings.h"
+#include "formats/tokens.h"
 #include "rqtl/engine_files.h"
 
 namespace rqtl {
@@ -77,14 +77,14 @@ TEST_F(Import, SettingsReadBackAsWritten) {
   ASSERT_EQ(buildDataSet({c}, {FamilySpec{"c.csv", 2, 0}}, kF2, "y", CodeOptions{}, data, w), "");
   const engine::AnalysisSettings set = startSettings(data, RunLengths{});
 
-  engine::TokenReader tok(settingsText(set), "multAl_in.txt");
+  formats::TokenReader tok("multAl_in.txt", settingsText(set));
   engine::AnalysisSettings back;
   std::ostringstream out;
-  ASSERT_TRUE(engine::readSettingsHead(tok, back, out).ok());
-  ASSERT_TRUE(engine::readSettingsBody(tok, back).ok());
-  ASSERT_TRUE(engine::readSeed(tok, back).ok());
-  EXPECT_TRUE(engine::checkRunLengths(back, "multAl_in.txt").ok());
-  EXPECT_TRUE(engine::checkAlleleNumbers(back, data.nPar).ok());
+  ASSERT_TRUE(formats::readSettingsHead(tok, back, out).ok());
+  ASSERT_TRUE(formats::readSettingsBody(tok, back).ok());
+  ASSERT_TRUE(formats::readSeed(tok, back).ok());
+  EXPECT_TRUE(formats::checkRunLengths(back, "multAl_in.txt").ok());
+  EXPECT_TRUE(formats::checkAlleleNumbers(back, data.nPar).ok());
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(back.crossType, 4);
   EXPECT_EQ(back.mcmcType, 1);
@@ -122,11 +122,11 @@ TEST_F(Import, DataFilesDecodeInTheEngineToTheCsvGenotypes) {
   EXPECT_EQ(ped.nPar, 2);
   EXPECT_EQ(ped.famSize, std::vector<int>{10});
   EXPECT_EQ(ped.parent1, std::vector<int>{1});
-  engine::TokenReader tok(contents("multAl_in.txt"), "multAl_in.txt");
+  formats::TokenReader tok("multAl_in.txt", contents("multAl_in.txt"));
   engine::AnalysisSettings set;
   std::ostringstream out;
-  ASSERT_TRUE(engine::readSettingsHead(tok, set, out).ok());
-  ASSERT_TRUE(engine::readSettingsBody(tok, set).ok());
+  ASSERT_TRUE(formats::readSettingsHead(tok, set, out).ok());
+  ASSERT_TRUE(formats::readSettingsBody(tok, set).ok());
   engine::GenomeMap genome;
   engine::setGenomeLayout(set, genome);
   ASSERT_TRUE(engine::parseGenome(contents("genome.txt"), "genome.txt", genome).ok());
