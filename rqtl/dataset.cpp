@@ -44,18 +44,18 @@ std::string markerDifference(const CsvMarker& a, const CsvMarker& b, bool bothMa
 
 }  // namespace
 
-std::string parseFamilySpec(const std::string& arg, FamilySpec& spec) {
+std::string parseFamilyArg(const std::string& arg, FamilyArg& fam) {
   const std::size_t c2 = arg.rfind(':');
   const std::size_t c1 =
       c2 == std::string::npos || c2 == 0 ? std::string::npos : arg.rfind(':', c2 - 1);
   if (c1 == std::string::npos || c1 == 0)
     return "family " + quoted(arg) +
            ": expected FILE.csv:P1:P2 (the founder indices of its two parents)";
-  spec.file = arg.substr(0, c1);
-  if (!parseIndex(arg.substr(c1 + 1, c2 - c1 - 1), spec.parent1) ||
-      !parseIndex(arg.substr(c2 + 1), spec.parent2))
+  fam.file = arg.substr(0, c1);
+  if (!parseIndex(arg.substr(c1 + 1, c2 - c1 - 1), fam.parent1) ||
+      !parseIndex(arg.substr(c2 + 1), fam.parent2))
     return "family " + quoted(arg) + ": the founder indices P1 and P2 must be whole numbers from 0";
-  if (spec.parent1 == spec.parent2)
+  if (fam.parent1 == fam.parent2)
     return "family " + quoted(arg) + ": the two parents must be different founders";
   return {};
 }
@@ -166,12 +166,12 @@ std::string buildMap(const Cross& first, DataSet& data, std::vector<int>& order,
 
 // Pedigree entry and trait values of family f, checked so that the engine
 // can start from them.
-std::string addFamily(const Cross& c, int f, const FamilySpec& spec, const std::string& trait,
+std::string addFamily(const Cross& c, int f, const FamilyArg& arg, const std::string& trait,
                       const CodeOptions& codes, DataSet& data) {
   data.famSize.push_back(c.nInd());
-  data.parent1.push_back(spec.parent1);
-  data.parent2.push_back(spec.parent2);
-  data.nPar = std::max({data.nPar, spec.parent1 + 1, spec.parent2 + 1});
+  data.parent1.push_back(arg.parent1);
+  data.parent2.push_back(arg.parent2);
+  data.nPar = std::max({data.nPar, arg.parent1 + 1, arg.parent2 + 1});
   int column = 0;
   if (std::string e = findTrait(c, trait, column); !e.empty()) return e;
   std::vector<double> y;
@@ -238,7 +238,7 @@ void addGenotypes(const std::vector<Cross>& crosses, const std::vector<int>& ord
 
 }  // namespace
 
-std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilySpec>& specs,
+std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilyArg>& famArgs,
                          int crossType, const std::string& trait, const CodeOptions& codes,
                          DataSet& data, std::vector<std::string>& warnings) {
   data = DataSet{};
@@ -248,13 +248,13 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
   std::vector<int> order;
   if (std::string e = buildMap(crosses[0], data, order, warnings); !e.empty()) return e;
   for (std::size_t f = 0; f < crosses.size(); ++f) {
-    if (std::string e = addFamily(crosses[f], static_cast<int>(f), specs[f], trait, codes, data);
+    if (std::string e = addFamily(crosses[f], static_cast<int>(f), famArgs[f], trait, codes, data);
         !e.empty())
       return e;
   }
   std::vector<bool> used(data.nPar, false);
-  for (std::size_t f = 0; f < specs.size(); ++f)
-    used[specs[f].parent1] = used[specs[f].parent2] = true;
+  for (std::size_t f = 0; f < famArgs.size(); ++f)
+    used[famArgs[f].parent1] = used[famArgs[f].parent2] = true;
   std::string unused;
   for (int p = 0; p < data.nPar; ++p)
     if (!used[p]) unused += (unused.empty() ? "" : ", ") + std::to_string(p);

@@ -13,7 +13,7 @@ namespace rqtl {
 enum CrossType { kDHL = 1, kBC1 = 2, kBC2 = 3, kF2 = 4, kRIL = 5 };
 
 // One FAMILY argument: a csv file and the founders it was crossed from.
-struct FamilySpec {
+struct FamilyArg {
   std::string file;  // path of the csv file
   int parent1 = 0;   // founder index of the parent whose allele R/qtl calls A, >= 0
   int parent2 = 0;   // founder index of the parent whose allele R/qtl calls B, >= 0
@@ -21,7 +21,7 @@ struct FamilySpec {
 
 // Parses "FILE:P1:P2" (the last two colons split it, so FILE may hold
 // colons). Returns an empty string or a message.
-std::string parseFamilySpec(const std::string& arg, FamilySpec& spec);
+std::string parseFamilyArg(const std::string& arg, FamilyArg& fam);
 
 // The token of each cross type in the pedigree file ("DHL" ... "RIL").
 const char* crossToken(int crossType);
@@ -61,7 +61,7 @@ struct DataSet {
 // chromosome X are left out. `trait` selects the trait column in every file
 // (see findTrait). Warnings (one line each, no line end) are appended to
 // `warnings`. Returns an empty string or a message.
-std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilySpec>& specs,
+std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilyArg>& famArgs,
                          int crossType, const std::string& trait, const CodeOptions& codes,
                          DataSet& data, std::vector<std::string>& warnings);
 

@@ -15,13 +15,13 @@ Cross cross(const std::string& text, const std::string& name = "c.csv") {
 
 std::string build(const std::vector<Cross>& crosses, int crossType, DataSet& data,
                   std::vector<std::string>& warnings, const std::string& trait = "") {
-  std::vector<FamilySpec> specs;
+  std::vector<FamilyArg> famArgs;
   for (std::size_t f = 0; f < crosses.size(); ++f)
-    specs.push_back(FamilySpec{crosses[f].fileName, static_cast<int>(f), static_cast<int>(f) + 1});
-  return buildDataSet(crosses, specs, crossType, trait, CodeOptions{}, data, warnings);
+    famArgs.push_back(FamilyArg{crosses[f].fileName, static_cast<int>(f), static_cast<int>(f) + 1});
+  return buildDataSet(crosses, famArgs, crossType, trait, CodeOptions{}, data, warnings);
 }
 
-TEST(FamilySpec, SplitsFileAndFoundersAtTheLastTwoColons) {
+TEST(FamilyArg, SplitsFileAndFoundersAtTheLastTwoColons) {
   struct Case {
     const char* arg;
     const char* file;
@@ -35,8 +35,8 @@ TEST(FamilySpec, SplitsFileAndFoundersAtTheLastTwoColons) {
       {":0:1", "", 0, 0, false},
   };
   for (const Case& c : cases) {
-    FamilySpec s;
-    const std::string e = parseFamilySpec(c.arg, s);
+    FamilyArg s;
+    const std::string e = parseFamilyArg(c.arg, s);
     EXPECT_EQ(e.empty(), c.ok) << c.arg << ": " << e;
     if (!c.ok) continue;
     EXPECT_EQ(s.file, c.file);
@@ -155,7 +155,7 @@ TEST(DataSet, FoundersWithoutFamilyAreReported) {
   const Cross c = cross("y,m1\n,1\n10,A\n11,B\n");
   DataSet d;
   std::vector<std::string> w;
-  ASSERT_EQ(buildDataSet({c, c}, {FamilySpec{"c.csv", 4, 1}, FamilySpec{"c.csv", 1, 3}}, kF2, "",
+  ASSERT_EQ(buildDataSet({c, c}, {FamilyArg{"c.csv", 4, 1}, FamilyArg{"c.csv", 1, 3}}, kF2, "",
                          CodeOptions{}, d, w),
             "");
   EXPECT_EQ(d.nPar, 5);

@@ -45,21 +45,21 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
   if (req.crossType < kDHL || req.crossType > kRIL) return "the cross type must be 1 .. 5";
   if (req.families.empty()) return "no family given";
   if (std::string e = checkCodes(req.codes); !e.empty()) return e;
-  std::vector<FamilySpec> specs(req.families.size());
+  std::vector<FamilyArg> famArgs(req.families.size());
   std::vector<Cross> crosses(req.families.size());
   for (std::size_t f = 0; f < req.families.size(); ++f) {
-    if (std::string e = parseFamilySpec(req.families[f], specs[f]); !e.empty()) return e;
+    if (std::string e = parseFamilyArg(req.families[f], famArgs[f]); !e.empty()) return e;
     std::string text;
-    if (!readText(specs[f].file, text)) return specs[f].file + ": cannot be read";
+    if (!readText(famArgs[f].file, text)) return famArgs[f].file + ": cannot be read";
     CsvTable table;
-    if (std::string e = parseCsv(text, table); !e.empty()) return specs[f].file + ", " + e;
-    if (std::string e = readCross(table, specs[f].file, req.codes, crosses[f]); !e.empty())
+    if (std::string e = parseCsv(text, table); !e.empty()) return famArgs[f].file + ", " + e;
+    if (std::string e = readCross(table, famArgs[f].file, req.codes, crosses[f]); !e.empty())
       return e;
   }
   DataSet data;
   std::vector<std::string> warnings;
   if (std::string e =
-          buildDataSet(crosses, specs, req.crossType, req.trait, req.codes, data, warnings);
+          buildDataSet(crosses, famArgs, req.crossType, req.trait, req.codes, data, warnings);
       !e.empty())
     return e;
   if (data.nPar > 100) return "at most 100 founders are allowed (founder indices 0 .. 99)";
@@ -88,11 +88,11 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
   report.insert(report.end(), warnings.begin(), warnings.end());
   for (std::size_t f = 0; f < crosses.size(); ++f) {
     const FamilyTraitStats st = familyTraitStats(data, static_cast<int>(f));
-    report.push_back("Family_" + std::to_string(f + 1) + " from " + specs[f].file + ": founders " +
-                     std::to_string(specs[f].parent1) + " x " + std::to_string(specs[f].parent2) +
-                     ", " + std::to_string(data.famSize[f]) + " individuals, " +
-                     std::to_string(st.nObs) + " with the trait, mean " + numerics::fmtG(st.mean) +
-                     ", variance " + numerics::fmtG(st.var));
+    report.push_back("Family_" + std::to_string(f + 1) + " from " + famArgs[f].file +
+                     ": founders " + std::to_string(famArgs[f].parent1) + " x " +
+                     std::to_string(famArgs[f].parent2) + ", " + std::to_string(data.famSize[f]) +
+                     " individuals, " + std::to_string(st.nObs) + " with the trait, mean " +
+                     numerics::fmtG(st.mean) + ", variance " + numerics::fmtG(st.var));
   }
   for (std::size_t c = 0; c < data.chrName.size(); ++c)
     report.push_back("chromosome " + std::to_string(c + 1) + " (" + data.chrName[c] +

@@ -74,7 +74,7 @@ TEST_F(Import, SettingsReadBackAsWritten) {
   Cross c;
   ASSERT_EQ(parseCsv(kCross, t), "");
   ASSERT_EQ(readCross(t, "c.csv", CodeOptions{}, c), "");
-  ASSERT_EQ(buildDataSet({c}, {FamilySpec{"c.csv", 2, 0}}, kF2, "y", CodeOptions{}, data, w), "");
+  ASSERT_EQ(buildDataSet({c}, {FamilyArg{"c.csv", 2, 0}}, kF2, "y", CodeOptions{}, data, w), "");
   const engine::AnalysisSettings set = startSettings(data, RunLengths{});
 
   formats::TokenReader tok("multAl_in.txt", settingsText(set));
