@@ -15,6 +15,13 @@ populations. It writes the parameter files, starts the simulator `Brackwen` and
 the analysis engine `Tamsell`, and draws what the engine found. All programs
 exchange plain-text files in one working folder.
 
+Two reference pages go with this guide: [file-formats.md](file-formats.md)
+describes every file entry by entry (labels, units, ranges, defaults, missing
+codes, numbering), and [results.md](results.md) explains how to read the
+result files, the chains and the acceptance rates. Crosses kept in R/qtl's csv
+layout can be turned into a ready working folder with `ormandel import-rqtl`
+(see file-formats.md).
+
 ## 1. Choose a working folder
 
 Use **File > Working Folder...** (or start Vellamy with the folder as its
@@ -110,7 +117,9 @@ the end, needs a longer burn-in or more iterations.
 
 }  // namespace
 
-QString usersGuideText() { return QString::fromUtf8(kGuide); }
+QString usersGuideText() {
+  return QString::fromUtf8(kGuide);
+}
 
 void showUsersGuide(QWidget* parent) {
   QDialog dlg(parent);
