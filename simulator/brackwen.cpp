@@ -44,14 +44,36 @@ std::string writeFile(const fs::path& dir, const std::string& name, const std::s
   return {};
 }
 
+// A token quoted for a one-line message: at most 40 characters followed by
+// "...", bytes outside printable ASCII as \xNN.
+std::string quotedToken(const std::string& token) {
+  static const char* const hex = "0123456789ABCDEF";
+  std::string text = "\"";
+  for (std::size_t i = 0; i < token.size() && i < 40; ++i) {
+    const unsigned char c = static_cast<unsigned char>(token[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      text += static_cast<char>(c);
+    } else {
+      text += "\\x";
+      text += hex[c >> 4];
+      text += hex[c & 15];
+    }
+  }
+  if (token.size() > 40) text += "...";
+  return text + "\"";
+}
+
 // The cross type from the pedigree token, or from the single re-entry
 // prompt when the token names none. Returns an empty string or the message.
-std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings& s) {
+std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings& s, bool batch) {
   s.crossCode = crossCodeFromToken(s.crossToken);
   if (s.crossCode != 0) {
     s.crossName = s.crossToken;
     return {};
   }
+  if (batch)
+    return "Type_of_inbred_cross in " + s.pedigreeFile + " is not recognised (" +
+           quotedToken(s.crossToken) + "); batch mode cannot ask for a code";
   out << "\n\n"
       << "  The type of inbred crosses is not corect.\n"
       << "    1 = double haploid lines;\n"
@@ -108,7 +130,7 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
   return {};
 }
 
-int run(std::istream& in, std::ostream& out, const fs::path& dir) {
+int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   out << "\n\n                 Simulating marker, QTL and trait values\n\n"
       << "          ===================================================\n\n\n";
 
@@ -128,7 +150,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   }
   TokenReader pedigree(s.pedigreeFile, std::move(text));
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
-  if (std::string err = resolveCross(in, out, s); !err.empty()) return fatal(in, out, err);
+  if (std::string err = resolveCross(in, out, s, batch); !err.empty()) return fatal(in, out, err);
 
   if (!readGenomeItems(param, s)) return fatal(in, out, param.error());
   MarkerMap map;
@@ -195,9 +217,9 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
 
 }  // namespace
 
-int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir) {
+int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   try {
-    return run(in, out, dir);
+    return run(in, out, dir, batch);
   } catch (const std::bad_alloc&) {
     return fatal(in, out, "There is not enough memory for a data set of this size.");
   } catch (const std::length_error&) {

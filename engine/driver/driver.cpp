@@ -122,7 +122,7 @@ void addFounderValues(int nPar, bool blocks, SamplerState& st, Posterior& post) 
 AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
-                           const std::filesystem::path& dir) {
+                           const std::filesystem::path& dir, const ProgressHook* progress) {
   AnalysisResult result;
   const int nPar = ped.nPar;
   const int nFam = static_cast<int>(fams.size());
@@ -164,6 +164,9 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
       result.error = std::string("  Error: ") + chain.fatal;
       return result;
     }
+
+    if (progress != nullptr && progress->tick != nullptr)
+      progress->tick(progress->context, it + 1, nTotal);
 
     if (it >= burnIn) addToBins(post, set, aType, st, fams);
 
