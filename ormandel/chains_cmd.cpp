@@ -16,6 +16,8 @@
 #include "cli/console_options.h"
 #include "cli/process.h"
 #include "ormandel/commands.h"
+#include "report/report.h"
+#include "report/writers.h"
 
 namespace ormandel {
 
@@ -56,14 +58,22 @@ std::string trimmed(const std::string& message) {
   return start == std::string::npos ? message : message.substr(start);
 }
 
-// The pooled report over the chain folders once every chain has run.
-// POOLED REPORT CALL SITE: the report of "ormandel report" is not part of this
-// build yet; when it is, call it here over chains/chain_1 .. chain_N and
-// return its status.
+// The pooled report of every chain, written to FOLDER/chains/report.
 int writePooledReport(const fs::path& folder, int nChains) {
-  std::cout << "Pool the chains with \"ormandel report\" over "
-            << (folder / chains::kChainsFolder / "chain_1").string() << " .. chain_" << nChains
-            << ".\n";
+  std::vector<fs::path> chainDirs;
+  for (int k = 1; k <= nChains; ++k) chainDirs.push_back(chains::chainFolder(folder, k));
+  report::Report r;
+  if (std::string e = report::buildReport(chainDirs, report::ReportOptions{}, r); !e.empty()) {
+    std::cerr << "ormandel chains: the pooled report: " << e << "\n";
+    return 1;
+  }
+  const fs::path out = folder / chains::kChainsFolder / "report";
+  std::cout << "\n" << report::textSummary(r);
+  if (std::string e = report::writeReportFiles(r, out); !e.empty()) {
+    std::cerr << "ormandel chains: the pooled report: " << e << "\n";
+    return 1;
+  }
+  std::cout << "\nPooled report of " << nChains << " chains written to " << out.string() << "\n";
   return 0;
 }
 
@@ -124,8 +134,10 @@ int runSlurm(ChainsOptions& o) {
               << (status < 0 ? ": " + error : " with status " + std::to_string(status)) << "\n";
     return 1;
   }
-  std::cout << "Submitted job array " << jobId << " of " << o.nChains << " chains. When they are "
-            << "done, pool them with \"ormandel report\".\n";
+  std::cout << "Submitted job array " << jobId << " of " << o.nChains
+            << " chains. When it is done, \"ormandel chains " << o.nChains << " "
+            << chains::shellQuote(folder.string())
+            << "\" skips the finished chains and writes their pooled report.\n";
   return 0;
 }
 
@@ -155,7 +167,10 @@ int runLocal(const ChainsOptions& o) {
     failed = true;
     std::cout << "  chain " << c.k << ": " << trimmed(c.message) << "\n";
   }
-  if (failed) return 1;
+  if (failed) {
+    if (o.only == 0) std::cout << "No pooled report while a chain has failed; rerun to redo it.\n";
+    return 1;
+  }
   if (o.only > 0) return 0;
   return writePooledReport(o.folder, o.nChains);
 }

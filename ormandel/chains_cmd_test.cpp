@@ -85,11 +85,15 @@ TEST_F(ChainsCommand, ExitStatusSaysWhetherEveryChainFinished) {
   Result r = run({"2", "--jobs", "2", dir_.string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("2 chains: 2 finished, 0 skipped, 0 failed\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("QTL report of analysis type 1, 2 folder(s), 2 chain(s)"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "chains" / "report" / "summary.json"));
 
   // A pedigree the engine refuses: every chain fails, and says so.
   std::ofstream(dir_ / "pedigree.txt", std::ios::binary) << "Type_of_inbred_cross F2\n";
   r = run({"2", dir_.string()});
   EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("No pooled report while a chain has failed"), std::string::npos);
   EXPECT_NE(r.out.find("2 chains: 0 finished, 0 skipped, 2 failed (chain 1, chain 2)\n"),
             std::string::npos)
       << r.out;
