@@ -28,6 +28,8 @@ struct ChainOutcome {
 // Runs the requested chains. A chain that fails does not stop the others.
 // Writes one line per chain as it starts and ends on log. When the analysis's
 // settings cannot be used by any chain, returns no outcome and sets error.
+// REQUIRES: no other part of the process waits for its child processes (the
+// engines are reaped as they end, whichever ends first).
 std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& log,
                                     std::string& error);
 

@@ -100,6 +100,10 @@ int runSlurm(ChainsOptions& o) {
   }
   r.folder = folder.string();
   r.ormandel = ownProgram().string();
+  if (r.ormandel.empty()) {
+    std::cerr << "ormandel chains: cannot tell where this program lies, for the Slurm tasks\n";
+    return 1;
+  }
   const fs::path dir = folder / chains::kChainsFolder;
   fs::create_directories(dir, ec);
   const fs::path script = dir / chains::kSlurmScript;
