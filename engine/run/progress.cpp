@@ -53,6 +53,16 @@ std::string progressLine(const ProgressMeter& meter, int done, double elapsedSec
   return line;
 }
 
+double secondsLeft(const ProgressMeter& meter, int done, double elapsedSeconds) {
+  const long long all =
+      static_cast<long long>(meter.nMeta) * meter.nTypes * meter.sweepsPerAnalysis;
+  const long long before = (static_cast<long long>(meter.meta) * meter.nTypes + meter.typeIndex) *
+                           meter.sweepsPerAnalysis;
+  const long long finished = before + done;
+  if (finished <= 0) return -1.0;
+  return elapsedSeconds * static_cast<double>(all - finished) / static_cast<double>(finished);
+}
+
 void progressTick(void* context, int done, int total) {
   ProgressMeter& meter = *static_cast<ProgressMeter*>(context);
   if (meter.err == nullptr) return;
@@ -62,14 +72,7 @@ void progressTick(void* context, int done, int total) {
   if (!last && secondsBetween(meter.lastShown, now) < interval) return;
 
   const double elapsed = secondsBetween(meter.start, now);
-  const long long all =
-      static_cast<long long>(meter.nMeta) * meter.nTypes * meter.sweepsPerAnalysis;
-  const long long before = (static_cast<long long>(meter.meta) * meter.nTypes + meter.typeIndex) *
-                           meter.sweepsPerAnalysis;
-  const long long finished = before + done;
-  const double left =
-      finished > 0 ? elapsed * static_cast<double>(all - finished) / static_cast<double>(finished)
-                   : -1.0;
+  const double left = secondsLeft(meter, done, elapsed);
   const std::string line = progressLine(meter, done, elapsed, left);
   if (meter.terminal)
     *meter.err << "\r" << line << "\033[K" << std::flush;

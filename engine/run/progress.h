@@ -39,6 +39,12 @@ void endProgress(ProgressMeter& meter);
 std::string progressLine(const ProgressMeter& meter, int done, double elapsedSeconds,
                          double leftSeconds);
 
+// Estimated seconds left of the whole run after `done` sweeps of the current
+// analysis took the run elapsedSeconds: the time per sweep so far times the
+// sweeps still to come in this and the later analyses and meta-runs. -1
+// before the first sweep.
+double secondsLeft(const ProgressMeter& meter, int done, double elapsedSeconds);
+
 // Seconds as h:mm:ss.
 std::string clockText(double seconds);
 
