@@ -5,13 +5,12 @@
 #include <system_error>
 
 #include "chains/seed.h"
-#include "engine/data/tokens.h"
-#include "engine/run/settings_reader.h"
+#include "formats/tokens.h"
 
 namespace chains {
 
 namespace fs = std::filesystem;
-using engine::Status;
+using formats::Status;
 
 namespace {
 
@@ -21,11 +20,11 @@ bool isSpace(char c) {
 
 // Reads the settings up to and including the seed; the reader is left just
 // past the seed's value.
-Status readThroughSeed(engine::TokenReader& tok, engine::AnalysisSettings& set) {
+Status readThroughSeed(formats::TokenReader& tok, formats::AnalysisSettings& set) {
   std::ostringstream cautions;  // the CAUTION lines belong to the engine's own run
-  if (Status s = engine::readSettingsHead(tok, set, cautions); !s.ok()) return s;
-  if (Status s = engine::readSettingsBody(tok, set); !s.ok()) return s;
-  return engine::readSeed(tok, set);
+  if (Status s = formats::readSettingsHead(tok, set, cautions); !s.ok()) return s;
+  if (Status s = formats::readSettingsBody(tok, set); !s.ok()) return s;
+  return formats::readSeed(tok, set);
 }
 
 // A data file name is usable by a chain when it is relative and stays inside
@@ -57,16 +56,16 @@ bool writeText(const fs::path& file, const std::string& text) {
 }  // namespace
 
 Status readChainInputs(const fs::path& folder, ChainInputs& inputs) {
-  const std::string source = engine::kSettingsFile;
-  if (!engine::readFileText(folder / source, inputs.settingsText))
+  const std::string source = formats::kSettingsFile;
+  if (!formats::readFileText(folder / source, inputs.settingsText))
     return Status::failure("the parameter file is not found: " + (folder / source).string());
-  engine::TokenReader tok(inputs.settingsText, source);
+  formats::TokenReader tok(source, inputs.settingsText);
   inputs.set = {};
   if (Status s = readThroughSeed(tok, inputs.set); !s.ok()) return s;
-  if (Status s = engine::checkRunLengths(inputs.set, "file " + source); !s.ok()) return s;
-  if (Status s = engine::checkBurnInForBatch(inputs.set, source); !s.ok()) return s;
+  if (Status s = formats::checkRunLengths(inputs.set, "file " + source); !s.ok()) return s;
+  if (Status s = formats::checkBurnInForBatch(inputs.set, source); !s.ok()) return s;
 
-  const engine::AnalysisSettings& set = inputs.set;
+  const formats::AnalysisSettings& set = inputs.set;
   inputs.dataFiles.clear();
   for (const std::string* name : {&set.genomeFile, &set.f1MarkerFile, &set.progenyMarkerFile,
                                   &set.traitFile, &set.pedigreeFile}) {
@@ -89,8 +88,8 @@ Status readChainInputs(const fs::path& folder, ChainInputs& inputs) {
 
 bool replaceSeed(const std::string& settingsText, int seed, std::string& result,
                  std::string& error) {
-  engine::TokenReader tok(settingsText, engine::kSettingsFile);
-  engine::AnalysisSettings set;
+  formats::TokenReader tok(formats::kSettingsFile, settingsText);
+  formats::AnalysisSettings set;
   if (Status s = readThroughSeed(tok, set); !s.ok()) {
     error = s.message;
     return false;
@@ -112,7 +111,7 @@ std::string doneMarker(const ChainInputs& inputs, const fs::path& folder, int k)
   h = fnv1a(h, inputs.settingsText);
   for (const std::string& name : inputs.dataFiles) {
     std::string text;
-    engine::readFileText(folder / name, text);
+    formats::readFileText(folder / name, text);
     h = fnv1a(fnv1a(h, name + '\n'), text);
   }
   std::ostringstream marker;
@@ -122,7 +121,7 @@ std::string doneMarker(const ChainInputs& inputs, const fs::path& folder, int k)
 
 bool chainFinished(const fs::path& chainDir, const std::string& marker) {
   std::string text;
-  return engine::readFileText(chainDir / kDoneFile, text) && text == marker;
+  return formats::readFileText(chainDir / kDoneFile, text) && text == marker;
 }
 
 Status prepareChain(const fs::path& folder, const ChainInputs& inputs, int k) {
@@ -136,8 +135,8 @@ Status prepareChain(const fs::path& folder, const ChainInputs& inputs, int k) {
   std::string settings, error;
   if (!replaceSeed(inputs.settingsText, chainSeed(inputs.set.seed, k), settings, error))
     return Status::failure(error);
-  if (!writeText(dir / engine::kSettingsFile, settings))
-    return Status::failure("cannot write " + (dir / engine::kSettingsFile).string());
+  if (!writeText(dir / formats::kSettingsFile, settings))
+    return Status::failure("cannot write " + (dir / formats::kSettingsFile).string());
   for (const std::string& name : inputs.dataFiles) {
     const fs::path target = dir / name;
     fs::create_directories(target.parent_path(), ec);

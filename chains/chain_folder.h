@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/settings.h"
-#include "engine/data/status.h"
+#include "formats/analysis_settings.h"
+#include "formats/status.h"
 
 namespace chains {
 
@@ -22,7 +22,7 @@ inline constexpr const char* kDoneFile = "chain.done";  // completion marker
 // The analysis that every chain runs.
 struct ChainInputs {
   std::string settingsText;            // multAl_in.txt as the folder holds it
-  engine::AnalysisSettings set;        // the settings read from it
+  formats::AnalysisSettings set;       // the settings read from it
   std::vector<std::string> dataFiles;  // names of the data files, relative to the folder
 };
 
@@ -30,7 +30,7 @@ struct ChainInputs {
 // run without a console could not use (run lengths the console would ask to
 // re-enter), and checks that every data file it names is a regular file
 // inside the folder (a relative name that does not climb out of it).
-engine::Status readChainInputs(const std::filesystem::path& folder, ChainInputs& inputs);
+formats::Status readChainInputs(const std::filesystem::path& folder, ChainInputs& inputs);
 
 // The parameter file text with the value of its seed entry replaced by seed;
 // every other byte stays. False with a message when the text has no seed.
@@ -50,6 +50,6 @@ bool chainFinished(const std::filesystem::path& chainDir, const std::string& mar
 
 // Empties (or creates) chain k's folder and writes its parameter file and the
 // copies of the data files.
-engine::Status prepareChain(const std::filesystem::path& folder, const ChainInputs& inputs, int k);
+formats::Status prepareChain(const std::filesystem::path& folder, const ChainInputs& inputs, int k);
 
 }  // namespace chains

@@ -58,7 +58,7 @@ TEST_F(ChainInputsTest, RefusesSettingsNoChainCouldRunOn) {
     const fs::path dir =
         analysis(std::string("bad") + c.value, withEntry(kSettings, c.label, c.value));
     ChainInputs inputs;
-    const engine::Status s = readChainInputs(dir, inputs);
+    const formats::Status s = readChainInputs(dir, inputs);
     EXPECT_NE(s.message.find(c.message), std::string::npos) << c.label << ": " << s.message;
   }
   ChainInputs inputs;

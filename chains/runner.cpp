@@ -9,7 +9,6 @@
 
 #include "chains/chain_folder.h"
 #include "cli/process.h"
-#include "engine/run/settings_reader.h"
 
 namespace chains {
 
@@ -40,7 +39,7 @@ std::string chainFileName(int k, const char* file) {
 std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& log,
                                     std::string& error) {
   ChainInputs inputs;
-  if (engine::Status s = readChainInputs(request.folder, inputs); !s.ok()) {
+  if (formats::Status s = readChainInputs(request.folder, inputs); !s.ok()) {
     error = s.message;
     return {};
   }
@@ -56,7 +55,7 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     if (!request.force && chainFinished(chainFolder(request.folder, k), marker)) {
       o.kind = ChainOutcome::Skipped;
       log << "chain " << k << ": finished before, skipped\n";
-    } else if (engine::Status s = prepareChain(request.folder, inputs, k); !s.ok()) {
+    } else if (formats::Status s = prepareChain(request.folder, inputs, k); !s.ok()) {
       o.kind = ChainOutcome::Failed;
       o.message = s.message;
       log << "chain " << k << ": failed, " << o.message << "\n";

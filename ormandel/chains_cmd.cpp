@@ -94,7 +94,7 @@ int runSlurm(ChainsOptions& o) {
   // Check the analysis once here, so that a task cannot fail on settings
   // that no chain could use.
   chains::ChainInputs inputs;
-  if (engine::Status s = chains::readChainInputs(folder, inputs); !s.ok()) {
+  if (formats::Status s = chains::readChainInputs(folder, inputs); !s.ok()) {
     std::cerr << "ormandel chains: " << trimmed(s.message) << "\n";
     return 1;
   }

@@ -33,6 +33,13 @@ std::string trimmed(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b);
 }
 
+// A message as one sentence: a full stop at the end unless it has one.
+std::string sentence(std::string s) {
+  if (!s.empty() && s.back() == '!') s.back() = '.';
+  if (!s.empty() && s.back() != '.') s += '.';
+  return s;
+}
+
 // Reads the chain files of every meta-run of analysis type `analysis`.
 std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, int burn,
                               bool several, std::vector<std::string>& notes) {
@@ -56,12 +63,13 @@ std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, 
           if (error.find("holds no values") != std::string::npos)
             ++withoutValues;
           else
-            notes.push_back(c.label + ": " + error);
+            notes.push_back(c.label + ": " + sentence(error));
           continue;
         }
         // The sample being read when the error came may be incomplete.
         c.file.samples.pop_back();
-        notes.push_back(c.label + ": " + error + " The " + std::to_string(c.file.samples.size()) +
+        notes.push_back(c.label + ": " + sentence(error) + " The " +
+                        std::to_string(c.file.samples.size()) +
                         " complete samples before it are used.");
       }
       if (burn > 0) {
@@ -301,9 +309,8 @@ void numberPosterior(const std::vector<Chain>& chains, const std::vector<double>
   for (int k = lo; k <= hi; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     NumberRow row{k, chains.empty() ? kNaN : post[kk], pk[kk], kNaN};
-    if (!chains.empty() && k > 0 && post[kk] > 0 && post[kk - 1] > 0 && pk[kk] > 0 &&
-        pk[kk - 1] > 0)
-      row.twoLnBf = 2 * (std::log(post[kk] / post[kk - 1]) - std::log(pk[kk] / pk[kk - 1]));
+    if (!chains.empty() && k > 0)
+      row.twoLnBf = twoLnBayesFactorStep(post[kk], post[kk - 1], pk[kk], pk[kk - 1], r.nSamples);
     r.numberRows.push_back(row);
   }
 }
@@ -378,7 +385,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   for (const RunInputs& run : runs) {
     std::vector<AcceptLine> lines;
     if (std::string e = readAcceptRates(run.dir / acceptRateName(), lines); !e.empty())
-      r.notes.push_back(e + (lines.empty() ? "" : "; the lines before it are used") + ".");
+      r.notes.push_back(sentence(e) + (lines.empty() ? "" : " The lines before it are used."));
     int meta = 0;
     for (const AcceptLine& l : lines)
       if (l.aType == a)
@@ -388,10 +395,25 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   }
 
   std::vector<Chain> chains = readChains(runs, a, options.burn, several, r.notes);
-  for (const Chain& c : chains) {
-    if (r.nPar == 0) r.nPar = c.file.nPar;
+  // A chain of another layout (another analysis type, another pedigree) is
+  // left out rather than mixed in.
+  std::vector<Chain> kept;
+  for (Chain& c : chains) {
+    if (c.file.withQtl != (a > 0)) {
+      r.notes.push_back(c.label + " is not a chain file of analysis type " + std::to_string(a) +
+                        "; it is left out.");
+      continue;
+    }
+    if (a > 0 && r.nPar == 0) r.nPar = c.file.nPar;
+    if (a > 0 && c.file.nPar != r.nPar) {
+      r.notes.push_back(c.label + " holds " + std::to_string(c.file.nPar) +
+                        " founders, the pedigree " + std::to_string(r.nPar) + "; it is left out.");
+      continue;
+    }
     r.nSamples += static_cast<int>(c.file.samples.size());
+    kept.push_back(std::move(c));
   }
+  chains = std::move(kept);
   r.nChains = static_cast<int>(chains.size());
   r.fromChains = !chains.empty();
   if (r.nSamples == 1)
@@ -420,7 +442,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
         std::vector<std::vector<double>> lines;
         const std::string name = intensityName(chr.number);
         if (std::string e = readIntensityLines(run.dir / name, a, lines); !e.empty())
-          r.notes.push_back(e + ".");
+          r.notes.push_back(sentence(e) + (lines.empty() ? "" : " The lines before it are used."));
         for (const std::vector<double>& l : lines) {
           if (sum.size() < l.size()) sum.resize(l.size(), 0.0);
           for (std::size_t j = 0; j < l.size(); ++j) sum[j] += l[j];

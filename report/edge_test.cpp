@@ -154,6 +154,38 @@ TEST_F(ReducedReports, GiveNotesOrClearMessagesNeverACrash) {
          EXPECT_TRUE(hasNote(r, "mix_00M1.txt"));
          EXPECT_EQ(r.nChains, 1);
        }},
+      {"chain of another pedigree",
+       [](const fs::path& d) {
+         // The second chain file comes from a run with five founders.
+         std::string s = testing::readFile(d / "mix_01M1.txt");
+         const std::size_t eol = s.find('\n');
+         std::string out = s.substr(0, eol) + "     AV_P05\n";
+         std::istringstream in(s.substr(eol + 1));
+         for (std::string line; std::getline(in, line);) {
+           std::istringstream t(line);
+           std::string a, b;
+           t >> a >> b;
+           if (b.empty()) {
+             out += line + "\n";  // a sample without QTL
+             continue;
+           }
+           // The founder values come last, except the QTL count of a first row.
+           if (b == "1") {
+             const std::size_t cut = line.find_last_not_of(' ', line.find_last_of(' '));
+             out += line.substr(0, cut + 1) + "  0.0000" + line.substr(cut + 1) + "\n";
+           } else {
+             out += line + "  0.0000\n";
+           }
+         }
+         testing::writeFile(d / "mix_01M1.txt", out);
+       },
+       {},
+       "",
+       [](const Report& r) {
+         EXPECT_TRUE(hasNote(r, "mix_01M1.txt holds 5 founders, the pedigree 4"));
+         EXPECT_EQ(r.nChains, 1);
+         EXPECT_EQ(r.nSamples, 100);
+       }},
       {"analysis without QTL only",
        [](const fs::path& d) {
          std::string s = testing::readFile(d / "multAl_in.txt");
@@ -179,7 +211,9 @@ TEST_F(ReducedReports, GiveNotesOrClearMessagesNeverACrash) {
        "",
        [](const Report& r) {
          EXPECT_FALSE(r.fromChains);
-         EXPECT_TRUE(hasNote(r, "acceptRate.txt, line 2"));
+         EXPECT_TRUE(hasNote(
+             r,
+             "acceptRate.txt: The acceptance-rate file is not in the expected layout at line 2"));
          EXPECT_TRUE(r.acceptance.empty());
        }},
       {"burn drops every sample", [](const fs::path&) {}, ReportOptions{-1, 0.95, 0.1, 5000}, "",
@@ -227,6 +261,44 @@ TEST_F(ReducedReports, GiveNotesOrClearMessagesNeverACrash) {
     }
     fs::remove_all(dir);
   }
+}
+
+TEST_F(ReducedReports, SeveralFoldersArePooledAsChainsOfOneAnalysis) {
+  const fs::path a = testing::freshDir("pool_a"), b = testing::freshDir("pool_b");
+  fs::copy(*base_, a, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(*base_, b, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  Report r;
+  ASSERT_EQ(buildReport({a, b}, ReportOptions{}, r), "");
+  EXPECT_EQ(r.folders.size(), 2u);
+  EXPECT_EQ(r.nChains, 4);
+  EXPECT_EQ(r.nSamples, 400);
+  EXPECT_EQ(r.acceptance.size(), 4u);
+  ASSERT_EQ(r.traces.size(), 4u);
+  EXPECT_EQ(r.traces[2].label, b.string() + "/mix_00M1.txt");
+  ASSERT_FALSE(r.regions.empty());
+  EXPECT_EQ(r.regions[0].presence.size(), 400u);
+
+  // A folder of another genome is not pooled.
+  std::string s = testing::readFile(b / "multAl_in.txt");
+  const std::size_t at = s.find("__Length_of__Chromosomes");
+  s.replace(s.find("100", at), 3, "120");
+  testing::writeFile(b / "multAl_in.txt", s);
+  EXPECT_NE(buildReport({a, b}, ReportOptions{}, r).find("different genomes"), std::string::npos);
+
+  // With both QTL analyses run, type 1 is reported unless type 2 is asked for.
+  s = testing::readFile(a / "multAl_in.txt");
+  s.replace(s.find(" 1 1 0"), 6, " 1 1 1");
+  testing::writeFile(a / "multAl_in.txt", s);
+  fs::copy_file(a / "mix_00M1.txt", a / "mix_00M2.txt");
+  ASSERT_EQ(buildReport({a}, ReportOptions{}, r), "");
+  EXPECT_EQ(r.analysis, 1);
+  EXPECT_TRUE(hasNote(r, "types 1 and 2"));
+  ASSERT_EQ(buildReport({a}, ReportOptions{2, 0.95, 0.1, 0}, r), "");
+  EXPECT_EQ(r.analysis, 2);
+  EXPECT_EQ(r.nChains, 1);
+  EXPECT_TRUE(hasNote(r, "mix_01M2.txt is missing"));
+  fs::remove_all(a);
+  fs::remove_all(b);
 }
 
 }  // namespace

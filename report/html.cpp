@@ -246,7 +246,8 @@ std::string reportHtml(const Report& r) {
   std::string s =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>QTL report</title>";
   s += kStyle;
-  s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) + "</h1>\n<p>";
+  s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) +
+       "</h1>\n<p>Run folder(s) ";
   for (std::size_t i = 0; i < r.folders.size(); ++i) s += (i ? ", " : "") + esc(r.folders[i]);
   s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
        " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +
@@ -289,7 +290,10 @@ std::string reportHtml(const Report& r) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
            std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
-           fixed(g.hpdHighCM, 1) + " cM</h3>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
+           fixed(g.hpdHighCM, 1) +
+           " cM</h3>\n<p>Number of alleles (posterior): " + esc(alleleNumberText(g.nAlleles)) +
+           "; most probable partition " + esc(partitionText(g.bestPartition)) + " (" +
+           fixed(g.bestPartitionProb, 2) + ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
            sharingPlot(g, r.nPar) + "</div>\n";
     }
   }

@@ -1,12 +1,13 @@
-// Adapter over the engine's readers of the settings, pedigree and genome.
+// Adapter over the formats library's readers of the analysis settings, the
+// pedigree and the genome file.
 #include "report/inputs.h"
 
 #include <sstream>
 
-#include "engine/data/genome.h"
-#include "engine/data/pedigree.h"
-#include "engine/data/tokens.h"
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
+#include "formats/datafiles.h"
+#include "formats/pedigree.h"
+#include "formats/tokens.h"
 
 namespace report {
 
@@ -14,20 +15,19 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
   run = RunInputs{};
   run.dir = dir;
   std::string text;
-  const std::filesystem::path settingsPath = dir / engine::kSettingsFile;
-  if (!engine::readFileText(settingsPath, text))
+  const std::filesystem::path settingsPath = dir / formats::kSettingsFile;
+  if (!formats::readFileText(settingsPath, text))
     return "Not a run folder: " + settingsPath.string() + " cannot be read.";
-  engine::AnalysisSettings set;
-  engine::TokenReader tok(std::move(text), settingsPath.string());
+  formats::AnalysisSettings set;
+  formats::TokenReader tok(settingsPath.string(), std::move(text));
   std::ostringstream quiet;  // the reader's notice about the allele number is not needed here
-  if (engine::Status s = engine::readSettingsHead(tok, set, quiet); !s.ok()) return s.message;
-  if (engine::Status s = engine::readSettingsBody(tok, set); !s.ok()) return s.message;
+  if (formats::Status s = formats::readSettingsHead(tok, set, quiet); !s.ok()) return s.message;
+  if (formats::Status s = formats::readSettingsBody(tok, set); !s.ok()) return s.message;
 
   run.chrLen = set.chrLen;
   run.binRes = set.binRes;
   run.nMeta = set.nMeta;
-  for (int t = 0; t < 3; ++t)
-    run.aTypeOn[static_cast<std::size_t>(t)] = set.aTypeOn[static_cast<std::size_t>(t)] != 0;
+  for (std::size_t t = 0; t < 3; ++t) run.aTypeOn[t] = set.aTypeOn[t] != 0;
   run.randomModel = set.randomModel();
   run.variableQtlNum = set.variableQtlNum();
   run.poissonPrior = set.qtlNumPrior == 'p';
@@ -36,27 +36,35 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
   run.saveMix = set.saveMix == 'y';
 
   std::string pedText;
-  engine::Pedigree ped;
-  const std::filesystem::path pedPath = engine::resolveIn(dir, set.pedigreeFile);
-  if (!engine::readFileText(pedPath, pedText)) {
+  const std::filesystem::path pedPath = formats::resolveIn(dir, set.pedigreeFile);
+  if (!formats::readFileText(pedPath, pedText)) {
     run.notes.push_back("The pedigree file " + pedPath.string() +
                         " cannot be read; the founders are counted from the chain files.");
-  } else if (engine::Status s = engine::parsePedigree(std::move(pedText), set.pedigreeFile, ped);
-             !s.ok()) {
-    run.notes.push_back(s.message + " (the founders are counted from the chain files)");
   } else {
-    run.nPar = ped.nPar;
+    formats::TokenReader pedTok(set.pedigreeFile, std::move(pedText));
+    formats::PedigreeFile ped;
+    if (formats::Status s = formats::readPedigree(pedTok, ped); !s.ok())
+      run.notes.push_back(s.message + " (the founders are counted from the chain files)");
+    else
+      run.nPar = ped.nPar;
   }
 
-  engine::GenomeMap genome;
-  engine::setGenomeLayout(set, genome);
-  if (engine::Status s = engine::readGenome(dir, set.genomeFile, genome); !s.ok()) {
+  std::string genomeText;
+  const std::filesystem::path genomePath = formats::resolveIn(dir, set.genomeFile);
+  formats::GenomeMarkers markers;
+  if (!formats::readFileText(genomePath, genomeText)) {
+    run.notes.push_back("The genome file " + genomePath.string() +
+                        " cannot be read (the plots show no marker ticks).");
+  } else if (formats::Status s = formats::readGenomeMarkers(std::move(genomeText), set.genomeFile,
+                                                            set.nMarkPerChr, markers);
+             !s.ok()) {
     run.notes.push_back(s.message + " (the plots show no marker ticks)");
   } else {
     run.markers.assign(run.chrLen.size(), {});
-    for (int k = 0; k < genome.nMarkTot; ++k)
-      run.markers[static_cast<std::size_t>(genome.markChr[static_cast<std::size_t>(k)])].push_back(
-          genome.markPos[static_cast<std::size_t>(k)]);
+    for (std::size_t k = 0; k < markers.markChr.size(); ++k) {
+      const std::size_t c = static_cast<std::size_t>(markers.markChr[k]);
+      if (c < run.markers.size()) run.markers[c].push_back(markers.markPos[k]);
+    }
   }
   return {};
 }

@@ -53,4 +53,13 @@ double twoLnBayesFactor(double posterior, double prior, int nSamples) {
   return 2 * (std::log(post / (1 - post)) - std::log(prior / (1 - prior)));
 }
 
+double twoLnBayesFactorStep(double postK, double postBelow, double priorK, double priorBelow,
+                            int nSamples) {
+  if (nSamples < 1 || !(priorK > 0 && priorBelow > 0) || !(postK > 0 || postBelow > 0))
+    return std::numeric_limits<double>::quiet_NaN();
+  const double edge = 0.5 / nSamples;
+  return 2 * (std::log(std::max(postK, edge) / std::max(postBelow, edge)) -
+              std::log(priorK / priorBelow));
+}
+
 }  // namespace report

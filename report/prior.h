@@ -35,4 +35,12 @@ double expectedCount(const std::vector<double>& pk);
 // prior probability is 0 or 1 or n is 0.
 double twoLnBayesFactor(double posterior, double prior, int nSamples);
 
+// 2 ln of the Bayes factor of k QTL against k - 1: the ratio of the posterior
+// probabilities over the ratio of the prior ones. When one of the two
+// posterior probabilities from n samples is 0 it counts as 1/(2n), the most
+// the samples can support. NaN when both are 0, a prior probability is 0, or
+// n is 0.
+double twoLnBayesFactorStep(double postK, double postBelow, double priorK, double priorBelow,
+                            int nSamples);
+
 }  // namespace report

@@ -64,5 +64,16 @@ TEST(TwoLnBayesFactor, ComparesPosteriorAndPriorOdds) {
   EXPECT_TRUE(std::isnan(twoLnBayesFactor(0.5, 0.5, 0)));
 }
 
+TEST(TwoLnBayesFactorStep, ComparesNeighbouringNumbersOfQtl) {
+  // Posterior 0.6 : 0.3 against prior 0.2 : 0.4: BF = 2 / 0.5 = 4.
+  EXPECT_NEAR(twoLnBayesFactorStep(0.6, 0.3, 0.2, 0.4, 100), 2 * std::log(4.0), 1e-12);
+  // No sample with k - 1 QTL among 100: it counts as 1/200.
+  EXPECT_NEAR(twoLnBayesFactorStep(0.8, 0.0, 0.3, 0.3, 100), 2 * std::log(0.8 / 0.005), 1e-12);
+  EXPECT_NEAR(twoLnBayesFactorStep(0.0, 0.8, 0.3, 0.3, 100), -2 * std::log(0.8 / 0.005), 1e-12);
+  EXPECT_TRUE(std::isnan(twoLnBayesFactorStep(0.0, 0.0, 0.3, 0.3, 100)));
+  EXPECT_TRUE(std::isnan(twoLnBayesFactorStep(0.5, 0.5, 0.0, 0.3, 100)));  // k outside the prior
+  EXPECT_TRUE(std::isnan(twoLnBayesFactorStep(0.5, 0.5, 0.3, 0.3, 0)));
+}
+
 }  // namespace
 }  // namespace report

@@ -1,33 +1,47 @@
+// Adapter over the formats library's readers of the engine's result files.
 #include "report/resultfiles.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/run/resultnames.h"
+#include "formats/acceptrate.h"
+#include "formats/binfile.h"
+#include "formats/resultnames.h"
+#include "formats/textline.h"
 
 namespace report {
 
 namespace {
 
-constexpr std::size_t kColumns = 10;  // aType, likeMu and eight rates
-constexpr std::size_t kWidth = 12;    // characters per column
+constexpr std::size_t kColumns = formats::kAcceptRateLabels.size();
+constexpr std::size_t kWidth = 12;  // characters per column of "acceptRate.txt"
 
-bool parseNumber(const std::string& token, double& value) {
-  std::istringstream in(token);
-  in >> value;
-  return !in.fail() && in.eof();
+// "acceptRate.txt" writes every value right-justified in 12 characters with
+// nothing between the columns, so a value that fills its column touches the
+// one before it ("0.04095885.07988e-115"). Such a line is split by columns.
+std::string separateTouchingColumns(std::istream& in) {
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (line.size() == kColumns * kWidth && formats::splitTokens(line).size() != kColumns) {
+      std::string split;
+      for (std::size_t c = 0; c < kColumns; ++c) split += line.substr(c * kWidth, kWidth) + ' ';
+      line = split;
+    }
+    text += line + '\n';
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string intensityName(int chrNumber) {
-  return engine::intensityFileName(chrNumber);
+  return formats::intensityFileName(chrNumber);
 }
 std::string chainName(int meta, int aType) {
-  return engine::chainFileName(meta, aType);
+  return formats::chainFileName(meta, aType);
 }
 std::string acceptRateName() {
-  return engine::kAcceptRateFile;
+  return formats::kAcceptRateFile;
 }
 
 std::string readIntensityLines(const std::filesystem::path& file, int aType,
@@ -35,75 +49,23 @@ std::string readIntensityLines(const std::filesystem::path& file, int aType,
   lines.clear();
   std::ifstream in(file);
   if (!in) return file.string() + " cannot be read";
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (lineNo == 1) continue;  // bin labels
-    std::istringstream tokens(line);
-    std::string token;
-    std::vector<double> values;
-    int type = -1;
-    bool first = true;
-    while (tokens >> token) {
-      double v = 0;
-      if (!parseNumber(token, v))
-        return file.string() + ", line " + std::to_string(lineNo) + ": \"" + token.substr(0, 40) +
-               "\" is not a number";
-      if (first) {
-        type = static_cast<int>(v);
-        first = false;
-      } else {
-        values.push_back(v);
-      }
-    }
-    if (!first && type == aType) lines.push_back(std::move(values));
-  }
-  return {};
+  formats::BinRows rows;
+  const std::string error = formats::readBinRows(in, rows);
+  for (std::size_t i = 0; i < rows.type.size(); ++i)
+    if (rows.type[i] == aType) lines.push_back(rows.values[i]);
+  return error.empty() ? error : file.string() + ": " + error;
 }
 
 std::string readAcceptRates(const std::filesystem::path& file, std::vector<AcceptLine>& lines) {
   lines.clear();
   std::ifstream in(file);
   if (!in) return file.string() + " cannot be read";
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (lineNo == 1) continue;  // column names
-    std::vector<std::string> tokens;
-    {
-      std::istringstream split(line);
-      std::string token;
-      while (split >> token) tokens.push_back(token);
-    }
-    if (tokens.empty()) continue;
-    // The columns are 12 characters wide and a value that fills its column
-    // touches the one before it ("0.04095885.07988e-115"): such a line is
-    // read by columns.
-    if (tokens.size() != kColumns && line.size() == kColumns * kWidth) {
-      tokens.clear();
-      for (std::size_t c = 0; c < kColumns; ++c) {
-        std::istringstream field(line.substr(c * kWidth, kWidth));
-        std::string token;
-        field >> token;
-        tokens.push_back(token);
-      }
-    }
-    if (tokens.size() != kColumns)
-      return file.string() + ", line " + std::to_string(lineNo) + ": " + std::to_string(kColumns) +
-             " values expected, " + std::to_string(tokens.size()) + " found";
-    std::vector<double> v;
-    for (const std::string& token : tokens) {
-      double x = 0;
-      if (!parseNumber(token, x))
-        return file.string() + ", line " + std::to_string(lineNo) + ": \"" + token.substr(0, 40) +
-               "\" is not a number";
-      v.push_back(x);
-    }
-    lines.push_back({static_cast<int>(v[0]), v[1], std::vector<double>(v.begin() + 2, v.end())});
-  }
-  return {};
+  std::istringstream text(separateTouchingColumns(in));
+  std::vector<formats::AcceptRateRow> rows;
+  const std::string error = formats::readAcceptRate(text, rows);
+  for (const formats::AcceptRateRow& r : rows)
+    lines.push_back({r.aType, r.likeMu, std::vector<double>(r.rate.begin(), r.rate.end())});
+  return error.empty() ? error : file.string() + ": " + error;
 }
 
 }  // namespace report

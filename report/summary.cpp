@@ -52,7 +52,7 @@ std::string textSummary(const Report& r) {
              fmtNum(g.varianceHigh) + "]";
       s += "\n";
       if (g.nAllelesMode > 0) {
-        s += "    alleles: most probable number " + std::to_string(g.nAllelesMode) + "; partition ";
+        s += "    number of alleles " + alleleNumberText(g.nAlleles) + "; partition ";
         s += partitionText(g.bestPartition);
         s += " with probability " + fixed(g.bestPartitionProb, 3) + "\n";
         s += "    founder effects:";

@@ -27,6 +27,17 @@ std::string partitionText(const std::vector<std::vector<int>>& groups) {
   return s;
 }
 
+std::string alleleNumberText(const std::vector<double>& nAlleles) {
+  std::string s;
+  for (std::size_t k = 1; k < nAlleles.size(); ++k) {
+    if (!(nAlleles[k] >= 0.005)) continue;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%zu: %.2f", s.empty() ? "" : ", ", k, nAlleles[k]);
+    s += buf;
+  }
+  return s;
+}
+
 namespace {
 
 std::string row(std::initializer_list<std::string> cells) {

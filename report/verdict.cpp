@@ -8,6 +8,7 @@ namespace report {
 namespace {
 
 std::string num(double x, const char* fmt) {
+  if (std::isnan(x)) return "NA";
   char buf[32];
   std::snprintf(buf, sizeof buf, fmt, x);
   return buf;

@@ -36,6 +36,10 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir);
 // Founder groups as text: "{0,1}{2}{3}".
 std::string partitionText(const std::vector<std::vector<int>>& groups);
 
+// Posterior of the number of alleles, the likely ones only: "2: 0.91, 3: 0.09"
+// (shares of at least 0.005, two decimals).
+std::string alleleNumberText(const std::vector<double>& nAlleles);
+
 // Number in 6 significant digits, "NA" when not finite.
 std::string fmtNum(double x);
 

@@ -7,12 +7,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/allelefiles.h"
+#include "formats/simuparams.h"
+#include "formats/tokens.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
 #include "simulator/sim_settings.h"
-#include "simulator/token_reader.h"
 
 namespace simulator {
 
@@ -44,25 +46,6 @@ std::string writeFile(const fs::path& dir, const std::string& name, const std::s
   return {};
 }
 
-// A token quoted for a one-line message: at most 40 characters followed by
-// "...", bytes outside printable ASCII as \xNN.
-std::string quotedToken(const std::string& token) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string text = "\"";
-  for (std::size_t i = 0; i < token.size() && i < 40; ++i) {
-    const unsigned char c = static_cast<unsigned char>(token[i]);
-    if (c >= 0x20 && c < 0x7f) {
-      text += static_cast<char>(c);
-    } else {
-      text += "\\x";
-      text += hex[c >> 4];
-      text += hex[c & 15];
-    }
-  }
-  if (token.size() > 40) text += "...";
-  return text + "\"";
-}
-
 // The cross type from the pedigree token, or from the single re-entry
 // prompt when the token names none. Returns an empty string or the message.
 std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings& s, bool batch) {
@@ -72,8 +55,8 @@ std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings
     return {};
   }
   if (batch)
-    return "Type_of_inbred_cross in " + s.pedigreeFile + " is not recognised (" +
-           quotedToken(s.crossToken) + "); batch mode cannot ask for a code";
+    return "Type_of_inbred_cross in " + s.pedigreeFile + " is not recognised (" + "\"" +
+           formats::shownToken(s.crossToken) + "\"); batch mode cannot ask for a code";
   out << "\n\n"
       << "  The type of inbred crosses is not corect.\n"
       << "    1 = double haploid lines;\n"
@@ -102,14 +85,14 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.valueFile, text)) {
       return "The file of allele values is not found: " + s.valueFile;
     }
-    TokenReader r(s.valueFile, std::move(text));
-    if (!readAlleleValues(r, s, t)) return r.error();
+    TokenReader r(s.valueFile, std::move(text), formats::MessageStyle::simulation);
+    if (!formats::readAlleleValues(r, s.nAllele, t)) return r.error();
   } else {
     drawAlleleValues(s, rng, t);
   }
   if (s.saveLogs) {
     std::string err = writeFile(dir, kValueLogName, "log of allele values",
-                                [&](std::ostream& f) { writeValueLog(f, s, t); });
+                                [&](std::ostream& f) { formats::writeValueLog(f, s.nAllele, t); });
     if (!err.empty()) return err;
   }
   if (s.sampleAlleles || !s.confFromFile) {
@@ -119,12 +102,12 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.confFile, text)) {
       return "The file of allele configuration is not found: " + s.confFile;
     }
-    TokenReader r(s.confFile, std::move(text));
-    if (!readConfiguration(r, s, t)) return r.error();
+    TokenReader r(s.confFile, std::move(text), formats::MessageStyle::simulation);
+    if (!formats::readConfiguration(r, s.nAllele, t)) return r.error();
   }
   if (s.saveLogs) {
     std::string err = writeFile(dir, kConfLogName, "log of the allele configuration",
-                                [&](std::ostream& f) { writeConfLog(f, s, t); });
+                                [&](std::ostream& f) { formats::writeConfLog(f, s.nQtlTot, t); });
     if (!err.empty()) return err;
   }
   return {};
@@ -138,9 +121,10 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   if (!readFileText(dir / kParamFileName, text)) {
     return fatal(in, out, std::string("The input file is not found: ") + kParamFileName);
   }
-  TokenReader param(kParamFileName, std::move(text));
+  TokenReader param(kParamFileName, std::move(text), formats::MessageStyle::simulation);
   SimulationSettings s;
-  if (!readRunItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuRunItems(param, s, formats::SimuFileKind::run))
+    return fatal(in, out, param.error());
   if (std::string err = checkOutputNames(s); !err.empty()) return fatal(in, out, err);
   numerics::Rng rng;
   rng.seed = s.seed;
@@ -148,11 +132,11 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   if (!readFileText(dir / s.pedigreeFile, text)) {
     return fatal(in, out, "The pedigree file is not found: " + s.pedigreeFile);
   }
-  TokenReader pedigree(s.pedigreeFile, std::move(text));
+  TokenReader pedigree(s.pedigreeFile, std::move(text), formats::MessageStyle::simulation);
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
   if (std::string err = resolveCross(in, out, s, batch); !err.empty()) return fatal(in, out, err);
 
-  if (!readGenomeItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuGenomeItems(param, s)) return fatal(in, out, param.error());
   MarkerMap map;
   if (std::string err = layMarkers(s, map); !err.empty()) return fatal(in, out, err);
 
@@ -185,7 +169,9 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   startProgeny(s, rng, progeny);
   if (s.saveLogs) {
     if (std::string err = writeFile(dir, kResidualLogName, "log of residuals",
-                                    [&](std::ostream& f) { writeResidualLog(f, s, progeny); });
+                                    [&](std::ostream& f) {
+                                      formats::writeResidualLog(f, s.famSize, traitValues(progeny));
+                                    });
         !err.empty()) {
       return fatal(in, out, err);
     }

@@ -1,14 +1,13 @@
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <ostream>
 
-#include "engine/data/model.h"
 #include "numerics/textfmt.h"
 
-namespace engine {
+namespace formats {
 
 namespace {
 
@@ -27,7 +26,7 @@ Status labelled(TokenReader& tok, const char* label, int& value) {
 }
 Status labelled(TokenReader& tok, const char* label, double& value) {
   if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
-  return tok.readDouble(value, std::string("\"") + label + "\"");
+  return tok.readReal(value, std::string("\"") + label + "\"");
 }
 Status labelled(TokenReader& tok, const char* label, char& value) {
   if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
@@ -43,67 +42,55 @@ std::string quote(const char* label) {
 }  // namespace
 
 Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& out) {
-  if (Status s = labelled(tok, "genome_File", set.genomeFile); !s.ok()) return s;
-  if (Status s = labelled(tok, "f1_marker_File", set.f1MarkerFile); !s.ok()) return s;
-  if (Status s = labelled(tok, "DH_marker_File", set.progenyMarkerFile); !s.ok()) return s;
-  if (Status s = labelled(tok, "DH_trait_File", set.traitFile); !s.ok()) return s;
-  if (Status s = labelled(tok, "pedigree_File", set.pedigreeFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelGenomeFile, set.genomeFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelF1MarkerFile, set.f1MarkerFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelProgenyMarkerFile, set.progenyMarkerFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelTraitFile, set.traitFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelPedigreeFile, set.pedigreeFile); !s.ok()) return s;
 
-  if (Status s = labelled(tok, "Type_of_inbred_crosses", set.crossType); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelCrossType, set.crossType); !s.ok()) return s;
   if (set.crossType < 1 || set.crossType > 5)
-    return tok.errorHere(quote("Type_of_inbred_crosses") + " must be 1 .. 5, found " +
-                         std::to_string(set.crossType));
-  if (Status s = labelled(tok, "Type_of_MCMC(1_M-H/2_Gibbs_sampling)", set.mcmcType); !s.ok())
-    return s;
+    return tok.fail(quote(kLabelCrossType) + " must be 1 .. 5, found " +
+                    std::to_string(set.crossType));
+  if (Status s = labelled(tok, kLabelMcmcType, set.mcmcType); !s.ok()) return s;
   if (set.mcmcType != 1 && set.mcmcType != 2)
-    return tok.errorHere(quote("Type_of_MCMC(1_M-H/2_Gibbs_sampling)") + " must be 1 or 2, found " +
-                         std::to_string(set.mcmcType));
+    return tok.fail(quote(kLabelMcmcType) + " must be 1 or 2, found " +
+                    std::to_string(set.mcmcType));
   if (set.mcmcType == 1) {
-    if (Status s = labelled(tok, "__if'1'_Chng_rad_of_allele_values", set.radAlVal); !s.ok())
-      return s;
-    if (Status s = labelled(tok, "__if'1'_Max_bound_of_family_means", set.maxFamMean); !s.ok())
-      return s;
+    if (Status s = labelled(tok, kLabelRadAlVal, set.radAlVal); !s.ok()) return s;
+    if (Status s = labelled(tok, kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
     if (!(set.maxFamMean > 0.0))
-      return tok.errorHere(quote("__if'1'_Max_bound_of_family_means") + " must be above 0, found " +
-                           numerics::fmtG(set.maxFamMean));
-    if (Status s = labelled(tok, "__if'1'_Chng_rad_of_family_means", set.radFamMean); !s.ok())
-      return s;
-    if (Status s = labelled(tok, "__if'1'_Max_bound_of_family_vars", set.maxFamVar); !s.ok())
-      return s;
+      return tok.fail(quote(kLabelMaxFamMean) + " must be above 0, found " +
+                      numerics::fmtG(set.maxFamMean));
+    if (Status s = labelled(tok, kLabelRadFamMean, set.radFamMean); !s.ok()) return s;
+    if (Status s = labelled(tok, kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
     if (!(set.maxFamVar > 0.0))
-      return tok.errorHere(quote("__if'1'_Max_bound_of_family_vars") + " must be above 0, found " +
-                           numerics::fmtG(set.maxFamVar));
-    if (Status s = labelled(tok, "__if'1'_Chng_radius_of_family_vars", set.radFamVar); !s.ok())
-      return s;
+      return tok.fail(quote(kLabelMaxFamVar) + " must be above 0, found " +
+                      numerics::fmtG(set.maxFamVar));
+    if (Status s = labelled(tok, kLabelRadFamVar, set.radFamVar); !s.ok()) return s;
   }
 
-  if (Status s = labelled(tok, "QTL_model_(r/f:_random_Vs_fixed)", set.qtlModel); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelQtlModel, set.qtlModel); !s.ok()) return s;
   if (set.qtlModel == 'r' && set.mcmcType == 1) {
-    if (Status s = labelled(tok, "__if'random'_Maximum_QTL_Variance", set.maxQtlVar); !s.ok())
-      return s;
-    if (Status s = labelled(tok, "__if'random'_Change_rad_of_QTL_Var", set.radQtlVar); !s.ok())
-      return s;
+    if (Status s = labelled(tok, kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
+    if (Status s = labelled(tok, kLabelRadQtlVar, set.radQtlVar); !s.ok()) return s;
   }
 
-  if (Status s = labelled(tok, "Variable_QTL_number_(y/n)", set.varQtlNum); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelVarQtlNum, set.varQtlNum); !s.ok()) return s;
   if (set.varQtlNum == 'y') {
-    if (Status s = labelled(tok, "__if'y'_Prior_type_(p=Pois/u=Unif)", set.qtlNumPrior); !s.ok())
-      return s;
+    if (Status s = labelled(tok, kLabelPriorType, set.qtlNumPrior); !s.ok()) return s;
     if (set.qtlNumPrior == 'p') {
-      if (Status s = labelled(tok, "__if'Poisson'_Give_Poisson_mean", set.qtlNumMean); !s.ok())
-        return s;
+      if (Status s = labelled(tok, kLabelPoissonMean, set.qtlNumMean); !s.ok()) return s;
     }
   }
 
   // The allele-number prior is read as the file has it; only then does a
   // variable QTL number fix the allele number.
-  if (Status s = labelled(tok, "Variable_Allele_number_(y/n)", set.varAlNum); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelVarAlNum, set.varAlNum); !s.ok()) return s;
   if (set.varAlNum == 'y') {
-    if (Status s = labelled(tok, "__if'y'_Prior_type_(p=Pois/u=Unif)", set.alNumPrior); !s.ok())
-      return s;
+    if (Status s = labelled(tok, kLabelPriorType, set.alNumPrior); !s.ok()) return s;
     if (set.alNumPrior == 'p') {
-      if (Status s = labelled(tok, "__if'Poisson'_Give_Poisson_mean", set.alNumMean); !s.ok())
-        return s;
+      if (Status s = labelled(tok, kLabelPoissonMean, set.alNumMean); !s.ok()) return s;
     }
     if (set.varQtlNum == 'y') {
       set.varAlNum = 'n';
@@ -115,45 +102,44 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
 }
 
 Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
-  if (Status s = labelled(tok, "Number_Of_Chromosomes", set.nChr); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelNChr, set.nChr); !s.ok()) return s;
   if (set.nChr < 1)
-    return tok.errorHere(quote("Number_Of_Chromosomes") + " must be at least 1, found " +
-                         std::to_string(set.nChr));
+    return tok.fail(quote(kLabelNChr) + " must be at least 1, found " + std::to_string(set.nChr));
 
   set.chrLen.clear();
-  if (Status s = tok.skip(quote("__Length_of__Chromosomes")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelChrLen)); !s.ok()) return s;
   for (int c = 0; c < set.nChr; ++c) {
     double len = 0.0;
     const std::string what = "the length of chromosome " + std::to_string(c + 1);
-    if (Status s = tok.readDouble(len, what); !s.ok()) return s;
-    if (!(len > 0.0)) return tok.errorHere(what + " must be above 0, found " + numerics::fmtG(len));
+    if (Status s = tok.readReal(len, what); !s.ok()) return s;
+    if (!(len > 0.0)) return tok.fail(what + " must be above 0, found " + numerics::fmtG(len));
     set.chrLen.push_back(len);
   }
 
   set.nMarkPerChr.clear();
   long long nMarkTot = 0;
-  if (Status s = tok.skip(quote("__Number_of_mrks_per_chr")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelMarkPerChr)); !s.ok()) return s;
   for (int c = 0; c < set.nChr; ++c) {
     int n = 0;
     const std::string what = "the number of markers on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (n < 0) return tok.errorHere(what + " must be at least 0, found " + std::to_string(n));
+    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
     nMarkTot += n;
-    if (nMarkTot > INT_MAX) return tok.errorHere("the total number of markers is too large");
+    if (nMarkTot > INT_MAX) return tok.fail("the total number of markers is too large");
     set.nMarkPerChr.push_back(n);
   }
 
   set.nQtlPerChr.clear();
   set.nQTL = 0;
-  if (Status s = tok.skip(quote("__Putative_QTLs_on_each_chr")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelQtlPerChr)); !s.ok()) return s;
   for (int c = 0; c < set.nChr; ++c) {
     int n = 0;
     const std::string what = "the number of putative QTL on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (n < 0) return tok.errorHere(what + " must be at least 0, found " + std::to_string(n));
-    if (n > maxQTL - set.nQTL)
-      return tok.errorHere("at most " + std::to_string(maxQTL) +
-                           " putative QTL are allowed in all, found more");
+    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
+    if (n > kMaxPutativeQtl - set.nQTL)
+      return tok.fail("at most " + std::to_string(kMaxPutativeQtl) +
+                      " putative QTL are allowed in all, found more");
     set.nQTL += n;
     set.nQtlPerChr.push_back(n);
   }
@@ -163,20 +149,20 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   set.qtlChr.clear();
   set.qDist.clear();
   set.qGenPos.clear();
-  if (Status s = tok.skip(quote("__Priors_for_QTL_Position")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelQtlPos)); !s.ok()) return s;
   double chrStart = 0.0;
   for (int c = 0; c < set.nChr; ++c) {
     for (int i = 0; i < set.nQtlPerChr[c]; ++i) {
       double pos = 0.0;
       const std::string what = "the position of QTL " + std::to_string(set.qDist.size() + 1);
-      if (Status s = tok.readDouble(pos, what); !s.ok()) return s;
+      if (Status s = tok.readReal(pos, what); !s.ok()) return s;
       if (pos < 0.0 || pos > set.chrLen[c])
-        return tok.errorHere(what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
-                             " (chromosome " + std::to_string(c + 1) + "), found " +
-                             numerics::fmtG(pos));
+        return tok.fail(what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
+                        " (chromosome " + std::to_string(c + 1) + "), found " +
+                        numerics::fmtG(pos));
       if (i > 0 && pos < set.qDist.back())
-        return tok.errorHere("the putative QTL of chromosome " + std::to_string(c + 1) +
-                             " must be listed by increasing position");
+        return tok.fail("the putative QTL of chromosome " + std::to_string(c + 1) +
+                        " must be listed by increasing position");
       set.qtlChr.push_back(c);
       set.qDist.push_back(pos);
       set.qGenPos.push_back(pos + chrStart);
@@ -185,58 +171,53 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   }
 
   set.nAl.clear();
-  if (Status s = tok.skip(quote("__Priors_for_allele_number")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelAlleleNum)); !s.ok()) return s;
   for (int q = 0; q < set.nQTL; ++q) {
     double n = 0.0;
-    if (Status s = tok.readDouble(n, "the allele number of QTL " + std::to_string(q + 1)); !s.ok())
+    if (Status s = tok.readReal(n, "the allele number of QTL " + std::to_string(q + 1)); !s.ok())
       return s;
     set.nAl.push_back(n);
   }
 
   set.sigQ.clear();
-  if (Status s = tok.skip(quote("__Priors_for_Additive_variance")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelQtlVar)); !s.ok()) return s;
   for (int q = 0; q < set.nQTL; ++q) {
     double v = 0.0;
     const std::string what = "the additive variance of QTL " + std::to_string(q + 1);
-    if (Status s = tok.readDouble(v, what); !s.ok()) return s;
-    if (v < 0.0) return tok.errorHere(what + " must be at least 0, found " + numerics::fmtG(v));
+    if (Status s = tok.readReal(v, what); !s.ok()) return s;
+    if (v < 0.0) return tok.fail(what + " must be at least 0, found " + numerics::fmtG(v));
     set.sigQ.push_back(std::sqrt(v));
   }
 
-  if (Status s = labelled(tok, "Overdisperse_starting_MCMC(y/n)", set.overdisperse); !s.ok())
-    return s;
-  if (Status s = labelled(tok, "Single_family_variance_(y/n)", set.singleVar); !s.ok()) return s;
-  if (Status s = labelled(tok, "Missing_markers_gtypes_(y/n)", set.missingMarkers); !s.ok())
-    return s;
-  if (Status s = labelled(tok, "Save_Markov_chain_values->MixFile(y/n)", set.saveMix); !s.ok())
-    return s;
-  if (Status s = labelled(tok, "Save_100th_MCMC_means->MCerrFile(y/n)", set.saveMCerr); !s.ok())
-    return s;
+  if (Status s = labelled(tok, kLabelOverdisperse, set.overdisperse); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelSingleVar, set.singleVar); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelMissingMarkers, set.missingMarkers); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelSaveMix, set.saveMix); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelSaveMCerr, set.saveMCerr); !s.ok()) return s;
 
-  if (Status s = tok.skip(quote("Type_of_analysis_(e_g___1_1_0)")); !s.ok()) return s;
+  if (Status s = tok.skip(quote(kLabelAnalysisTypes)); !s.ok()) return s;
   for (int t = 0; t < 3; ++t) {
     if (Status s = tok.readInt(set.aTypeOn[t], "the switch of analysis type " + std::to_string(t));
         !s.ok())
       return s;
   }
 
-  if (Status s = labelled(tok, "Number_of_meta_iterations", set.nMeta); !s.ok()) return s;
-  if (Status s = labelled(tok, "Number_of_burnIn_iterations", set.burnIn); !s.ok()) return s;
-  if (Status s = labelled(tok, "Number_of_total_iterations", set.nIter); !s.ok()) return s;
-  if (Status s = labelled(tok, "Number_Of_iterations_per_Save", set.thin); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelNMeta, set.nMeta); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelBurnIn, set.burnIn); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelNIter, set.nIter); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelThin, set.thin); !s.ok()) return s;
   if (set.thin < 1)
-    return tok.errorHere(quote("Number_Of_iterations_per_Save") + " must be at least 1, found " +
-                         std::to_string(set.thin));
-  if (Status s = labelled(tok, "Change_radius_of_QTL_positions", set.radQPos); !s.ok()) return s;
-  if (Status s = labelled(tok, "Map_resolution_(bin_in_cM)", set.binRes); !s.ok()) return s;
+    return tok.fail(quote(kLabelThin) + " must be at least 1, found " + std::to_string(set.thin));
+  if (Status s = labelled(tok, kLabelRadQPos, set.radQPos); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelBinRes, set.binRes); !s.ok()) return s;
   if (set.binRes < 1)
-    return tok.errorHere(quote("Map_resolution_(bin_in_cM)") + " must be at least 1, found " +
-                         std::to_string(set.binRes));
+    return tok.fail(quote(kLabelBinRes) + " must be at least 1, found " +
+                    std::to_string(set.binRes));
   return {};
 }
 
 Status readSeed(TokenReader& tok, AnalysisSettings& set) {
-  return labelled(tok, "Seed_for_generating_random_numbers", set.seed);
+  return labelled(tok, kLabelSeed, set.seed);
 }
 
 Status checkBurnInForBatch(const AnalysisSettings& set, const std::string& source) {
@@ -285,4 +266,4 @@ Status checkAlleleNumbers(const AnalysisSettings& set, int nPar) {
   return {};
 }
 
-}  // namespace engine
+}  // namespace formats
