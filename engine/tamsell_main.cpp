@@ -1,10 +1,45 @@
-// Tamsell, the analysis engine: runs in the current directory, talking to the
-// user on the console.
+// Tamsell, the analysis engine: runs in a folder (the current one by
+// default), talking to the user on the console. Options: see --help.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
+#include "cli/console_options.h"
+#include "engine/run/progress.h"
 #include "engine/run/tamsell.h"
 
-int main() {
-  return engine::runTamsell(std::cin, std::cout, std::filesystem::current_path());
+int main(int argc, char** argv) {
+  const cli::ProgramInfo info{
+      "Tamsell",
+      "Tamsell, the QTL analysis engine: reads multAl_in.txt and the data files in FOLDER "
+      "(default: the current folder) and writes the result files there.",
+      true};
+  const cli::ParsedCommandLine cmd =
+      cli::parseConsoleOptions(argc, argv, info, std::cout, std::cerr);
+  if (!cmd.run) return cmd.exitStatus;
+  const cli::ConsoleOptions& opt = cmd.options;
+
+  std::filesystem::path dir = std::filesystem::current_path();
+  if (!opt.folder.empty()) {
+    if (std::string err = cli::checkFolder(opt.folder); !err.empty()) {
+      std::cerr << "Tamsell: " << err << "\n";
+      return 1;
+    }
+    dir = opt.folder;
+  }
+
+  // Started without arguments the console shows exactly what it always did;
+  // with arguments a terminal on standard error also gets the progress line.
+  engine::ProgressMeter meter;
+  meter.err = &std::cerr;
+  meter.terminal = isatty(STDERR_FILENO) != 0;
+  engine::RunOptions run;
+  run.batch = opt.batch;
+  if (opt.progress || (opt.anyArgument && meter.terminal)) run.progress = &meter;
+
+  std::istringstream noInput;
+  return engine::runTamsell(opt.batch ? static_cast<std::istream&>(noInput) : std::cin, std::cout,
+                            dir, run);
 }

@@ -220,6 +220,19 @@ Status readSeed(TokenReader& tok, AnalysisSettings& set) {
   return labelled(tok, kLabelSeed, set.seed);
 }
 
+Status checkBurnInForBatch(const AnalysisSettings& set, const std::string& source) {
+  const std::string burnIn = "Number_of_burnIn_iterations (" + std::to_string(set.burnIn) + ")";
+  const std::string thin = "Number_Of_iterations_per_Save (" + std::to_string(set.thin) + ")";
+  const std::string noConsole = "; batch mode cannot ask for new values";
+  if (set.burnIn % set.thin != 0)
+    return Status::failure("  Error in file " + source + ": " + burnIn + " is not a multiple of " +
+                           thin + noConsole);
+  if (set.burnIn / set.thin < 10)
+    return Status::failure("  Error in file " + source + ": " + burnIn + " is less than 10 times " +
+                           thin + noConsole);
+  return {};
+}
+
 Status checkRunLengths(const AnalysisSettings& set, const std::string& source) {
   auto fail = [&](const std::string& text) {
     return Status::failure("  Error in " + source + ": " + text);

@@ -172,6 +172,12 @@ Status readSeed(TokenReader& tok, AnalysisSettings& set);
 // source names the origin of the values in the message.
 Status checkRunLengths(const AnalysisSettings& set, const std::string& source);
 
+// The burn-in conditions that the console would otherwise ask to re-enter
+// (burn-in a multiple of thin, at least 10 saves of burn-in), for runs that
+// never read the console. source names the settings file in the message.
+// REQUIRES: thin >= 1 (checkRunLengths passed).
+Status checkBurnInForBatch(const AnalysisSettings& set, const std::string& source);
+
 // Checks of the putative QTL that need the number of founders: with a
 // multi-allelic analysis enabled, every allele number is whole and 1 .. nPar.
 Status checkAlleleNumbers(const AnalysisSettings& set, int nPar);

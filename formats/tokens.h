@@ -61,6 +61,8 @@ class TokenReader {
   bool next(std::string_view& token);
   // Line (1-based) of the last token returned; 0 before the first.
   int line() const { return tokenLine_; }
+  // Offset in the text just past the last token returned (0 before the first).
+  std::size_t offsetAfterLast() const { return pos_; }
   const std::string& fileName() const { return fileName_; }
   MessageStyle style() const { return style_; }
 

@@ -9,6 +9,7 @@
 
 #include "formats/allelefiles.h"
 #include "formats/simuparams.h"
+#include "formats/tokens.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
@@ -47,12 +48,15 @@ std::string writeFile(const fs::path& dir, const std::string& name, const std::s
 
 // The cross type from the pedigree token, or from the single re-entry
 // prompt when the token names none. Returns an empty string or the message.
-std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings& s) {
+std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings& s, bool batch) {
   s.crossCode = crossCodeFromToken(s.crossToken);
   if (s.crossCode != 0) {
     s.crossName = s.crossToken;
     return {};
   }
+  if (batch)
+    return "Type_of_inbred_cross in " + s.pedigreeFile + " is not recognised (" + "\"" +
+           formats::shownToken(s.crossToken) + "\"); batch mode cannot ask for a code";
   out << "\n\n"
       << "  The type of inbred crosses is not corect.\n"
       << "    1 = double haploid lines;\n"
@@ -109,7 +113,7 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
   return {};
 }
 
-int run(std::istream& in, std::ostream& out, const fs::path& dir) {
+int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   out << "\n\n                 Simulating marker, QTL and trait values\n\n"
       << "          ===================================================\n\n\n";
 
@@ -130,7 +134,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   }
   TokenReader pedigree(s.pedigreeFile, std::move(text), formats::MessageStyle::simulation);
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
-  if (std::string err = resolveCross(in, out, s); !err.empty()) return fatal(in, out, err);
+  if (std::string err = resolveCross(in, out, s, batch); !err.empty()) return fatal(in, out, err);
 
   if (!formats::readSimuGenomeItems(param, s)) return fatal(in, out, param.error());
   MarkerMap map;
@@ -199,9 +203,9 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
 
 }  // namespace
 
-int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir) {
+int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   try {
-    return run(in, out, dir);
+    return run(in, out, dir, batch);
   } catch (const std::bad_alloc&) {
     return fatal(in, out, "There is not enough memory for a data set of this size.");
   } catch (const std::length_error&) {

@@ -11,7 +11,10 @@ namespace simulator {
 // the logs when asked) into `dir`, talking to the user on `in` and `out`.
 // Returns the exit status: 0 after a normal run, 1 after a fatal error (the
 // message and the quit prompt have then been shown). Every input is read and
-// checked before the first output file is written.
-int runBrackwen(std::istream& in, std::ostream& out, const std::filesystem::path& dir);
+// checked before the first output file is written. In batch mode an
+// unrecognised cross type is a fatal error instead of a re-entry prompt (the
+// caller gives an empty input, so the other prompts see its end).
+int runBrackwen(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
+                bool batch = false);
 
 }  // namespace simulator

@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are absent.
+# With --slurm it installs the one-node Slurm that tools/slurm-test.sh starts
+# (munge, slurmctld, slurmd and the client commands) instead: the test asks
+# for them when it runs, so the base install stays light.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
   libcli11-dev nlohmann-json3-dev clang-format)
+if [ "${1:-}" = "--slurm" ]; then
+  packages=(munge slurmctld slurmd slurm-client)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -128,7 +128,7 @@ void addFounderValues(int nPar, bool blocks, SamplerState& st, Posterior& post) 
 AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
-                           const std::filesystem::path& dir) {
+                           const std::filesystem::path& dir, const ProgressHook* progress) {
   AnalysisResult result;
   const int nPar = ped.nPar;
   const int nFam = static_cast<int>(fams.size());
@@ -170,6 +170,9 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
       result.error = std::string("  Error: ") + chain.fatal;
       return result;
     }
+
+    if (progress != nullptr && progress->tick != nullptr)
+      progress->tick(progress->context, it + 1, nTotal);
 
     if (it >= burnIn) addToBins(post, set, aType, st, fams);
 

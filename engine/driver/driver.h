@@ -21,12 +21,23 @@ struct AnalysisResult {
                                         // cannot run from (the caller stops the run with it)
 };
 
+// Progress of an analysis for an observer outside the sampler (a progress
+// line on the terminal). tick is called after every sweep with the number of
+// sweeps done and the total (burn-in plus iterations); it must not write to
+// the run's console or result files.
+struct ProgressHook {
+  void (*tick)(void* context, int done, int total) = nullptr;
+  void* context = nullptr;  // passed back to tick unchanged
+};
+
 // Runs one analysis of type aType in meta-run meta, reading and
 // writing files in dir and ticking progress on out. The families start from
 // the means, variances and imputed genotypes the previous analysis left.
+// progress, when given, observes the sweeps.
 AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
-                           const std::filesystem::path& dir);
+                           const std::filesystem::path& dir,
+                           const ProgressHook* progress = nullptr);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/data/pedigree.h"
 #include "engine/driver/driver.h"
 #include "engine/run/console.h"
+#include "engine/run/progress.h"
 #include "formats/acceptrate.h"
 #include "formats/analysis_settings.h"
 #include "formats/binfile.h"
@@ -21,6 +22,7 @@
 namespace engine {
 
 using formats::checkAlleleNumbers;
+using formats::checkBurnInForBatch;
 using formats::checkRunLengths;
 using formats::intensityFileName;
 using formats::kAcceptRateFile;
@@ -105,7 +107,8 @@ std::string acceptRateLine(AnalysisType aType, const AnalysisResult& r, int nIte
 
 }  // namespace
 
-int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path& dir) {
+int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
+               const RunOptions& options) {
   out << "\n\n                 WELCOME TO USING TAMSELL VERSION1.08\n\n"
          "          ===================================================\n\n\n";
 
@@ -124,7 +127,11 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
   if (Status s = readSettingsBody(tok, set); !s.ok()) return fatal(in, out, s);
   if (Status s = checkRunLengths(set, std::string("file ") + kSettingsFile); !s.ok())
     return fatal(in, out, s);
-  if (Status s = checkBurnIn(in, out, set); !s.ok()) return fatal(in, out, s);
+  if (options.batch) {
+    if (Status s = checkBurnInForBatch(set, kSettingsFile); !s.ok()) return fatal(in, out, s);
+  } else if (Status s = checkBurnIn(in, out, set); !s.ok()) {
+    return fatal(in, out, s);
+  }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
 
   Pedigree ped;
@@ -162,6 +169,14 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
   rng.seed = set.seed;
   rng.messages = &out;
 
+  ProgressHook hook;
+  if (options.progress != nullptr) {
+    startProgress(*options.progress, set.nMeta, static_cast<int>(types.size()),
+                  static_cast<long long>(set.burnIn) + set.nIter);
+    hook.tick = progressTick;
+    hook.context = options.progress;
+  }
+
   const FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
   for (int m = 0; m < set.nMeta; ++m) {
     out << "\n\n\nInput data from file for MCMC analysis............\n";
@@ -194,9 +209,16 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
       return fatal(in, out, cannotCreate(mcErrFileName(m)));
 
     out << "\nMCMC analysis begins............";
-    for (AnalysisType t : types) {
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      const AnalysisType t = types[i];
       out << "\naType= " << t << "  ";
-      const AnalysisResult result = runAnalysis(set, t, m, genome, ped, fams, rng, out, dir);
+      if (options.progress != nullptr) {
+        options.progress->meta = m;
+        options.progress->typeIndex = static_cast<int>(i);
+        options.progress->aType = t;
+      }
+      const AnalysisResult result = runAnalysis(set, t, m, genome, ped, fams, rng, out, dir,
+                                                options.progress != nullptr ? &hook : nullptr);
       if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
       out << "\n";
       accept << acceptRateLine(t, result, set.nIter) << std::flush;
@@ -207,6 +229,7 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
     }
   }
   accept.close();
+  if (options.progress != nullptr) endProgress(*options.progress);
 
   endPrompt(in, out);
   return 0;

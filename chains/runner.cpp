@@ -1,0 +1,147 @@
+#include "chains/runner.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <fstream>
+#include <map>
+#include <ostream>
+
+#include "chains/chain_folder.h"
+#include "cli/process.h"
+
+namespace chains {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Waits for any of the started children; its pid and status (as
+// cli::waitProcess gives it), or pid -1 when there is none to wait for.
+pid_t waitAnyChild(int& status) {
+  int raw = 0;
+  pid_t pid;
+  do {
+    pid = waitpid(-1, &raw, 0);
+  } while (pid < 0 && errno == EINTR);
+  if (pid < 0) return -1;
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+  return pid;
+}
+
+// A file of chain k named as the user sees it from the analysis folder.
+std::string chainFileName(int k, const char* file) {
+  return (fs::path(kChainsFolder) / ("chain_" + std::to_string(k)) / file).string();
+}
+
+}  // namespace
+
+std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& log,
+                                    std::string& error) {
+  ChainInputs inputs;
+  if (formats::Status s = readChainInputs(request.folder, inputs); !s.ok()) {
+    error = s.message;
+    return {};
+  }
+
+  std::vector<ChainOutcome> outcomes;
+  std::vector<int> toRun;
+  const int first = request.only > 0 ? request.only : 1;
+  const int last = request.only > 0 ? request.only : request.nChains;
+  for (int k = first; k <= last; ++k) {
+    ChainOutcome o;
+    o.k = k;
+    const std::string marker = doneMarker(inputs, request.folder, k);
+    if (!request.force && chainFinished(chainFolder(request.folder, k), marker)) {
+      o.kind = ChainOutcome::Skipped;
+      log << "chain " << k << ": finished before, skipped\n";
+    } else if (formats::Status s = prepareChain(request.folder, inputs, k); !s.ok()) {
+      o.kind = ChainOutcome::Failed;
+      o.message = s.message;
+      log << "chain " << k << ": failed, " << o.message << "\n";
+    } else {
+      toRun.push_back(k);
+    }
+    outcomes.push_back(o);
+  }
+
+  std::map<pid_t, int> running;  // pid -> chain number
+  auto outcomeOf = [&](int k) -> ChainOutcome& { return outcomes[k - first]; };
+  auto finish = [&](int k, int status) {
+    ChainOutcome& o = outcomeOf(k);
+    const fs::path dir = chainFolder(request.folder, k);
+    if (status == 0) {
+      std::ofstream done(dir / kDoneFile, std::ios::binary | std::ios::trunc);
+      done << doneMarker(inputs, request.folder, k);
+      done.close();
+      if (done.fail()) {
+        o.message = "its completion marker cannot be written";
+        return;
+      }
+      o.kind = ChainOutcome::Finished;
+      log << "chain " << k << ": finished\n" << std::flush;
+      return;
+    }
+    o.message = "the engine ended with status " + std::to_string(status) + "; see " +
+                chainFileName(k, kConsoleFile);
+    log << "chain " << k << ": failed, " << o.message << "\n" << std::flush;
+  };
+
+  std::size_t next = 0;
+  const std::size_t jobs = static_cast<std::size_t>(request.jobs < 1 ? 1 : request.jobs);
+  while (next < toRun.size() || !running.empty()) {
+    while (next < toRun.size() && running.size() < jobs) {
+      const int k = toRun[next++];
+      const fs::path dir = chainFolder(request.folder, k);
+      cli::ProcessSpec spec;
+      spec.argv = {request.tamsell, "-y", dir.string()};
+      spec.stdoutFile = (dir / kConsoleFile).string();
+      spec.stderrFile = spec.stdoutFile;
+      const cli::Started started = cli::startProcess(spec);
+      if (started.pid <= 0) {
+        outcomeOf(k).message = started.error;
+        log << "chain " << k << ": failed, " << started.error << "\n" << std::flush;
+        continue;
+      }
+      running[started.pid] = k;
+      log << "chain " << k << ": started\n" << std::flush;
+    }
+    if (running.empty()) continue;
+    int status = -1;
+    const pid_t pid = waitAnyChild(status);
+    if (pid < 0) {
+      // Nothing left to wait for although children were started: report
+      // them failed rather than wait forever.
+      for (const auto& [p, k] : running) outcomeOf(k).message = "its engine process was lost";
+      running.clear();
+      continue;
+    }
+    const auto it = running.find(pid);
+    if (it == running.end()) continue;  // not one of ours
+    const int k = it->second;
+    running.erase(it);
+    finish(k, status);
+  }
+  return outcomes;
+}
+
+std::string chainsSummary(const std::vector<ChainOutcome>& outcomes) {
+  int finished = 0, skipped = 0;
+  std::string failed;
+  int nFailed = 0;
+  for (const ChainOutcome& o : outcomes) {
+    if (o.kind == ChainOutcome::Finished) ++finished;
+    if (o.kind == ChainOutcome::Skipped) ++skipped;
+    if (o.kind == ChainOutcome::Failed) {
+      failed += (nFailed++ == 0 ? "chain " : ", chain ") + std::to_string(o.k);
+    }
+  }
+  std::string text = std::to_string(outcomes.size()) +
+                     (outcomes.size() == 1 ? " chain: " : " chains: ") + std::to_string(finished) +
+                     " finished, " + std::to_string(skipped) + " skipped, " +
+                     std::to_string(nFailed) + " failed";
+  if (nFailed > 0) text += " (" + failed + ")";
+  return text;
+}
+
+}  // namespace chains

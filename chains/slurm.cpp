@@ -1,0 +1,78 @@
+#include "chains/slurm.h"
+
+#include <filesystem>
+#include <regex>
+
+#include "chains/chain_folder.h"
+
+namespace chains {
+
+namespace {
+
+bool matches(const std::string& value, const char* pattern) {
+  return std::regex_match(value, std::regex(pattern));
+}
+
+std::string chainsDir(const SlurmRequest& r) {
+  return (std::filesystem::path(r.folder) / kChainsFolder).string();
+}
+
+}  // namespace
+
+std::string checkSlurmValues(const SlurmRequest& r) {
+  if (!r.partition.empty() && !matches(r.partition, "[A-Za-z0-9_.-]+(,[A-Za-z0-9_.-]+)*"))
+    return "--partition: a partition name (letters, digits, '_', '.', '-'; several separated "
+           "by commas), found \"" +
+           r.partition + "\"";
+  // minutes, minutes:seconds, hours:minutes:seconds, days-hours,
+  // days-hours:minutes, days-hours:minutes:seconds
+  if (!r.time.empty() && !matches(r.time, "[0-9]+(:[0-9]+){0,2}|[0-9]+-[0-9]+(:[0-9]+){0,2}"))
+    return "--time: a Slurm time limit such as 90, 1:30:00 or 2-00:00:00, found \"" + r.time + "\"";
+  if (!r.mem.empty() && !matches(r.mem, "[0-9]+[KMGT]?"))
+    return "--mem: a memory size such as 500M or 4G, found \"" + r.mem + "\"";
+  return {};
+}
+
+std::string shellQuote(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) {
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
+  }
+  return q + "'";
+}
+
+std::string sbatchScript(const SlurmRequest& r) {
+  const std::string n = std::to_string(r.nChains);
+  std::string s = "#!/bin/sh\n";
+  s += "# " + n + " independent chains of the analysis in one folder, one array task each.\n";
+  s += "# Submit from anywhere with:\n#   ";
+  for (const std::string& w : sbatchCommand(r)) {
+    std::string line = shellQuote(w);
+    for (char& c : line)
+      if (c == '\n') c = ' ';  // keeps the comment one line; the command below is exact
+    s += line + " ";
+  }
+  s.back() = '\n';
+  s += "#SBATCH --job-name=ormandel-chains\n";
+  s += "#SBATCH --array=1-" + n + "\n";
+  s += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
+  s += "#SBATCH --output=slurm-%A_%a.out\n";
+  if (!r.partition.empty()) s += "#SBATCH --partition=" + r.partition + "\n";
+  if (!r.time.empty()) s += "#SBATCH --time=" + r.time + "\n";
+  if (!r.mem.empty()) s += "#SBATCH --mem=" + r.mem + "\n";
+  s += "exec " + shellQuote(r.ormandel) + " chains " + n +
+       " --only \"$SLURM_ARRAY_TASK_ID\" --jobs 1" + (r.force ? " --force " : " ") +
+       shellQuote(r.folder) + "\n";
+  return s;
+}
+
+std::vector<std::string> sbatchCommand(const SlurmRequest& r) {
+  const std::string dir = chainsDir(r);
+  return {"sbatch", "--parsable", "--chdir=" + dir,
+          (std::filesystem::path(dir) / kSlurmScript).string()};
+}
+
+}  // namespace chains

@@ -1,0 +1,122 @@
+// "ormandel chains" as started from a shell: option checks, exit statuses,
+// the Slurm script without submitting it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = ENGINE_GOLDEN_DIR;
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class ChainsCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("ormandel_chains_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    dir_ = root_ / "analysis";
+    fs::create_directories(dir_);
+    for (const auto& e : fs::directory_iterator(kGolden / "data"))
+      fs::copy_file(e.path(), dir_ / e.path().filename());
+    fs::copy_file(kGolden / "qtl_mh" / "multAl_in.txt", dir_ / "multAl_in.txt");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  Result run(std::vector<std::string> args) {
+    cli::ProcessSpec spec;
+    spec.argv = {ORMANDEL_PROGRAM, "chains"};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.stdoutFile = (root_ / "stdout.txt").string();
+    spec.stderrFile = (root_ / "stderr.txt").string();
+    std::string error;
+    Result r;
+    r.status = cli::runProcess(spec, error);
+    EXPECT_EQ(error, "");
+    r.out = slurp(root_ / "stdout.txt");
+    r.err = slurp(root_ / "stderr.txt");
+    return r;
+  }
+
+  fs::path root_, dir_;
+};
+
+TEST_F(ChainsCommand, UsageErrorsExitTwoAndCreateNoChain) {
+  const std::string d = dir_.string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"0", d},
+      {"2", d, "surplus"},
+      {"2", "--jobs", "0", d},
+      {"2", "--only", "3", d},
+      {"2", "--partition", "long", d},
+      {"2", "--no-submit", d},
+      {"2", "--slurm", "--only", "1", d},
+      {"2", "--slurm", "--no-submit", "--time", "1h", d},
+      {"2", "--slurm", "--no-submit", "--partition", "a;b", d},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const Result r = run(args);
+    EXPECT_EQ(r.status, 2) << args[1] << "\n" << r.out << r.err;
+    EXPECT_NE(r.err, "") << args[1];
+    EXPECT_FALSE(fs::exists(dir_ / "chains")) << args[1];
+  }
+}
+
+TEST_F(ChainsCommand, ExitStatusSaysWhetherEveryChainFinished) {
+  Result r = run({"2", "--jobs", "2", dir_.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("2 chains: 2 finished, 0 skipped, 0 failed\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("QTL report of analysis type 1, 2 folder(s), 2 chain(s)"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "chains" / "report" / "summary.json"));
+
+  // A pedigree the engine refuses: every chain fails, and says so.
+  std::ofstream(dir_ / "pedigree.txt", std::ios::binary) << "Type_of_inbred_cross F2\n";
+  r = run({"2", dir_.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("No pooled report while a chain has failed"), std::string::npos);
+  EXPECT_NE(r.out.find("2 chains: 0 finished, 0 skipped, 2 failed (chain 1, chain 2)\n"),
+            std::string::npos)
+      << r.out;
+
+  // Settings no chain could use stop before any chain starts.
+  std::string settings = slurp(kGolden / "qtl_mh" / "multAl_in.txt");
+  settings.replace(settings.find("genome.txt"), 10, "../genome.txt");
+  std::ofstream(dir_ / "multAl_in.txt", std::ios::binary) << settings;
+  r = run({"2", dir_.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not inside the folder"), std::string::npos) << r.err;
+}
+
+TEST_F(ChainsCommand, SlurmWithoutSubmittingWritesTheScriptOnly) {
+  const Result r = run({"3", "--slurm", "--no-submit", "--partition", "short", "--time", "30",
+                        "--mem", "1G", dir_.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string script = slurp(dir_ / "chains" / "chains.sbatch");
+  for (const char* line : {"#SBATCH --array=1-3\n", "#SBATCH --partition=short\n",
+                           "#SBATCH --time=30\n", "#SBATCH --mem=1G\n", " chains 3 --only "})
+    EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script;
+  EXPECT_NE(r.out.find("Submit it with: 'sbatch' '--parsable'"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "chains" / "chain_1"));
+}
+
+}  // namespace

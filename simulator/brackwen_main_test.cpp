@@ -1,0 +1,132 @@
+// The Brackwen program as started from a shell: options, batch mode and the
+// folder argument, on the round-trip settings.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInputs = fs::path(SIMULATOR_TESTDATA_DIR) / "roundtrip";
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::map<std::string, std::string> filesOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().filename().string()] = slurp(e.path());
+  return files;
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+class BrackwenProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("brackwen_main_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path inputFolder(const std::string& name, const std::string& pedigree) {
+    const fs::path dir = root_ / name;
+    fs::create_directories(dir);
+    fs::copy_file(kInputs / "simuAl_in.txt", dir / "simuAl_in.txt");
+    std::ofstream(dir / "pedigree.txt", std::ios::binary) << pedigree;
+    return dir;
+  }
+
+  Result run(const fs::path& workDir, std::vector<std::string> args, const std::string& input) {
+    std::ofstream(root_ / "stdin.txt", std::ios::binary) << input;
+    cli::ProcessSpec spec;
+    spec.argv = {BRACKWEN_PROGRAM};
+    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
+    spec.stdinFile = (root_ / "stdin.txt").string();
+    spec.stdoutFile = (root_ / "stdout.txt").string();
+    spec.stderrFile = (root_ / "stderr.txt").string();
+    spec.workDir = workDir.string();
+    std::string error;
+    Result r;
+    r.status = cli::runProcess(spec, error);
+    EXPECT_EQ(error, "");
+    r.out = slurp(root_ / "stdout.txt");
+    r.err = slurp(root_ / "stderr.txt");
+    return r;
+  }
+
+  fs::path root_;
+};
+
+const std::string kPedigree = slurp(kInputs / "pedigree.txt");
+
+TEST_F(BrackwenProgram, HelpVersionAndUsageErrorsTouchNoFile) {
+  const fs::path dir = inputFolder("in", kPedigree);
+  const std::map<std::string, std::string> before = filesOf(dir);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* inOut;
+    const char* inErr;
+  };
+  const std::vector<Case> cases = {
+      {{"-h"}, 0, "Usage: Brackwen", ""},
+      {{"--version"}, 0, "Brackwen " ORMANDEL_VERSION "\n", ""},
+      {{"--progress"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
+      {{"a", "b"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
+      {{"simuAl_in.txt"}, 1, "", "Brackwen: not a folder: simuAl_in.txt\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = run(dir, c.args, "y\n");
+    EXPECT_EQ(r.status, c.status) << c.args[0];
+    EXPECT_NE(r.out.find(c.inOut), std::string::npos) << c.args[0] << ": " << r.out;
+    EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args[0] << ": " << r.err;
+    EXPECT_EQ(filesOf(dir), before) << c.args[0];
+  }
+}
+
+TEST_F(BrackwenProgram, BatchModeInAFolderWritesWhatTheConsoleRunWrites) {
+  const fs::path console = inputFolder("console", kPedigree);
+  const fs::path batch = inputFolder("batch", kPedigree);
+  const Result asked = run(console, {}, "y\n");
+  const Result batched = run(root_, {"-y", "batch"}, "");
+  ASSERT_EQ(asked.status, 0) << asked.out;
+  ASSERT_EQ(batched.status, 0) << batched.out;
+  EXPECT_EQ(batched.out, asked.out);
+  EXPECT_EQ(filesOf(batch), filesOf(console));
+}
+
+TEST_F(BrackwenProgram, BatchModeStopsAtAnUnrecognisedCrossType) {
+  std::string pedigree = kPedigree;
+  const std::size_t at = pedigree.find_first_of(" \t", pedigree.find("Type_of_inbred_cross"));
+  const std::size_t end = pedigree.find('\n', at);
+  pedigree.replace(at, end - at, " X7");
+  const fs::path dir = inputFolder("badcross", pedigree);
+  const std::map<std::string, std::string> before = filesOf(dir);
+  const Result r = run(dir, {"-y"}, "4\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("Type_of_inbred_cross in pedigree.txt is not recognised (\"X7\")"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("re-enter"), std::string::npos);
+  EXPECT_EQ(filesOf(dir), before);
+}
+
+}  // namespace
