@@ -54,7 +54,9 @@ bool isPoisson(char c) { return c == 'p' || c == 'P'; }
 QString readAnalysisSummary(std::istream& in, AnalysisSummary& out) {
   Walk w{in};
   AnalysisSummary s;
-  w.skip(12);  // entries 1 to 6: label and value each
+  w.skip();
+  s.genomeFile = w.word();
+  w.skip(10);  // entries 2 to 6: label and value each
   w.skip();
   const int mcmcType = w.integer();
   if (mcmcType == 1) w.skip(10);  // entries 8 to 12
@@ -90,10 +92,17 @@ QString readAnalysisSummary(std::istream& in, AnalysisSummary& out) {
   if (!w.ok || s.nQtl > 100) return kBadFormat;
   w.skip(3 * (s.nQtl + 1));  // entries 26 to 28
   w.skip(10);                // entries 29 to 33
-  w.skip(4);                 // entry 34
+  w.skip();  // entry 34
+  for (int& on : s.aTypeOn) on = w.integer();
   w.skip();
   s.nMeta = w.integer();
-  w.skip(8);  // entries 36 to 39
+  w.skip();
+  s.burnIn = w.integer();
+  w.skip();
+  s.nIter = w.integer();
+  w.skip();
+  s.thin = w.integer();
+  w.skip(2);  // entry 39
   w.skip();
   s.binWidth = w.integer();
   if (!w.ok) return kBadFormat;
