@@ -18,11 +18,11 @@
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
-#include "engine/data/tokens.h"
 #include "engine/driver/chaininit.h"
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "formats/tokens.h"
 #include "simulator/brackwen.h"
 
 namespace {
@@ -181,7 +181,7 @@ std::unique_ptr<Bench> load(const Shape& sh) {
   set.seed = -4711;
 
   std::string text;
-  readFileText(dir / "pedigree.txt", text);
+  formats::readFileText(dir / "pedigree.txt", text);
   if (!parsePedigree(text, "pedigree.txt", b->ped).ok()) throw std::runtime_error("pedigree");
   setGenomeLayout(set, b->genome);
   if (!readGenome(dir, "genome.txt", b->genome).ok()) throw std::runtime_error("genome");

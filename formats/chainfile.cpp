@@ -1,41 +1,19 @@
 #include "formats/chainfile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <sstream>
+
+#include "formats/textline.h"
+#include "numerics/textfmt.h"
+
+using formats::splitTokens;
+using formats::toDouble;
+using formats::toInt;
 
 namespace {
 
-std::vector<std::string> splitTokens(const std::string& line) {
-  std::vector<std::string> tokens;
-  std::istringstream ss(line);
-  std::string t;
-  while (ss >> t) tokens.push_back(t);
-  return tokens;
-}
-
-// Whole-token number parse (accepts what the engine's writer can produce,
-// including inf and nan).
-bool toDouble(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
-}
-
-bool toInt(const std::string& s, int& v) {
-  double d = 0;
-  if (!toDouble(s, d) || d != static_cast<double>(static_cast<long long>(d))) return false;
-  if (d < -2147483647.0 || d > 2147483647.0) return false;
-  v = static_cast<int>(d);
-  return true;
-}
-
 std::string atLine(int lineNo, const std::string& what) {
-  return "The chain file is not in the expected layout at line " + std::to_string(lineNo) +
-         ": " + what + ".";
+  return "The chain file is not in the expected layout at line " + std::to_string(lineNo) + ": " +
+         what + ".";
 }
 
 bool parseDoubles(const std::vector<std::string>& tok, size_t from, size_t count,
@@ -61,16 +39,22 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
     header = splitTokens(line);
   }
   if (header.empty()) return "The chain file holds no values (were chain values saved?).";
-  if (header[0] != "logL") return atLine(lineNo, "the header does not start with logL");
+  if (header[0] != kChainLogL) return atLine(lineNo, "the header does not start with logL");
 
   int nMuF = 0;
   for (const std::string& t : header) {
-    if (t == "QTL") file.withQtl = true;
-    else if (t == "nAl") file.hasNAl = true;
-    else if (t == "Sig(q)") file.hasSigQ = true;
-    else if (t == "Var(e)") file.singleVar = true;
-    else if (t.rfind("AV_P", 0) == 0) ++file.nPar;
-    else if (t.rfind("MuF_", 0) == 0) ++nMuF;
+    if (t == kChainQtl)
+      file.withQtl = true;
+    else if (t == kChainNAl)
+      file.hasNAl = true;
+    else if (t == kChainSigQ)
+      file.hasSigQ = true;
+    else if (t == kChainVar)
+      file.singleVar = true;
+    else if (t.rfind(kChainFounder, 0) == 0)
+      ++file.nPar;
+    else if (t.rfind(kChainFamMean, 0) == 0)
+      ++nMuF;
   }
 
   if (!file.withQtl) {
@@ -123,11 +107,9 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
           if (nVarFam == 0) nVarFam = nVar;
           if (nVar != nVarFam)
             return atLine(lineNo, std::to_string(fixed + nVarFam + nPar + 1) +
-                                      " values expected, " + std::to_string(tok.size()) +
-                                      " found");
+                                      " values expected, " + std::to_string(tok.size()) + " found");
           ChainQtl q;
-          if (!readQtl(tok, q) ||
-              !parseDoubles(tok, fixed, static_cast<size_t>(nVar), s.resVar) ||
+          if (!readQtl(tok, q) || !parseDoubles(tok, fixed, static_cast<size_t>(nVar), s.resVar) ||
               !parseDoubles(tok, fixed + static_cast<size_t>(nVar), nPar, q.alVal) ||
               !toInt(tok.back(), expectQtl))
             return atLine(lineNo, "a value is not a number");
@@ -154,6 +136,71 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
   }
   if (file.samples.empty()) return "The chain file holds no values (were chain values saved?).";
   return {};
+}
+
+namespace {
+
+using numerics::padLeft;
+using numerics::rjust;
+using numerics::rjustG;
+
+std::string dec2(double x, int w) {
+  return rjustG(numerics::trunc2(x), w);
+}
+std::string dec4(double x, int w) {
+  return rjustG(numerics::trunc4(x), w);
+}
+
+// A label in w followed by the number n written with at least two digits.
+std::string numberedLabel(const char* label, int w, int n) {
+  return padLeft(label, w) + (n <= 9 ? "0" : "") + std::to_string(n);
+}
+
+}  // namespace
+
+std::string chainHeaderLine(const ChainLayout& layout) {
+  std::string h = padLeft(kChainLogL, 8);
+  if (layout.withQtl) {
+    h += padLeft(kChainQtl, 6) + padLeft(kChainChr, 6) + padLeft(kChainPos, 10);
+    if (layout.hasNAl) h += padLeft(kChainNAl, 6);
+    if (layout.hasSigQ) h += padLeft(kChainSigQ, 10);
+  }
+  if (layout.singleVar) h += padLeft(kChainVar, 10);
+  if (layout.withQtl) {
+    for (int p = 1; p <= layout.nPar; ++p) h += numberedLabel(kChainFounder, 10, p);
+  } else {
+    for (int f = 1; f <= layout.nFam; ++f) h += numberedLabel(kChainFamMean, 8, f);
+  }
+  h += '\n';
+  return h;
+}
+
+std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample) {
+  std::string rows = dec2(sample.logL, 8);
+  if (!layout.withQtl) {
+    for (double v : sample.resVar) rows += dec4(v, 10);
+    for (double m : sample.famMean) rows += dec4(m, 10);
+    rows += '\n';
+    return rows;
+  }
+  const int nQtl = static_cast<int>(sample.qtl.size());
+  for (int q = 0; q < nQtl; ++q) {
+    const ChainQtl& qtl = sample.qtl[static_cast<size_t>(q)];
+    if (q > 0) rows += rjust(iteration, 8);
+    rows += rjust(q + 1, 6) + rjust(qtl.chr, 6) + dec2(qtl.pos, 10);
+    if (layout.hasNAl) rows += rjustG(qtl.nAl, 6);
+    if (layout.hasSigQ) rows += dec4(qtl.sigQ, 10);
+    if (q == 0) {
+      for (double v : sample.resVar) rows += dec4(v, 10);
+    } else {
+      rows += padLeft("0", 10);
+    }
+    for (double v : qtl.alVal) rows += dec4(v, 12);
+    if (q == 0) rows += rjust(nQtl, 12);
+    rows += '\n';
+  }
+  if (nQtl == 0) rows += '\n';
+  return rows;
 }
 
 namespace {
@@ -223,25 +270,43 @@ ChainTrace chainTrace(const ChainFile& file, ChainParam param, int chain) {
     bool have = false;
     switch (param) {
       case ChainParam::familyMean:
-        if (c < s.famMean.size()) { v = s.famMean[c]; have = true; }
+        if (c < s.famMean.size()) {
+          v = s.famMean[c];
+          have = true;
+        }
         break;
       case ChainParam::qtlPosition:
-        if (c < s.qtl.size()) { v = s.qtl[c].pos; have = true; }
+        if (c < s.qtl.size()) {
+          v = s.qtl[c].pos;
+          have = true;
+        }
         break;
       case ChainParam::qtlVariance:
-        if (c < s.qtl.size()) { v = s.qtl[c].sigQ; have = true; }
+        if (c < s.qtl.size()) {
+          v = s.qtl[c].sigQ;
+          have = true;
+        }
         break;
       case ChainParam::alleleNumber:
-        if (c < s.qtl.size()) { v = s.qtl[c].nAl; have = true; }
+        if (c < s.qtl.size()) {
+          v = s.qtl[c].nAl;
+          have = true;
+        }
         break;
       case ChainParam::alleleEffect: {
         const size_t nPar = static_cast<size_t>(file.nPar);
         const size_t q = c / nPar, p = c % nPar;
-        if (q < s.qtl.size() && p < s.qtl[q].alVal.size()) { v = s.qtl[q].alVal[p]; have = true; }
+        if (q < s.qtl.size() && p < s.qtl[q].alVal.size()) {
+          v = s.qtl[q].alVal[p];
+          have = true;
+        }
         break;
       }
       case ChainParam::residualVariance:
-        if (c < s.resVar.size()) { v = s.resVar[c]; have = true; }
+        if (c < s.resVar.size()) {
+          v = s.resVar[c];
+          have = true;
+        }
         break;
     }
     if (have) {

@@ -1,7 +1,7 @@
-// Reader of the engine's chain values files ("mix_00M1.txt" and so on) and the
-// traces the chain viewer plots from them.
+// The engine's chain values files ("mix_00M1.txt" and so on): writer, reader
+// and the traces the chain viewer plots from them.
 //
-// Layout as the engine writes it. A header line names the columns: "logL"; for
+// A header line names the columns: "logL"; for
 // an analysis with QTL "QTL", "Chr", "qDist", then "nAl" when the number of
 // alleles was sampled, "Sig(q)" under random QTL effects, "Var(e)" with one
 // residual variance, and one "AV_Pnn" per founder; for the analysis without
@@ -16,6 +16,10 @@
 // the others start with the iteration number and QTL number 2, 3, ... and hold
 // a single "0" where the first row holds the residual variance(s). A sample
 // without QTL is a row holding logL alone.
+//
+// Widths: logL and the iteration number in 8, QTL and Chr numbers in 6, qDist
+// in 10, nAl in 6, Sig(q) and residual variances in 10, founder values and the
+// number of QTL in 12, family means in 10.
 #pragma once
 
 #include <istream>
@@ -24,31 +28,57 @@
 
 // One QTL of a saved sample.
 struct ChainQtl {
-  int chr = 0;                 // chromosome number, from 1
-  double pos = 0;              // position in cM from the start of the chromosome
-  int nAl = 0;                 // number of alleles (only when the file holds it)
-  double sigQ = 0;             // QTL standard deviation (only when the file holds it)
-  std::vector<double> alVal;   // centred founder values, one per founder
+  int chr = 0;                // chromosome number, from 1
+  double pos = 0;             // position in cM from the start of the chromosome
+  int nAl = 0;                // number of alleles (only when the file holds it)
+  double sigQ = 0;            // QTL standard deviation (only when the file holds it)
+  std::vector<double> alVal;  // centred founder values, one per founder
 };
 
 // One saved sample of the chain.
 struct ChainSample {
-  double logL = 0;               // total log-likelihood
-  std::vector<double> resVar;    // one shared residual variance, or one per family
-  std::vector<double> famMean;   // family means (analysis without QTL only)
-  std::vector<ChainQtl> qtl;     // QTL of the sample in slot order (analyses with QTL)
+  double logL = 0;              // total log-likelihood
+  std::vector<double> resVar;   // one shared residual variance, or one per family
+  std::vector<double> famMean;  // family means (analysis without QTL only)
+  std::vector<ChainQtl> qtl;    // QTL of the sample in slot order (analyses with QTL)
+};
+
+// The columns a chain file holds: fixed by the analysis and its settings.
+struct ChainLayout {
+  bool withQtl = false;    // rows of an analysis with QTL (type 1 or 2)
+  bool hasNAl = false;     // the rows hold the number of alleles (type 1, variable number)
+  bool hasSigQ = false;    // the rows hold the QTL variances (random QTL model)
+  bool singleVar = false;  // one residual variance for all families
+  int nPar = 0;            // founders (analyses with QTL)
+  int nFam = 0;            // families (means, or per-family variances)
 };
 
 // A whole chain file.
-struct ChainFile {
-  bool withQtl = false;           // rows of an analysis with QTL (type 1 or 2)
-  bool hasNAl = false;            // the rows hold the number of alleles
-  bool hasSigQ = false;           // the rows hold the QTL variances
-  bool singleVar = false;         // one residual variance for all families
-  int nPar = 0;                   // founders (analyses with QTL)
-  int nFam = 0;                   // families (means, or per-family variances)
+struct ChainFile : ChainLayout {
   std::vector<ChainSample> samples;  // saved samples in file order
 };
+
+// Column labels of the header line.
+inline constexpr const char* kChainLogL = "logL";
+inline constexpr const char* kChainQtl = "QTL";
+inline constexpr const char* kChainChr = "Chr";
+inline constexpr const char* kChainPos = "qDist";
+inline constexpr const char* kChainNAl = "nAl";
+inline constexpr const char* kChainSigQ = "Sig(q)";
+inline constexpr const char* kChainVar = "Var(e)";
+inline constexpr const char* kChainFounder = "AV_P";  // followed by the founder, from 01
+inline constexpr const char* kChainFamMean = "MuF_";  // followed by the family, from 01
+
+// The header line of a chain file, line end included.
+std::string chainHeaderLine(const ChainLayout& layout);
+
+// The rows of one saved sample, line ends included. logL is truncated to 2
+// decimals, positions to 2, variances and values to 4; iteration is the
+// number written at the start of the second and later QTL rows. A sample of
+// an analysis with QTL holds either no QTL (a row with logL alone) or its
+// residual variance(s) with the first QTL. The founder values are written
+// as given (the engine centres them).
+std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample);
 
 // Reads a chain file. Returns an empty string on success, otherwise a one-line
 // message naming the line and what is wrong (the file is left partly filled).

@@ -8,11 +8,16 @@
 #include "ParDlgState.h"
 #include "ParamText.h"
 #include "Prompt.h"
+#include "formats/analysis_settings.h"
 
 using paramtext::fmtReal;
 using paramtext::kEol;
 
 namespace {
+
+QString label(const char* text) {
+  return QString::fromLatin1(text);
+}
 
 QString scalar(const QString& label, const QString& value) {
   return paramtext::scalarLine(label, paramtext::kScalarLabelWidth, value);
@@ -79,11 +84,11 @@ QString parFileText(const ParState& s, bool defaultFile) {
   const auto txt = [](const QString& b) { return b + QStringLiteral(".txt"); };
 
   QString t;
-  t += scalar(QStringLiteral("genome_File"), txt(s.genomeFile));
-  t += scalar(QStringLiteral("f1_marker_File"), txt(s.f1File));
-  t += scalar(QStringLiteral("DH_marker_File"), txt(s.markerFile));
-  t += scalar(QStringLiteral("DH_trait_File"), txt(s.traitFile));
-  t += scalar(QStringLiteral("pedigree_File"), txt(s.pedFile));
+  t += scalar(label(formats::kLabelGenomeFile), txt(s.genomeFile));
+  t += scalar(label(formats::kLabelF1MarkerFile), txt(s.f1File));
+  t += scalar(label(formats::kLabelProgenyMarkerFile), txt(s.markerFile));
+  t += scalar(label(formats::kLabelTraitFile), txt(s.traitFile));
+  t += scalar(label(formats::kLabelPedigreeFile), txt(s.pedFile));
   t += kEol;
   int cross = 5;
   if (s.progenyType == QStringLiteral("DHL"))
@@ -94,39 +99,36 @@ QString parFileText(const ParState& s, bool defaultFile) {
     cross = 3;
   else if (s.progenyType == QStringLiteral("F2"))
     cross = 4;
-  t += scalar(QStringLiteral("Type_of_inbred_crosses"), num(cross));
+  t += scalar(label(formats::kLabelCrossType), num(cross));
   t += kEol;
-  t += scalar(QStringLiteral("Type_of_MCMC(1_M-H/2_Gibbs_sampling)"), num(mh ? 1 : 2));
+  t += scalar(label(formats::kLabelMcmcType), num(mh ? 1 : 2));
   if (mh) {
-    t += scalar(QStringLiteral("__if'1'_Chng_rad_of_allele_values"), fmtReal(s.radAlVal));
-    t += scalar(QStringLiteral("__if'1'_Max_bound_of_family_means"), fmtReal(s.maxMean));
-    t += scalar(QStringLiteral("__if'1'_Chng_rad_of_family_means"), fmtReal(s.radMean));
-    t += scalar(QStringLiteral("__if'1'_Max_bound_of_family_vars"), fmtReal(s.maxVar));
-    t += scalar(QStringLiteral("__if'1'_Chng_radius_of_family_vars"), fmtReal(s.radVar));
+    t += scalar(label(formats::kLabelRadAlVal), fmtReal(s.radAlVal));
+    t += scalar(label(formats::kLabelMaxFamMean), fmtReal(s.maxMean));
+    t += scalar(label(formats::kLabelRadFamMean), fmtReal(s.radMean));
+    t += scalar(label(formats::kLabelMaxFamVar), fmtReal(s.maxVar));
+    t += scalar(label(formats::kLabelRadFamVar), fmtReal(s.radVar));
   }
   t += kEol;
-  t += scalar(QStringLiteral("QTL_model_(r/f:_random_Vs_fixed)"),
-              random ? QStringLiteral("r") : QStringLiteral("f"));
+  t += scalar(label(formats::kLabelQtlModel), random ? QStringLiteral("r") : QStringLiteral("f"));
   if (random && mh) {
-    t += scalar(QStringLiteral("__if'random'_Maximum_QTL_Variance"), fmtReal(s.maxQVar));
-    t += scalar(QStringLiteral("__if'random'_Change_rad_of_QTL_Var"), fmtReal(s.radQVar));
+    t += scalar(label(formats::kLabelMaxQtlVar), fmtReal(s.maxQVar));
+    t += scalar(label(formats::kLabelRadQtlVar), fmtReal(s.radQVar));
   }
   t += kEol;
-  t += scalar(defaultFile ? QStringLiteral("Variable_qtl_number_(y/n)")
-                          : QStringLiteral("Variable_QTL_number_(y/n)"),
+  t += scalar(defaultFile ? label(formats::kLabelVarQtlNumDef) : label(formats::kLabelVarQtlNum),
               yn(varQtl));
   if (varQtl) {
-    t += scalar(QStringLiteral("__if'y'_Prior_type_(p=Pois/u=Unif)"),
+    t += scalar(label(formats::kLabelPriorType),
                 qtlPois ? QStringLiteral("p") : QStringLiteral("u"));
-    if (qtlPois)
-      t += scalar(QStringLiteral("__if'Poisson'_Give_Poisson_mean"), fmtReal(s.qtlPoisMean));
+    if (qtlPois) t += scalar(label(formats::kLabelPoissonMean), fmtReal(s.qtlPoisMean));
   }
   t += kEol;
-  t += scalar(QStringLiteral("Variable_Allele_number_(y/n)"), yn(varAl));
+  t += scalar(label(formats::kLabelVarAlNum), yn(varAl));
   if (varAl) {
-    t += scalar(QStringLiteral("__if'y'_Prior_type_(p=Pois/u=Unif)"),
-                alPois ? QStringLiteral("p") : QStringLiteral("u"));
-    if (alPois) t += scalar(QStringLiteral("__if'Poisson'_Give_Poisson_mean"), num(s.alPoisMean));
+    t +=
+        scalar(label(formats::kLabelPriorType), alPois ? QStringLiteral("p") : QStringLiteral("u"));
+    if (alPois) t += scalar(label(formats::kLabelPoissonMean), num(s.alPoisMean));
   }
   t += kEol;
 
@@ -145,32 +147,32 @@ QString parFileText(const ParState& s, bool defaultFile) {
     var << fmtReal(s.qtl[k].variance());
     chrOf << num(s.qtl[k].chr());
   }
-  t += scalar(QStringLiteral("Number_Of_Chromosomes"), num(nChr));
-  t += list(QStringLiteral("__Length_of__Chromosomes"), lengths);
-  t += list(QStringLiteral("__Number_of_mrks_per_chr"), marks);
-  t += list(QStringLiteral("__Putative_QTLs_on_each_chr"), counts);
-  t += list(QStringLiteral("__Priors_for_QTL_Position"), pos);
-  t += list(QStringLiteral("__Priors_for_allele_number"), nAl);
-  t += list(QStringLiteral("__Priors_for_Additive_variance"), var);
-  if (defaultFile) t += list(QStringLiteral("__Which_chromosome_it_is_on"), chrOf);
+  t += scalar(label(formats::kLabelNChr), num(nChr));
+  t += list(label(formats::kLabelChrLen), lengths);
+  t += list(label(formats::kLabelMarkPerChr), marks);
+  t += list(label(formats::kLabelQtlPerChr), counts);
+  t += list(label(formats::kLabelQtlPos), pos);
+  t += list(label(formats::kLabelAlleleNum), nAl);
+  t += list(label(formats::kLabelQtlVar), var);
+  if (defaultFile) t += list(label(formats::kLabelQtlChrDef), chrOf);
   t += kEol;
-  t += scalar(QStringLiteral("Overdisperse_starting_MCMC(y/n)"), yn(s.overdisperse));
-  t += scalar(QStringLiteral("Single_family_variance_(y/n)"), yn(s.singleVar));
-  t += scalar(QStringLiteral("Missing_markers_gtypes_(y/n)"), yn(s.updMissing));
-  t += scalar(QStringLiteral("Save_Markov_chain_values->MixFile(y/n)"), yn(s.saveChain));
-  t += QStringLiteral("Save_100th_MCMC_means->MCerrFile(y/n)    n") + kEol;
-  t += scalar(QStringLiteral("Type_of_analysis_(e_g___1_1_0)"),
+  t += scalar(label(formats::kLabelOverdisperse), yn(s.overdisperse));
+  t += scalar(label(formats::kLabelSingleVar), yn(s.singleVar));
+  t += scalar(label(formats::kLabelMissingMarkers), yn(s.updMissing));
+  t += scalar(label(formats::kLabelSaveMix), yn(s.saveChain));
+  t += scalar(label(formats::kLabelSaveMCerr), QStringLiteral("n"));
+  t += scalar(label(formats::kLabelAnalysisTypes),
               s.runNoQtl ? QStringLiteral("1  1  0") : QStringLiteral("0  1  0"));
   t += kEol;
-  t += scalar(QStringLiteral("Number_of_meta_iterations"), num(s.nMeta));
-  t += scalar(QStringLiteral("Number_of_burnIn_iterations"), num(s.burnIn));
-  t += scalar(QStringLiteral("Number_of_total_iterations"), num(s.nIter));
-  t += scalar(QStringLiteral("Number_Of_iterations_per_Save"), num(s.thin));
+  t += scalar(label(formats::kLabelNMeta), num(s.nMeta));
+  t += scalar(label(formats::kLabelBurnIn), num(s.burnIn));
+  t += scalar(label(formats::kLabelNIter), num(s.nIter));
+  t += scalar(label(formats::kLabelThin), num(s.thin));
   t += kEol;
-  t += scalar(QStringLiteral("Change_radius_of_QTL_positions"), fmtReal(s.radPos));
-  t += scalar(QStringLiteral("Map_resolution_(bin_in_cM)"), num(s.binRes));
+  t += scalar(label(formats::kLabelRadQPos), fmtReal(s.radPos));
+  t += scalar(label(formats::kLabelBinRes), num(s.binRes));
   t += kEol;
-  t += scalar(QStringLiteral("Seed_for_generating_random_numbers"), num(s.seed));
+  t += scalar(label(formats::kLabelSeed), num(s.seed));
   t += kEol;
   return t;
 }

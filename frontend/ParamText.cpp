@@ -2,18 +2,17 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "QTL.h"
+#include "formats/paramlines.h"
 
 namespace paramtext {
 
+// Labels and numbers are ASCII, so the shared byte-wise helpers give the same
+// text as character-wise padding would.
 QString fmtReal(double x) {
-  if (x == 0) x = 0;  // folds -0 into 0
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", x);
-  return QString::fromLatin1(buf);
+  return QString::fromStdString(formats::fmtReal(x));
 }
 
 QString scalarLine(const QString& label, int width, const QString& value) {
@@ -21,8 +20,7 @@ QString scalarLine(const QString& label, int width, const QString& value) {
 }
 
 QString listElem(const QString& text, int width) {
-  if (text.size() >= width) return QLatin1Char(' ') + text;
-  return text.rightJustified(width, QLatin1Char(' '));
+  return QString::fromStdString(formats::listElem(text.toStdString(), width));
 }
 
 QString listLine(const QString& label, int labelWidth, const QStringList& elems, int elemWidth) {

@@ -7,16 +7,18 @@
 #include <QStringList>
 #include <vector>
 
+#include "formats/analysis_settings.h"
+
 class QTL;
 
 namespace paramtext {
 
 // Width of the label field of scalar and list entries of the analysis
 // parameter file.
-inline constexpr int kScalarLabelWidth = 41;
-inline constexpr int kListLabelWidth = 36;
+inline constexpr int kScalarLabelWidth = formats::kScalarLabelWidth;
+inline constexpr int kListLabelWidth = formats::kListLabelWidth;
 // Width of one list element's field.
-inline constexpr int kElemWidth = 6;
+inline constexpr int kElemWidth = formats::kElemWidth;
 
 // The line end of every parameter file.
 inline const QString kEol = QStringLiteral("\n");

@@ -1,20 +1,18 @@
 #include "Pedigree.h"
 
 #include <QFile>
-#include <QTextStream>
+
+#include "formats/pedigree.h"
 
 PedigreeHead readPedigreeHead(const QString& path) {
   PedigreeHead head;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return head;
+  std::string text;
+  if (!formats::readFileText(QFile::encodeName(path).toStdString(), text)) return head;
   head.opened = true;
-  QTextStream in(&f);
-  QString label;
-  in >> label >> head.crossToken;
-  in >> label >> head.nFam;
-  if (in.status() != QTextStream::Ok) head.nFam = 0;
-  in >> label >> head.nPar;
-  if (in.status() != QTextStream::Ok) head.nPar = 0;
+  const formats::PedigreeHead read = formats::readPedigreeHead(text);
+  head.crossToken = QString::fromLocal8Bit(read.crossToken);
+  head.nFam = read.nFam;
+  head.nPar = read.nPar;
   return head;
 }
 

@@ -2,49 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
-#include <string>
+
+#include "formats/resultnames.h"
 
 QString readPosteriorRows(std::istream& in, PosteriorRows& rows) {
-  rows = PosteriorRows{};
-  std::string line;
-  bool header = false;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    std::istringstream ss(line);
-    std::string tok;
-    std::vector<std::string> tokens;
-    while (ss >> tok) tokens.push_back(tok);
-    if (tokens.empty()) continue;
-    if (!header) {
-      header = true;
-      rows.nLabels = static_cast<int>(tokens.size()) - 1;
-      continue;
-    }
-    std::vector<double> v;
-    int type = 0;
-    try {
-      size_t used = 0;
-      type = std::stoi(tokens[0], &used);
-      if (used != tokens[0].size()) throw 0;
-      for (size_t i = 1; i < tokens.size(); ++i) {
-        v.push_back(std::stod(tokens[i], &used));
-        if (used != tokens[i].size()) throw 0;
-      }
-    } catch (...) {
-      return QStringLiteral("The posterior file is not in correct format at line %1!").arg(lineNo);
-    }
-    rows.type.push_back(type);
-    rows.values.push_back(std::move(v));
-  }
-  if (!header) return QStringLiteral("The posterior file is empty!");
-  return {};
+  return QString::fromStdString(formats::readBinRows(in, rows));
 }
 
 QString posteriorFileName(int chr, bool variance) {
-  return (variance ? QStringLiteral("qtlVar_") : QStringLiteral("qtI100_")) +
-         QString::number(chr).rightJustified(2, QLatin1Char('0')) + QStringLiteral(".txt");
+  return QString::fromStdString(variance ? formats::varianceFileName(chr)
+                                         : formats::intensityFileName(chr));
 }
 
 int axisTop(int largest) {
@@ -86,7 +53,8 @@ PosteriorCurves buildCurves(const PosteriorRows& rows, int length, int binWidth,
     }
   }
   int avgMax = 5;
-  for (int x = 1; x <= c.length; ++x) avgMax = std::max(avgMax, truncInt(avg[static_cast<size_t>(x)]));
+  for (int x = 1; x <= c.length; ++x)
+    avgMax = std::max(avgMax, truncInt(avg[static_cast<size_t>(x)]));
   c.allTop = axisTop(allMax);
   c.avgTop = axisTop(avgMax);
   return c;
@@ -96,7 +64,8 @@ int rowTop(const PosteriorCurves& curves, int row) {
   int largest = 5;
   if (row >= 0 && row < static_cast<int>(curves.value.size()))
     for (int x = 1; x <= curves.length; ++x)
-      largest = std::max(largest, truncInt(curves.value[static_cast<size_t>(row)][static_cast<size_t>(x)]));
+      largest = std::max(largest,
+                         truncInt(curves.value[static_cast<size_t>(row)][static_cast<size_t>(x)]));
   return axisTop(largest);
 }
 

@@ -1,22 +1,17 @@
-// The per-chromosome posterior files of the engine, as the graphs dialog
-// reads them: "qtI100_nn.txt" (QTL intensity) and "qtlVar_nn.txt" (QTL
-// variance share). Each has a header line ("aType" and one label per bin)
-// and one line per analysis with QTL: the analysis type, then one value per
-// bin of binWidth cM, bin j covering [j*binWidth, (j+1)*binWidth). A row holds
-// as many values as the engine wrote; the reader does not expect them to
-// match the header.
+// The graphs dialog's view of the engine's per-chromosome posterior files,
+// "qtI100_nn.txt" (QTL intensity) and "qtlVar_nn.txt" (QTL variance share):
+// the file layout and its reader live in formats/binfile.h; this file builds
+// the curves drawn from the rows read.
 #pragma once
 
 #include <QString>
 #include <istream>
 #include <vector>
 
+#include "formats/binfile.h"
+
 // The rows of one posterior file.
-struct PosteriorRows {
-  int nLabels = 0;                          // bin labels of the header
-  std::vector<int> type;                    // analysis type of each row
-  std::vector<std::vector<double>> values;  // the bin values of each row
-};
+using PosteriorRows = formats::BinRows;
 
 // Reads a posterior file; an empty string on success, else the message.
 QString readPosteriorRows(std::istream& in, PosteriorRows& rows);
@@ -28,11 +23,11 @@ QString posteriorFileName(int chr, bool variance);
 // Curve tables of one chromosome, indexed by whole cM position x = 0 .. L+1
 // (the curve uses 1 .. L; 0 and L+1 are zero guards).
 struct PosteriorCurves {
-  int length = 0;                           // L, the chromosome's whole cM
-  int nRep = 0;                             // replications read from the file
-  std::vector<std::vector<double>> value;   // rows 0 .. nRep-1, then the average row
-  int allTop = 15;                          // axis top for all rows together
-  int avgTop = 15;                          // axis top for the average row
+  int length = 0;                          // L, the chromosome's whole cM
+  int nRep = 0;                            // replications read from the file
+  std::vector<std::vector<double>> value;  // rows 0 .. nRep-1, then the average row
+  int allTop = 15;                         // axis top for all rows together
+  int avgTop = 15;                         // axis top for the average row
 };
 
 // Replications are the rows of the first analysis type in the file (with

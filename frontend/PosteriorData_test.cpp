@@ -62,7 +62,7 @@ const std::string kTwoChromosomes =
     "__Length_of__Chromosomes               100  75.5\n"
     "__Number_of_mrks_per_chr                16    12\n"
     "__Putative_QTLs_on_each_chr              1     2\n"
-    "__Priors_for_QTL_Position               50  75.5    10\n"
+    "__Priors_for_QTL_Position               50    10  75.5\n"
     "__Priors_for_allele_number               4     4     4\n"
     "__Priors_for_Additive_variance         0.2   0.1   0.1\n";
 

@@ -8,8 +8,10 @@
 #include <QStringList>
 
 #include "ParamText.h"
+#include "formats/pedigree.h"
+#include "formats/simuparams.h"
+#include "formats/tokens.h"
 
-using paramtext::fmtReal;
 using paramtext::kEol;
 
 int crossCode(const QString& progenyType) {
@@ -21,16 +23,6 @@ int crossCode(const QString& progenyType) {
 }
 
 namespace {
-
-QString scalar(const QString& label, const QString& value) {
-  return paramtext::scalarLine(label, kSimuScalarLabelWidth, value);
-}
-
-QString list(const QString& label, const QStringList& elems) {
-  return paramtext::listLine(label, kSimuListLabelWidth, elems);
-}
-
-QString yn(bool on) { return on ? QStringLiteral("y") : QStringLiteral("n"); }
 
 // Replaces the file at path only once the new text is completely written, so a
 // failed write never leaves a truncated file behind.
@@ -45,146 +37,96 @@ bool saveText(const QString& path, const QString& text) {
   return f.commit();
 }
 
-QStringList tokensOf(const QString& path, bool& opened) {
-  QFile f(path);
-  opened = f.open(QIODevice::ReadOnly | QIODevice::Text);
-  if (!opened) return {};
-  return QString::fromLocal8Bit(f.readAll())
-      .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+QString withTxt(const QString& name) {
+  return name + QStringLiteral(".txt");
 }
 
-// Sequential reader over whitespace-separated tokens; every failed read makes
-// the whole read fail.
-struct TokenReader {
-  QStringList tok;
-  qsizetype at = 0;
-  bool ok = true;
+std::string toStd(const QString& text) {
+  return text.toLocal8Bit().toStdString();
+}
 
-  QString word() {
-    if (at >= tok.size()) {
-      ok = false;
-      return {};
-    }
-    return tok[at++];
-  }
-  void skip() { word(); }
-  int integer() {
-    bool good = false;
-    const int v = word().toInt(&good);
-    if (!good) ok = false;
-    return v;
-  }
-  double real() {
-    bool good = false;
-    const double v = word().toDouble(&good);
-    if (!good) ok = false;
-    return v;
-  }
-  bool yes() {
-    const QString w = word();
-    return w.startsWith(QLatin1Char('y')) || w.startsWith(QLatin1Char('Y'));
-  }
-};
+QString fromStd(const std::string& text) {
+  return QString::fromLocal8Bit(QByteArray::fromStdString(text));
+}
 
-QString withTxt(const QString& name) { return name + QStringLiteral(".txt"); }
+// The dialog's settings as the file holds them: data names with ".txt" in
+// the run file, QTL grouped by chromosome (the simulator gives QTL to
+// chromosomes by the per-chromosome counts in file order).
+formats::SimulationParams paramsOf(const SimuState& s, bool defaultFile) {
+  const SimuValues& v = s.v;
+  auto name = [defaultFile](const QString& n) { return toStd(defaultFile ? n : withTxt(n)); };
+  formats::SimulationParams p;
+  p.genomeFile = name(v.genomeFile);
+  p.f1File = name(v.f1File);
+  p.markerFile = name(v.markerFile);
+  p.traitFile = name(v.traitFile);
+  p.pedigreeFile = name(v.pedigreeFile);
+  p.defaultCrossCode = crossCode(v.progenyType);
+  p.sampleAlleles = v.randomAlleles;
+  p.valuesFromFile = v.alValFromFile;
+  if (v.alValFromFile) p.valueFile = name(v.alValFile);
+  p.confFromFile = v.alConfFromFile;
+  if (v.alConfFromFile) p.confFile = name(v.alConfFile);
+  p.saveLogs = v.saveLogs;
+  p.seed = v.seed;
+  p.residualVar = 1 - v.h2;
+  p.nChr = v.nChr;
+  for (const CHR& c : s.chr) {
+    p.chrLen.push_back(c.length());
+    p.nMarkPerChr.push_back(c.nMark());
+    p.nQtlPerChr.push_back(c.nQtl());
+  }
+  for (int i : paramtext::qtlWriteOrder(s.qtl.data(), static_cast<int>(s.qtl.size()))) {
+    const QTL& q = s.qtl[static_cast<size_t>(i)];
+    p.qtlPos.push_back(q.position());
+    p.nAllele.push_back(q.nAllele());
+    p.qtlVar.push_back(q.variance());
+  }
+  return p;
+}
 
 }  // namespace
 
 QString simuParamText(const SimuState& s, bool defaultFile) {
-  const SimuValues& v = s.v;
-  auto name = [defaultFile](const QString& n) { return defaultFile ? n : withTxt(n); };
-  QString t;
-  t += scalar(QStringLiteral("Genome_infomation_file"), name(v.genomeFile));
-  t += scalar(QStringLiteral("F1_marker_genotype_file"), name(v.f1File));
-  t += scalar(QStringLiteral("Progeny_marker_file"), name(v.markerFile));
-  t += scalar(QStringLiteral("Progeny_trait__file"), name(v.traitFile));
-  t += scalar(QStringLiteral("Pedigree_structure_file"), name(v.pedigreeFile)) + kEol;
-  if (defaultFile)
-    t += scalar(QStringLiteral("Type_of_inbred_crosses"),
-                QString::number(crossCode(v.progenyType))) +
-         kEol;
-  t += scalar(QStringLiteral("Sample_alleles_for_parents?"), yn(v.randomAlleles));
-  t += scalar(QStringLiteral("Input_Allele_value_from_file?"), yn(v.alValFromFile));
-  if (v.alValFromFile) t += scalar(QStringLiteral("__IF'y'=>Allele_value_file:"), name(v.alValFile));
-  t += scalar(QStringLiteral("Input_Allele_conf_from_file?"), yn(v.alConfFromFile));
-  if (v.alConfFromFile)
-    t += scalar(QStringLiteral("__IF'y'=>Allele_Config_file:"), name(v.alConfFile));
-  t += scalar(QStringLiteral("Save_simulaiton_log_files?"), yn(v.saveLogs)) + kEol;
-  t += scalar(QStringLiteral("Random_number_generator_seed"), QString::number(v.seed));
-  t += scalar(QStringLiteral("Residual_phenotypic_variance"), fmtReal(1 - v.h2)) + kEol;
-  t += scalar(QStringLiteral("Number_Of__Chromosomes"), QString::number(v.nChr));
-
-  QStringList len, mark, count;
-  for (const CHR& c : s.chr) {
-    len << fmtReal(c.length());
-    mark << QString::number(c.nMark());
-    count << QString::number(c.nQtl());
-  }
-  t += list(QStringLiteral("Length_of__Chromosomes"), len);
-  t += list(QStringLiteral("Number_of_mrks_per_chr"), mark);
-  t += list(QStringLiteral("Number_of_QTLs_per_chr"), count);
-
-  // The simulator gives the QTL to chromosomes by the per-chromosome counts in
-  // file order, so they are written grouped by chromosome.
-  const std::vector<int> order = paramtext::qtlWriteOrder(s.qtl.data(), static_cast<int>(s.qtl.size()));
-  QStringList pos, nAl, var;
-  for (int i : order) {
-    const QTL& q = s.qtl[static_cast<size_t>(i)];
-    pos << fmtReal(q.position());
-    nAl << QString::number(q.nAllele());
-    var << fmtReal(q.variance());
-  }
-  t += list(QStringLiteral("Chromo_position_of_QTL"), pos);
-  t += list(QStringLiteral("Number_of_alleles_at_QTL"), nAl);
-  t += list(QStringLiteral("Additive_variance_of_QTL"), var);
-  return t;
+  const formats::SimuFileKind kind =
+      defaultFile ? formats::SimuFileKind::defaults : formats::SimuFileKind::run;
+  return fromStd(formats::simuParamsText(paramsOf(s, defaultFile), kind));
 }
 
 QString readPedigreeFile(const QString& path, PedigreeFile& ped) {
-  bool opened = false;
-  TokenReader r{tokensOf(path, opened)};
-  const QString bad = QStringLiteral("The pedigree file is not in correct format: ") +
-                      QFileInfo(path).fileName() + QLatin1Char('!');
-  if (!opened) return QStringLiteral("The specified pedigree file is not found!");
+  std::string text;
+  if (!formats::readFileText(QFile::encodeName(path).toStdString(), text))
+    return QStringLiteral("The specified pedigree file is not found!");
+  formats::TokenReader tok(QFile::encodeName(path).toStdString(), std::move(text));
+  formats::PedigreeFile file;
+  if (!formats::readPedigree(tok, file))
+    return QStringLiteral("The pedigree file is not in correct format: ") +
+           QFileInfo(path).fileName() + QLatin1Char('!');
   PedigreeFile p;
-  r.skip();
-  r.skip();
-  r.skip();
-  p.nFam = r.integer();
-  r.skip();
-  p.nPar = r.integer();
-  if (!r.ok || p.nFam < 0 || p.nPar < 1) return bad;
-  for (int f = 0; f < p.nFam && r.ok; ++f) {
-    r.skip();
+  p.nFam = file.nFam;
+  p.nPar = file.nPar;
+  for (int f = 0; f < file.nFam; ++f) {
     Fam fam;
-    fam.setNProgeny(r.integer());
-    fam.setParent1(r.integer());
-    fam.setParent2(r.integer());
-    if (fam.nProgeny() < 0) r.ok = false;
+    fam.setNProgeny(file.famSize[f]);
+    fam.setParent1(file.parent1[f]);
+    fam.setParent2(file.parent2[f]);
     p.fam.push_back(fam);
   }
-  if (!r.ok) return bad;
   ped = std::move(p);
   return {};
 }
 
 QString pedigreeText(const QString& progenyType, const PedigreeFile& ped) {
-  QString t;
-  t += QStringLiteral("Type_of_inbred_cross").leftJustified(30) + progenyType + kEol + kEol;
-  t += QStringLiteral("Number_Of_mapping_families").leftJustified(30) +
-       QString::number(ped.nFam) + kEol;
-  t += QStringLiteral("Number_Of_founder_pParents").leftJustified(30) +
-       QString::number(ped.nPar) + kEol + kEol;
-  for (size_t i = 0; i < ped.fam.size(); ++i) {
-    const int f = static_cast<int>(i) + 1;
-    const Fam& fam = ped.fam[i];
-    const QString label = QStringLiteral("Family") + (f <= 9 ? QStringLiteral("_") : QString()) +
-                          QString::number(f) + QStringLiteral("_structures");
-    t += label.leftJustified(16) + QString::number(fam.nProgeny()).rightJustified(8) +
-         QString::number(fam.parent1()).rightJustified(6) +
-         QString::number(fam.parent2()).rightJustified(6) + kEol;
+  formats::PedigreeFile file;
+  file.crossToken = progenyType.toLocal8Bit().toStdString();
+  file.nFam = ped.nFam;
+  file.nPar = ped.nPar;
+  for (const Fam& fam : ped.fam) {
+    file.famSize.push_back(fam.nProgeny());
+    file.parent1.push_back(fam.parent1());
+    file.parent2.push_back(fam.parent2());
   }
-  return t;
+  return QString::fromLocal8Bit(formats::pedigreeText(file));
 }
 
 namespace {
@@ -240,85 +182,62 @@ QString simuSetDefault(SimuState& s, const QString& dir) {
 }
 
 QString simuUseDefault(SimuState& s, const QString& dir) {
-  bool opened = false;
-  TokenReader r{tokensOf(QDir(dir).filePath(kSimuDefaultFile), opened)};
-  if (!opened) return QStringLiteral("The default input file is not found: simuAl_in.def!");
-  const QString bad = QStringLiteral("The default input file is not in correct format: simuAl_in.def!");
+  QFile f(QDir(dir).filePath(kSimuDefaultFile));
+  if (!f.open(QIODevice::ReadOnly))
+    return QStringLiteral("The default input file is not found: simuAl_in.def!");
+  const QString bad =
+      QStringLiteral("The default input file is not in correct format: simuAl_in.def!");
+  formats::TokenReader r(formats::kSimuDefaultFileName, f.readAll().toStdString(),
+                         formats::MessageStyle::simulation);
+  formats::SimulationParams p;
+  if (!formats::readSimuParams(r, p, formats::SimuFileKind::defaults)) return bad;
+  // The dialog's own limits: name boxes of 8 characters, at most kMaxChr
+  // chromosomes and 1 to kMaxQtl QTL.
+  for (const std::string* name :
+       {&p.genomeFile, &p.f1File, &p.markerFile, &p.traitFile, &p.pedigreeFile}) {
+    if (fromStd(*name).size() > 8) return bad;
+  }
+  if (p.nChr > kMaxChr || p.nQtlTot < 1 || p.nQtlTot > kMaxQtl) return bad;
+
   SimuState n = s;
   SimuValues& v = n.v;
-  auto name = [&r]() {
-    r.skip();
-    const QString w = r.word();
-    if (w.size() > 8) r.ok = false;  // the name boxes hold 8 characters
-    return w;
-  };
-  v.genomeFile = name();
-  v.f1File = name();
-  v.markerFile = name();
-  v.traitFile = name();
-  v.pedigreeFile = name();
-  r.skip();
+  v.genomeFile = fromStd(p.genomeFile);
+  v.f1File = fromStd(p.f1File);
+  v.markerFile = fromStd(p.markerFile);
+  v.traitFile = fromStd(p.traitFile);
+  v.pedigreeFile = fromStd(p.pedigreeFile);
   static const char* const kTypes[] = {"DHL", "BC1", "BC2", "F2"};
-  const int code = r.integer();
-  if (code >= 1 && code <= 4) v.progenyType = QLatin1String(kTypes[code - 1]);
-  r.skip();
-  v.randomAlleles = r.yes();
-  r.skip();
-  v.alValFromFile = r.yes();
-  if (v.alValFromFile) {
-    r.skip();
-    v.alValFile = r.word();
-  } else {
-    v.alValFile.clear();
-  }
-  r.skip();
-  v.alConfFromFile = r.yes();
-  if (v.alConfFromFile) {
-    r.skip();
-    v.alConfFile = r.word();
-  } else {
-    v.alConfFile.clear();
-  }
-  r.skip();
-  v.saveLogs = r.yes();
-  r.skip();
-  v.seed = r.integer();
-  r.skip();
-  v.h2 = 1 - r.real();
-  r.skip();
-  v.nChr = r.integer();
-  if (!r.ok || v.nChr < 1 || v.nChr > kMaxChr) return bad;
+  if (p.defaultCrossCode >= 1 && p.defaultCrossCode <= 4)
+    v.progenyType = QLatin1String(kTypes[p.defaultCrossCode - 1]);
+  v.randomAlleles = p.sampleAlleles;
+  v.alValFromFile = p.valuesFromFile;
+  v.alValFile = fromStd(p.valueFile);
+  v.alConfFromFile = p.confFromFile;
+  v.alConfFile = fromStd(p.confFile);
+  v.saveLogs = p.saveLogs;
+  v.seed = p.seed;
+  v.h2 = 1 - p.residualVar;
+  v.nChr = p.nChr;
   n.chr.assign(static_cast<size_t>(v.nChr), CHR());
-  r.skip();
   for (int i = 0; i < v.nChr; ++i) {
-    n.chr[static_cast<size_t>(i)].setNumber(i + 1);
-    n.chr[static_cast<size_t>(i)].setLength(r.real());
+    CHR& c = n.chr[static_cast<size_t>(i)];
+    c.setNumber(i + 1);
+    c.setLength(p.chrLen[static_cast<size_t>(i)]);
+    c.setNMark(p.nMarkPerChr[static_cast<size_t>(i)]);
+    c.setNQtl(p.nQtlPerChr[static_cast<size_t>(i)]);
   }
-  r.skip();
-  for (CHR& c : n.chr) c.setNMark(r.integer());
-  r.skip();
-  int total = 0;
-  for (CHR& c : n.chr) {
-    c.setNQtl(r.integer());
-    if (c.nQtl() < 0) r.ok = false;
-    total += c.nQtl();
-  }
-  if (!r.ok || total < 1 || total > kMaxQtl) return bad;
-  v.nQtl = total;
-  n.qtl.assign(static_cast<size_t>(total), QTL());
+  v.nQtl = p.nQtlTot;
+  n.qtl.assign(static_cast<size_t>(v.nQtl), QTL());
   int k = 0;
   for (int c = 0; c < v.nChr; ++c)
-    for (int j = 0; j < n.chr[static_cast<size_t>(c)].nQtl(); ++j, ++k) {
-      n.qtl[static_cast<size_t>(k)].setNumber(k + 1);
-      n.qtl[static_cast<size_t>(k)].setChr(c + 1);
+    for (int j = 0; j < p.nQtlPerChr[static_cast<size_t>(c)]; ++j, ++k) {
+      QTL& q = n.qtl[static_cast<size_t>(k)];
+      q.setNumber(k + 1);
+      q.setChr(c + 1);
+      q.setPosition(p.qtlPos[static_cast<size_t>(k)]);
+      q.setNAllele(p.nAllele[static_cast<size_t>(k)]);
+      q.setVariance(p.qtlVar[static_cast<size_t>(k)]);
     }
-  r.skip();
-  for (QTL& q : n.qtl) q.setPosition(r.real());
-  r.skip();
-  for (QTL& q : n.qtl) q.setNAllele(r.integer());
-  r.skip();
-  for (QTL& q : n.qtl) q.setVariance(r.real());
-  if (!r.ok) return bad;
 
   n.confChr = v.nChr;
   n.confQtl = v.nQtl;

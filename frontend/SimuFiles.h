@@ -11,11 +11,6 @@
 #include "Fam.h"
 #include "SimuState.h"
 
-// Label fields of the simulation parameter file: items up to the number of
-// chromosomes, and the per-chromosome and per-QTL lists.
-inline constexpr int kSimuScalarLabelWidth = 32;
-inline constexpr int kSimuListLabelWidth = 27;
-
 // The cross-type code the default file keeps for a progeny type: 1 "DHL",
 // 2 "BC1", 3 "BC2", 4 "F2" (exact spelling); 0 for anything else, which the
 // loader reads as "leave the progeny type as it is".
@@ -23,14 +18,15 @@ int crossCode(const QString& progenyType);
 
 // Text of "simuAl_in.txt" (defaultFile false: names with ".txt") or of
 // "simuAl_in.def" (defaultFile true: names without extension, plus the
-// cross-type code). QTL are written by chromosome, then position.
+// cross-type code), in the layout of formats/simuparams.h. QTL are written
+// by chromosome, then position.
 QString simuParamText(const SimuState& s, bool defaultFile);
 
 // A whole pedigree file.
 struct PedigreeFile {
-  int nFam = 0;           // number of mapping families
-  int nPar = 0;           // number of founder parents
-  std::vector<Fam> fam;   // the families in file order
+  int nFam = 0;          // number of mapping families
+  int nPar = 0;          // number of founder parents
+  std::vector<Fam> fam;  // the families in file order
 };
 
 // Reads the pedigree file at path; an empty message on success.

@@ -1,11 +1,14 @@
 // Rules and files of the simulation parameter dialog, driven without widgets.
+#include "SimuFiles.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
 
-#include "SimuFiles.h"
 #include "SimuState.h"
+#include "formats/simuparams.h"
+#include "formats/tokens.h"
 
 namespace {
 
@@ -117,9 +120,8 @@ class SimuFilesTest : public QObject {
     }) << "QTL ADDITIVE VARIANCE EXCEEDED RANGE, PLEASE RE-ENTER!";
     QTest::newRow("position 151") << true << F([](SimuState& s) { s.v.qtlPos = 151; })
                                   << "QTL POSITION EXCEEDED RANGE, PLEASE RE-ENTER!";
-    QTest::newRow("position 150 is on the chromosome") << true
-                                                       << F([](SimuState& s) { s.v.qtlPos = 150; })
-                                                       << "";
+    QTest::newRow("position 150 is on the chromosome")
+        << true << F([](SimuState& s) { s.v.qtlPos = 150; }) << "";
     QTest::newRow("current QTL beyond the total") << true << F([](SimuState& s) { s.v.curQtl = 2; })
                                                   << "QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!";
   }
@@ -170,8 +172,8 @@ class SimuFilesTest : public QObject {
     }) << "The specified pedigree file is not found!";
     QTest::newRow("nothing confirmed") << F([](SimuState& s) { s.confChr = s.confQtl = 0; })
                                        << "Genome Information Not Confirmed!";
-    QTest::newRow("QTL not confirmed") << F([](SimuState& s) { s.confQtl = 0; })
-                                       << "QTL Prior Information Not Confirmed!";
+    QTest::newRow("QTL not confirmed")
+        << F([](SimuState& s) { s.confQtl = 0; }) << "QTL Prior Information Not Confirmed!";
     QTest::newRow("QTL on a lost chromosome, length 0") << F([](SimuState& s) {
       s.qtl[0].setChr(2);
       s.chr[0].setLength(0);
@@ -190,11 +192,11 @@ class SimuFilesTest : public QObject {
                                        << "Invalid Additive variance of QTL!";
     QTest::newRow("sum above h2 + 0.01") << F([](SimuState& s) { s.qtl[0].setVariance(0.62); })
                                          << "Sum of QTL Heritability Exceeded Range!";
-    QTest::newRow("no progeny type") << F([](SimuState& s) { s.v.progenyType.clear(); })
-                                     << "Choose a progeny type (DHL, BC1, BC2 or F2) before pressing Ok!";
-    QTest::newRow("allele value file unnamed")
-        << F([](SimuState& s) { s.v.alValFromFile = true; })
-        << "The allele value file is not named!";
+    QTest::newRow("no progeny type")
+        << F([](SimuState& s) { s.v.progenyType.clear(); })
+        << "Choose a progeny type (DHL, BC1, BC2 or F2) before pressing Ok!";
+    QTest::newRow("allele value file unnamed") << F([](SimuState& s) { s.v.alValFromFile = true; })
+                                               << "The allele value file is not named!";
   }
 
   void okChecksInOrderAndWritesNothingOnFailure() {
@@ -266,8 +268,9 @@ class SimuFilesTest : public QObject {
 
   void unreadablePedigreeIsNotRewritten() {
     QTemporaryDir dir;
-    const QByteArray cut = "Type_of_inbred_cross F2\nNumber_Of_mapping_families 3\n"
-                           "Number_Of_founder_pParents 4\nFamily_1 50 0 1\n";
+    const QByteArray cut =
+        "Type_of_inbred_cross F2\nNumber_Of_mapping_families 3\n"
+        "Number_Of_founder_pParents 4\nFamily_1 50 0 1\n";
     writeFile(dir.filePath("pedigree.txt"), cut);
     SimuState s = confirmedState(dir.path());
     QCOMPARE(simuOk(s, dir.path()),
@@ -313,8 +316,9 @@ class SimuFilesTest : public QObject {
     QCOMPARE(simuSetDefault(s, dir.path()), QString());
     const QByteArray def = readFile(dir.filePath("simuAl_in.def"));
     QVERIFY(def.contains("Genome_infomation_file          g2\n"));
-    QVERIFY(def.contains("Pedigree_structure_file         pedigree\n\n"
-                         "Type_of_inbred_crosses          3\n\n"));
+    QVERIFY(
+        def.contains("Pedigree_structure_file         pedigree\n\n"
+                     "Type_of_inbred_crosses          3\n\n"));
     QVERIFY(def.contains("__IF'y'=>Allele_value_file:     alval\n"));
     QVERIFY(def.contains("__IF'y'=>Allele_Config_file:    alconf\n"));
     QVERIFY(def.contains("Chromo_position_of_QTL          5 90.25 100.25\n"));
@@ -351,13 +355,71 @@ class SimuFilesTest : public QObject {
     QCOMPARE(readFile(dir.filePath("simuAl_in.def")), def);
   }
 
+  // Every combination of the four switches: the run file that Ok writes, read
+  // by the simulator's reader, holds what the dialog shows; the default file,
+  // loaded again, gives the dialog back the same values.
+  void everySwitchCombinationReadsAlikeInDialogAndSimulator_data() {
+    QTest::addColumn<int>("bits");
+    for (int bits = 0; bits < 16; ++bits) QTest::newRow(qPrintable(QString::number(bits))) << bits;
+  }
+
+  void everySwitchCombinationReadsAlikeInDialogAndSimulator() {
+    QFETCH(int, bits);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("pedigree.txt"), kPedigree);
+    SimuState s = confirmedState(dir.path());
+    s.v.randomAlleles = bits & 1;
+    alValSwitched(s, bits & 2);
+    if (s.v.alValFromFile) s.v.alValFile = QStringLiteral("vals");
+    alConfSwitched(s, bits & 4);
+    if (s.v.alConfFromFile) s.v.alConfFile = QStringLiteral("conf");
+    s.v.saveLogs = bits & 8;
+    s.v.seed = 100000 + bits;
+    QCOMPARE(simuOk(s, dir.path()), QString());
+
+    formats::TokenReader r(formats::kSimuParamFileName,
+                           readFile(dir.filePath("simuAl_in.txt")).toStdString(),
+                           formats::MessageStyle::simulation);
+    formats::SimulationParams p;
+    QVERIFY2(formats::readSimuParams(r, p, formats::SimuFileKind::run), r.error().c_str());
+    QCOMPARE(p.genomeFile, std::string("genome.txt"));
+    QCOMPARE(p.pedigreeFile, std::string("pedigree.txt"));
+    QCOMPARE(p.sampleAlleles, s.v.randomAlleles);
+    QCOMPARE(p.valuesFromFile, s.v.alValFromFile);
+    QCOMPARE(p.valueFile, std::string(s.v.alValFromFile ? "vals.txt" : ""));
+    QCOMPARE(p.confFromFile, s.v.alConfFromFile);
+    QCOMPARE(p.confFile, std::string(s.v.alConfFromFile ? "conf.txt" : ""));
+    QCOMPARE(p.saveLogs, s.v.saveLogs);
+    QCOMPARE(p.seed, s.v.seed);
+    QCOMPARE(p.residualVar, 1 - s.v.h2);
+    QCOMPARE(p.chrLen, std::vector<double>{150});
+    QCOMPARE(p.nMarkPerChr, std::vector<int>{16});
+    QCOMPARE(p.qtlPos, std::vector<double>{75});
+    QCOMPARE(p.nAllele, std::vector<int>{4});
+    QCOMPARE(p.qtlVar, std::vector<double>{0.6});
+
+    QCOMPARE(simuSetDefault(s, dir.path()), QString());
+    SimuState t = simuOpening(dir.path());
+    QCOMPARE(simuUseDefault(t, dir.path()), QString());
+    QCOMPARE(t.v.progenyType, QStringLiteral("F2"));
+    QCOMPARE(t.v.randomAlleles, s.v.randomAlleles);
+    QCOMPARE(t.v.alValFromFile, s.v.alValFromFile);
+    QCOMPARE(t.v.alValFile, s.v.alValFile);
+    QCOMPARE(t.v.alConfFromFile, s.v.alConfFromFile);
+    QCOMPARE(t.v.alConfFile, s.v.alConfFile);
+    QCOMPARE(t.v.saveLogs, s.v.saveLogs);
+    QCOMPARE(t.v.seed, s.v.seed);
+    QCOMPARE(simuParamText(t, false), simuParamText(s, false));
+  }
+
   void defaultWithOtherProgenyTypeKeepsTheDialogsType() {
     QTemporaryDir dir;
     writeFile(dir.filePath("pedigree.txt"), kPedigree);
     SimuState s = confirmedState(dir.path());
     s.v.progenyType = QStringLiteral("RIL");
     QCOMPARE(simuSetDefault(s, dir.path()), QString());
-    QVERIFY(readFile(dir.filePath("simuAl_in.def")).contains("Type_of_inbred_crosses          0\n"));
+    QVERIFY(
+        readFile(dir.filePath("simuAl_in.def")).contains("Type_of_inbred_crosses          0\n"));
     SimuState t = simuOpening(dir.path());
     t.v.progenyType = QStringLiteral("DHL");
     QCOMPARE(simuUseDefault(t, dir.path()), QString());
@@ -367,9 +429,27 @@ class SimuFilesTest : public QObject {
   void badDefaultFilesAreRefusedWithoutChange_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QByteArray() << "The default input file is not found: simuAl_in.def!";
-    QTest::newRow("cut short") << QByteArray("Genome_infomation_file g\nF1_marker_genotype_file f\n")
+    QTest::newRow("missing") << QByteArray()
+                             << "The default input file is not found: simuAl_in.def!";
+    QTest::newRow("cut short") << QByteArray(
+                                      "Genome_infomation_file g\nF1_marker_genotype_file f\n")
                                << "The default input file is not in correct format: simuAl_in.def!";
+    // Whole files, labels abbreviated: one the name boxes cannot hold, one
+    // without QTL, one whose QTL lies beyond its chromosome.
+    QTest::newRow("name of 9 characters")
+        << QByteArray(
+               "G genome123 F f M m T t P p X 4 S y V n C n L y R 1 E 0.4 N 1 L 150 M 16 Q 1 "
+               "P 75 A 4 V 0.6")
+        << "The default input file is not in correct format: simuAl_in.def!";
+    QTest::newRow("no QTL") << QByteArray(
+                                   "G g F f M m T t P p X 4 S y V n C n L y R 1 E 0.4 N 1 "
+                                   "L 150 M 16 Q 0 P A V")
+                            << "The default input file is not in correct format: simuAl_in.def!";
+    QTest::newRow("QTL beyond its chromosome")
+        << QByteArray(
+               "G g F f M m T t P p X 4 S y V n C n L y R 1 E 0.4 N 1 L 150 M 16 Q 1 "
+               "P 175 A 4 V 0.6")
+        << "The default input file is not in correct format: simuAl_in.def!";
   }
 
   void badDefaultFilesAreRefusedWithoutChange() {

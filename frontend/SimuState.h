@@ -12,48 +12,49 @@
 #include "Fam.h"
 #include "Navigation.h"
 #include "QTL.h"
+#include "formats/simuparams.h"
 
 // The values the dialog's controls show.
 struct SimuValues {
-  QString genomeFile = QStringLiteral("genome");     // base names, at most 8 characters
+  QString genomeFile = QStringLiteral("genome");  // base names, at most 8 characters
   QString f1File = QStringLiteral("f1");
   QString markerFile = QStringLiteral("markers");
   QString traitFile = QStringLiteral("pheno");
   QString pedigreeFile = QStringLiteral("pedigree");
-  QString progenyType;             // "DHL", "BC1", "BC2", "F2", or as typed
-  int nChr = 1;                    // total chromosomes, 1 to 100
-  int nQtl = 1;                    // total number of QTL, 1 to 100
-  double h2 = 0.6;                 // total QTL heritability, 0 to 1
-  int seed = 949043;               // random number seed, 100000 to 999999
-  bool randomAlleles = true;       // "Random sample QTL alleles"
-  bool alValFromFile = false;      // "Set allelic values in file"
-  QString alValFile;               // its file's base name
-  bool alConfFromFile = false;     // "Allele configuration set in file"
-  QString alConfFile;              // its file's base name
-  bool saveLogs = true;            // "Save log files for simulation data"
-  int curChr = 1;                  // current chromosome, 0 to 100
-  double chrLen = 150.0;           // its length in cM, 0 to 1000
-  int chrMarkers = 16;             // its number of markers, 0 to 1000
-  int curQtl = 1;                  // current QTL, 0 to 100
-  int qtlChr = 1;                  // its chromosome, 0 to 100
-  double qtlPos = 75.0;            // its map position in cM, 0 to 1000
-  int qtlNAl = 0;                  // its allele number, 0 to 100
-  double qtlVar = 0.6;             // its additive variance, 0 to 1
+  QString progenyType;          // "DHL", "BC1", "BC2", "F2", or as typed
+  int nChr = 1;                 // total chromosomes, 1 to 100
+  int nQtl = 1;                 // total number of QTL, 1 to 100
+  double h2 = 0.6;              // total QTL heritability, 0 to 1
+  int seed = 949043;            // random number seed, 100000 to 999999
+  bool randomAlleles = true;    // "Random sample QTL alleles"
+  bool alValFromFile = false;   // "Set allelic values in file"
+  QString alValFile;            // its file's base name
+  bool alConfFromFile = false;  // "Allele configuration set in file"
+  QString alConfFile;           // its file's base name
+  bool saveLogs = true;         // "Save log files for simulation data"
+  int curChr = 1;               // current chromosome, 0 to 100
+  double chrLen = 150.0;        // its length in cM, 0 to 1000
+  int chrMarkers = 16;          // its number of markers, 0 to 1000
+  int curQtl = 1;               // current QTL, 0 to 100
+  int qtlChr = 1;               // its chromosome, 0 to 100
+  double qtlPos = 75.0;         // its map position in cM, 0 to 1000
+  int qtlNAl = 0;               // its allele number, 0 to 100
+  double qtlVar = 0.6;          // its additive variance, 0 to 1
 };
 
 // Everything the dialog holds while it is open.
 struct SimuState {
   SimuValues v;
-  std::vector<CHR> chr;   // chromosome records 1 .. nChr at indices 0 .. nChr-1
-  std::vector<QTL> qtl;   // QTL records 1 .. nQtl at indices 0 .. nQtl-1
-  std::vector<Fam> fam;   // families of the pedigree, filled by Ok
-  int confChr = 0;        // confirmed-chromosome count
-  int confQtl = 0;        // confirmed-QTL count
+  std::vector<CHR> chr;  // chromosome records 1 .. nChr at indices 0 .. nChr-1
+  std::vector<QTL> qtl;  // QTL records 1 .. nQtl at indices 0 .. nQtl-1
+  std::vector<Fam> fam;  // families of the pedigree, filled by Ok
+  int confChr = 0;       // confirmed-chromosome count
+  int confQtl = 0;       // confirmed-QTL count
 };
 
 // Fixed names of the files the dialog reads and writes.
-inline const QString kSimuParamFile = QStringLiteral("simuAl_in.txt");
-inline const QString kSimuDefaultFile = QStringLiteral("simuAl_in.def");
+inline const QString kSimuParamFile = QString::fromLatin1(formats::kSimuParamFileName);
+inline const QString kSimuDefaultFile = QString::fromLatin1(formats::kSimuDefaultFileName);
 inline const QString kOpeningPedigree = QStringLiteral("pedigree.txt");
 
 // The state at opening: defaults, with the progeny type and allele number

@@ -7,12 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "formats/allelefiles.h"
+#include "formats/simuparams.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
 #include "simulator/sim_settings.h"
-#include "simulator/token_reader.h"
 
 namespace simulator {
 
@@ -80,14 +81,14 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.valueFile, text)) {
       return "The file of allele values is not found: " + s.valueFile;
     }
-    TokenReader r(s.valueFile, std::move(text));
-    if (!readAlleleValues(r, s, t)) return r.error();
+    TokenReader r(s.valueFile, std::move(text), formats::MessageStyle::simulation);
+    if (!formats::readAlleleValues(r, s.nAllele, t)) return r.error();
   } else {
     drawAlleleValues(s, rng, t);
   }
   if (s.saveLogs) {
     std::string err = writeFile(dir, kValueLogName, "log of allele values",
-                                [&](std::ostream& f) { writeValueLog(f, s, t); });
+                                [&](std::ostream& f) { formats::writeValueLog(f, s.nAllele, t); });
     if (!err.empty()) return err;
   }
   if (s.sampleAlleles || !s.confFromFile) {
@@ -97,12 +98,12 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
     if (!readFileText(dir / s.confFile, text)) {
       return "The file of allele configuration is not found: " + s.confFile;
     }
-    TokenReader r(s.confFile, std::move(text));
-    if (!readConfiguration(r, s, t)) return r.error();
+    TokenReader r(s.confFile, std::move(text), formats::MessageStyle::simulation);
+    if (!formats::readConfiguration(r, s.nAllele, t)) return r.error();
   }
   if (s.saveLogs) {
     std::string err = writeFile(dir, kConfLogName, "log of the allele configuration",
-                                [&](std::ostream& f) { writeConfLog(f, s, t); });
+                                [&](std::ostream& f) { formats::writeConfLog(f, s.nQtlTot, t); });
     if (!err.empty()) return err;
   }
   return {};
@@ -116,9 +117,10 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readFileText(dir / kParamFileName, text)) {
     return fatal(in, out, std::string("The input file is not found: ") + kParamFileName);
   }
-  TokenReader param(kParamFileName, std::move(text));
+  TokenReader param(kParamFileName, std::move(text), formats::MessageStyle::simulation);
   SimulationSettings s;
-  if (!readRunItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuRunItems(param, s, formats::SimuFileKind::run))
+    return fatal(in, out, param.error());
   if (std::string err = checkOutputNames(s); !err.empty()) return fatal(in, out, err);
   numerics::Rng rng;
   rng.seed = s.seed;
@@ -126,11 +128,11 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   if (!readFileText(dir / s.pedigreeFile, text)) {
     return fatal(in, out, "The pedigree file is not found: " + s.pedigreeFile);
   }
-  TokenReader pedigree(s.pedigreeFile, std::move(text));
+  TokenReader pedigree(s.pedigreeFile, std::move(text), formats::MessageStyle::simulation);
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
   if (std::string err = resolveCross(in, out, s); !err.empty()) return fatal(in, out, err);
 
-  if (!readGenomeItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuGenomeItems(param, s)) return fatal(in, out, param.error());
   MarkerMap map;
   if (std::string err = layMarkers(s, map); !err.empty()) return fatal(in, out, err);
 
@@ -163,7 +165,9 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir) {
   startProgeny(s, rng, progeny);
   if (s.saveLogs) {
     if (std::string err = writeFile(dir, kResidualLogName, "log of residuals",
-                                    [&](std::ostream& f) { writeResidualLog(f, s, progeny); });
+                                    [&](std::ostream& f) {
+                                      formats::writeResidualLog(f, s.famSize, traitValues(progeny));
+                                    });
         !err.empty()) {
       return fatal(in, out, err);
     }

@@ -7,13 +7,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/tokens.h"
 #include "simulator/test_fixtures.h"
-#include "simulator/token_reader.h"
 
 namespace simulator {
 namespace {
 
 namespace fs = std::filesystem;
+using formats::readFileText;
+using formats::TokenReader;
 using testing::ParamSpec;
 using testing::paramText;
 using testing::pedigreeText;
@@ -219,11 +221,12 @@ TEST(Brackwen, ValueLogServesAsTheAlleleValueFileOfAnotherRun) {
   dir.put("simuAl_in.txt", paramText(p));
   Outcome second = run(dir, "y");
   ASSERT_EQ(second.status, 0) << second.console;
-  TokenReader a("first", first), b("second", dir.get("logAV.txt"));
+  TokenReader a("first", first, formats::MessageStyle::simulation),
+      b("second", dir.get("logAV.txt"), formats::MessageStyle::simulation);
   for (int i = 0; i < 7; ++i) {
     double x = 0, y = 0;
-    ASSERT_TRUE(a.skipLabel("label") && a.real(x, "value")) << a.error();
-    ASSERT_TRUE(b.skipLabel("label") && b.real(y, "value")) << b.error();
+    ASSERT_TRUE(a.skip("label") && a.readReal(x, "value")) << a.error();
+    ASSERT_TRUE(b.skip("label") && b.readReal(y, "value")) << b.error();
     EXPECT_NEAR(x, y, 1.0001e-4);
   }
 }

@@ -2,19 +2,10 @@
 
 #include <ostream>
 
+#include "formats/datafiles.h"
 #include "numerics/textfmt.h"
 
 namespace simulator {
-
-std::string underscoreField(long long n, int w) {
-  std::string text = std::to_string(n);
-  if (static_cast<int>(text.size()) < w) text.insert(0, w - text.size(), '_');
-  return text;
-}
-
-std::string markerLabel(int chr, int num) {
-  return numerics::rjust(chr, 3) + "M" + underscoreField(num, 3);
-}
 
 std::string layMarkers(const SimulationSettings& s, MarkerMap& map) {
   map.markChr.clear();
@@ -44,20 +35,10 @@ std::string layMarkers(const SimulationSettings& s, MarkerMap& map) {
 }
 
 void writeGenomeFile(std::ostream& file, const MarkerMap& map) {
-  std::string line;
-  for (std::size_t n = 0; n < map.markPos.size(); ++n) {
-    const int chr = map.markChr[n] + 1;
-    line = numerics::rjust(static_cast<long long>(n) + 1, 4);
-    line += numerics::rjust(chr, 4);
-    line += numerics::rjust(chr, 4);
-    line += "M";
-    line += underscoreField(map.markNum[n], 3);
-    line += "    ";
-    line += numerics::rjustG(numerics::trunc2(map.markPos[n]), 4);
-    line += '\n';
-    file << line;
-  }
-  file << "\n -999\n";
+  for (std::size_t n = 0; n < map.markPos.size(); ++n)
+    file << formats::genomeLine(static_cast<long long>(n), map.markChr[n] + 1, map.markNum[n],
+                                map.markPos[n]);
+  file << formats::kGenomeEnd;
 }
 
 void reportChromosomes(std::ostream& out, const SimulationSettings& s) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/datafiles.h"
 #include "simulator/sim_settings.h"
 
 namespace simulator {
@@ -36,12 +37,7 @@ void reportChromosomes(std::ostream& out, const SimulationSettings& s);
 // in file order.
 std::vector<int> qtlChromosomes(const SimulationSettings& s);
 
-// Text right-justified in w characters with '_' as the fill character.
-std::string underscoreField(long long n, int w);
-
-// Record label of a marker in the F1 and progeny marker files: the 0-based
-// chromosome in 3 characters, "M", the number within the chromosome in 3
-// characters filled with '_' (" 0M__1").
-std::string markerLabel(int chr, int num);
+using formats::markerLabel;
+using formats::underscoreField;
 
 }  // namespace simulator

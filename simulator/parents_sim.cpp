@@ -10,11 +10,7 @@
 namespace simulator {
 
 void sizeAlleleTables(const SimulationSettings& s, AlleleTables& t) {
-  t.nPar = s.nPar;
-  t.width = s.nPar;
-  for (int a : s.nAllele) t.width = std::max(t.width, a);
-  t.value.assign(static_cast<std::size_t>(s.nQtlTot) * t.width, 0.0);
-  t.conf.assign(static_cast<std::size_t>(s.nQtlTot) * s.nPar, 0);
+  formats::sizeAlleleTables(s.nAllele, s.nPar, t);
 }
 
 void drawAlleleValues(const SimulationSettings& s, numerics::Rng& rng, AlleleTables& t) {
@@ -39,17 +35,6 @@ void drawAlleleValues(const SimulationSettings& s, numerics::Rng& rng, AlleleTab
     const double scale = std::sqrt(s.qtlVar[q] * k);
     for (int a = 0; a < nAl; ++a) t.val(q, a) = t.val(q, a) * scale;
   }
-}
-
-bool readAlleleValues(TokenReader& r, const SimulationSettings& s, AlleleTables& t) {
-  for (int q = 0; q < s.nQtlTot; ++q) {
-    for (int a = 0; a < s.nAllele[q]; ++a) {
-      const std::string what =
-          "the value of allele " + std::to_string(a + 1) + " of QTL " + std::to_string(q + 1);
-      if (!r.skipLabel("the label of " + what) || !r.real(t.val(q, a), what)) return false;
-    }
-  }
-  return true;
 }
 
 void drawConfiguration(const SimulationSettings& s, numerics::Rng& rng, AlleleTables& t) {
@@ -80,59 +65,6 @@ void drawConfiguration(const SimulationSettings& s, numerics::Rng& rng, AlleleTa
   }
 }
 
-bool readConfiguration(TokenReader& r, const SimulationSettings& s, AlleleTables& t) {
-  for (int p = 0; p < s.nPar; ++p) {
-    const std::string founder = "founder parent " + std::to_string(p);
-    if (!r.skipLabel("the label of " + founder)) return false;
-    for (int q = 0; q < s.nQtlTot; ++q) {
-      const std::string what = "the allele of " + founder + " at QTL " + std::to_string(q + 1);
-      int index = 0;
-      if (!r.integer(index, what)) return false;
-      if (index < 0 || index >= s.nAllele[q]) {
-        return r.fail(what + " is " + std::to_string(index) + "; QTL " + std::to_string(q + 1) +
-                      " has " + std::to_string(s.nAllele[q]) + " alleles, numbered from 0 to " +
-                      std::to_string(s.nAllele[q] - 1) + ".");
-      }
-      t.cnf(q, p) = index;
-    }
-  }
-  return true;
-}
-
-void writeValueLog(std::ostream& file, const SimulationSettings& s, const AlleleTables& t) {
-  std::string line;
-  for (int q = 1; q <= s.nQtlTot; ++q) {
-    for (int a = 1; a <= s.nAllele[q - 1]; ++a) {
-      line = numerics::padLeft("QTL_", 6);
-      if (q <= 9) line += '0';
-      line += std::to_string(q);
-      line += "_Al_";
-      if (a <= 9) line += '0';
-      line += std::to_string(a);
-      line += "  ";
-      line += numerics::rjustG(numerics::trunc4(t.val(q - 1, a - 1)), 12);
-      line += '\n';
-      file << line;
-    }
-    file << '\n';
-  }
-  file << '\n';
-}
-
-void writeConfLog(std::ostream& file, const SimulationSettings& s, const AlleleTables& t) {
-  std::string line;
-  for (int p = 1; p <= s.nPar; ++p) {
-    line = numerics::padLeft("Par_", 6);
-    if (p <= 9) line += '0';
-    line += std::to_string(p);
-    line += "  ";
-    for (int q = 0; q < s.nQtlTot; ++q) line += numerics::rjust(t.cnf(q, p - 1), 6);
-    line += '\n';
-    file << line;
-  }
-  file << '\n';
-}
-
 std::vector<char> founderAlleles(long long nMark, int nPar) {
   std::vector<char> alleles(static_cast<std::size_t>(nMark) * nPar);
   for (long long k = 0; k < nMark; ++k) {
@@ -149,11 +81,11 @@ void writeF1File(std::ostream& file, const SimulationSettings& s, const MarkerMa
   for (std::size_t k = 0; k < map.markPos.size(); ++k) {
     const char* row = alleles.data() + k * s.nPar;
     line = markerLabel(map.markChr[k], map.markNum[k]);
-    line += "  ";
+    line += formats::kF1Gap;
     for (int f = 0; f < s.nFam; ++f) {
       line += row[s.parent1[f]];
       line += row[s.parent2[f]];
-      line += "  ";
+      line += formats::kF1Gap;
     }
     line += '\n';
     file << line;

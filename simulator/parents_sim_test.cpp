@@ -93,8 +93,8 @@ TEST(ParentsSim, LogsReadBackAsAlleleFiles) {
   drawConfiguration(s, rng, t);
 
   std::ostringstream values, conf;
-  writeValueLog(values, s, t);
-  writeConfLog(conf, s, t);
+  formats::writeValueLog(values, s.nAllele, t);
+  formats::writeConfLog(conf, s.nQtlTot, t);
   const std::string v = values.str();
   EXPECT_EQ(v.substr(0, 28), "  QTL_01_Al_01             0");
   EXPECT_NE(v.find("\n\n  QTL_10_Al_01  "), std::string::npos);
@@ -105,9 +105,10 @@ TEST(ParentsSim, LogsReadBackAsAlleleFiles) {
 
   AlleleTables back;
   sizeAlleleTables(s, back);
-  TokenReader rv(kValueLogName, v), rc(kConfLogName, c);
-  ASSERT_TRUE(readAlleleValues(rv, s, back)) << rv.error();
-  ASSERT_TRUE(readConfiguration(rc, s, back)) << rc.error();
+  TokenReader rv(kValueLogName, v, formats::MessageStyle::simulation),
+      rc(kConfLogName, c, formats::MessageStyle::simulation);
+  ASSERT_TRUE(formats::readAlleleValues(rv, s.nAllele, back)) << rv.error();
+  ASSERT_TRUE(formats::readConfiguration(rc, s.nAllele, back)) << rc.error();
   for (int q = 0; q < 10; ++q) {
     for (int a = 0; a < 2; ++a) EXPECT_NEAR(back.val(q, a), t.val(q, a), 1e-4);
   }
@@ -125,8 +126,8 @@ TEST(ParentsSim, ConfigurationFileIndicesMustFitTheQtl) {
   for (const auto& [text, message] : cases) {
     AlleleTables t;
     sizeAlleleTables(s, t);
-    TokenReader r("conf.txt", text);
-    EXPECT_FALSE(readConfiguration(r, s, t));
+    TokenReader r("conf.txt", text, formats::MessageStyle::simulation);
+    EXPECT_FALSE(formats::readConfiguration(r, s.nAllele, t));
     EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
   }
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "formats/datafiles.h"
 #include "numerics/textfmt.h"
 
 namespace simulator {
@@ -48,15 +49,11 @@ void startProgeny(const SimulationSettings& s, numerics::Rng& rng, Progeny& pr) 
   }
 }
 
-void writeResidualLog(std::ostream& file, const SimulationSettings& s, const Progeny& pr) {
-  std::string text = "\n";
-  for (int f = 0; f < s.nFam; ++f) {
-    for (long long i = 0; i < s.famSize[f]; ++i) {
-      text += numerics::rjustG(numerics::trunc4(pr.ind[pr.famStart[f] + i].y), 10);
-      if (i % 10 == 9) text += '\n';
-    }
-  }
-  file << text;
+std::vector<double> traitValues(const Progeny& pr) {
+  std::vector<double> y;
+  y.reserve(pr.ind.size());
+  for (const ProgenyState& p : pr.ind) y.push_back(p.y);
+  return y;
 }
 
 std::vector<QtlEvent> placeQtl(const SimulationSettings& s, const MarkerMap& map,
@@ -194,7 +191,8 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
       for (long long i = 0; i < s.famSize[f]; ++i) {
         ProgenyState& p = pr.ind[pr.famStart[f] + i];
         if (atStart.empty()) writeGenotype(p);
-        if (i % 20 == 19) line += "\n         ";
+        if (i % formats::kGenotypesPerLine == formats::kGenotypesPerLine - 1)
+          line += formats::kGenotypeContinuation;
         if (!atStart.empty()) {
           for (std::size_t q = 0; q < atStart.size(); ++q) {
             walker.addEffect(p, atStart[q], par1, par2);
@@ -209,7 +207,7 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
         walker.recombine(p, stepR.back());
       }
       line += '\n';
-      if (f + 1 < s.nFam) line += "        ";
+      if (f + 1 < s.nFam) line += formats::kFamilyIndent;
     }
     markerFile << line;
   }
@@ -223,9 +221,8 @@ double writeTraitFile(std::ostream& file, const SimulationSettings& s, const Pro
       const double y = pr.ind[pr.famStart[f] + i].y;
       sum += y;
       sumSq += y * y;
-      text += numerics::rjustG(numerics::trunc2(numerics::trunc2(y) + 10), 6);
-      text += "  ";
-      if (i % 10 == 9) text += '\n';
+      text += formats::traitField(numerics::trunc2(numerics::trunc2(y) + 10));
+      if (i % formats::kTraitsPerLine == formats::kTraitsPerLine - 1) text += '\n';
     }
     text += "\n\n";
   }

@@ -49,9 +49,9 @@ double haldane(double d);
 // Start states and residuals of every progeny.
 void startProgeny(const SimulationSettings& s, numerics::Rng& rng, Progeny& pr);
 
-// "logErr.txt": a line end, then every residual truncated to four decimals
-// in 10 characters, a line end after every tenth of a family.
-void writeResidualLog(std::ostream& file, const SimulationSettings& s, const Progeny& pr);
+// Every progeny's trait value so far, families one after the other: before
+// the walk, the residuals (what "logErr.txt" records).
+std::vector<double> traitValues(const Progeny& pr);
 
 // The QTL in the order the walk meets them: by marker; at a marker, those at
 // the chromosome's start first (file order), then the others by position

@@ -178,7 +178,7 @@ TEST(ProgenySim, TraitAndResidualFileLayout) {
   su.run();
   std::ostringstream traits, residuals;
   EXPECT_EQ(writeTraitFile(traits, su.s, su.pr), 0.0);
-  writeResidualLog(residuals, su.s, su.pr);
+  formats::writeResidualLog(residuals, su.s.famSize, traitValues(su.pr));
   auto rep = [](const std::string& s, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += s;

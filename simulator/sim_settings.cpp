@@ -1,188 +1,21 @@
 #include "simulator/sim_settings.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 
+#include "formats/pedigree.h"
+
 namespace simulator {
 
-namespace {
-
-bool isOn(char c) {
-  return c == 'y' || c == 'Y';
-}
-
-// A label, then a file name that must be a plain name.
-bool readFileName(TokenReader& r, std::string& name, const std::string& what) {
-  if (!r.skipLabel("the label of " + what) || !r.word(name, what)) return false;
-  if (!isPlainFileName(name)) {
-    return r.fail(what + " must be a plain file name in the working directory: \"" + name + "\".");
-  }
-  return true;
-}
-
-bool readSwitch(TokenReader& r, bool& on, const std::string& what) {
-  char c = 'n';
-  if (!r.skipLabel("the label of " + what) || !r.letter(c, what)) return false;
-  on = isOn(c);
-  return true;
-}
-
-std::string nth(const std::string& what, int i) {
-  return what + " " + std::to_string(i + 1);
-}
-
-}  // namespace
-
-bool isPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of("/\\") == std::string_view::npos;
-}
-
-bool readRunItems(TokenReader& r, SimulationSettings& s) {
-  if (!readFileName(r, s.genomeFile, "the genome file name") ||
-      !readFileName(r, s.f1File, "the F1 marker file name") ||
-      !readFileName(r, s.markerFile, "the progeny marker file name") ||
-      !readFileName(r, s.traitFile, "the trait file name") ||
-      !readFileName(r, s.pedigreeFile, "the pedigree file name") ||
-      !readSwitch(r, s.sampleAlleles, "the switch for sampling alleles") ||
-      !readSwitch(r, s.valuesFromFile, "the switch for allele values from a file")) {
-    return false;
-  }
-  if (s.valuesFromFile && !readFileName(r, s.valueFile, "the allele value file name")) {
-    return false;
-  }
-  if (!readSwitch(r, s.confFromFile, "the switch for the allele configuration from a file")) {
-    return false;
-  }
-  if (s.confFromFile && !readFileName(r, s.confFile, "the allele configuration file name")) {
-    return false;
-  }
-  int seed = 0;
-  if (!readSwitch(r, s.saveLogs, "the switch for saving log files") ||
-      !r.skipLabel("the label of the random number seed") ||
-      !r.integer(seed, "the random number seed") ||
-      !r.skipLabel("the label of the residual variance") ||
-      !r.real(s.residualVar, "the residual variance")) {
-    return false;
-  }
-  s.seed = seed;
-  if (s.residualVar < 0.0) return r.fail("the residual variance must be at least 0.");
-  return true;
-}
-
 bool readPedigree(TokenReader& r, SimulationSettings& s) {
-  if (!r.skipLabel("the label of the cross type") || !r.word(s.crossToken, "the cross type") ||
-      !r.skipLabel("the label of the number of families") ||
-      !r.integer(s.nFam, "the number of families")) {
-    return false;
-  }
-  if (s.nFam < 1) return r.fail("the number of families must be at least 1.");
-  if (!r.skipLabel("the label of the number of founder parents") ||
-      !r.integer(s.nPar, "the number of founder parents")) {
-    return false;
-  }
-  if (s.nPar < 1) return r.fail("the number of founder parents must be at least 1.");
-  s.famSize.clear();
-  s.parent1.clear();
-  s.parent2.clear();
-  for (int f = 0; f < s.nFam; ++f) {
-    const std::string fam = "family " + std::to_string(f + 1);
-    int size = 0, p1 = 0, p2 = 0;
-    if (!r.skipLabel("the label of " + fam)) return false;
-    if (!r.integer(size, "the size of " + fam)) return false;
-    if (size < 0) return r.fail("the size of " + fam + " must be at least 0.");
-    if (!r.integer(p1, "the first parent of " + fam)) return false;
-    if (p1 < 0 || p1 >= s.nPar) {
-      return r.fail("the first parent of " + fam + " must be a founder index from 0 to " +
-                    std::to_string(s.nPar - 1) + ".");
-    }
-    if (!r.integer(p2, "the second parent of " + fam)) return false;
-    if (p2 < 0 || p2 >= s.nPar) {
-      return r.fail("the second parent of " + fam + " must be a founder index from 0 to " +
-                    std::to_string(s.nPar - 1) + ".");
-    }
-    s.famSize.push_back(size);
-    s.parent1.push_back(p1);
-    s.parent2.push_back(p2);
-  }
-  return true;
-}
-
-bool readGenomeItems(TokenReader& r, SimulationSettings& s) {
-  if (!r.skipLabel("the label of the number of chromosomes") ||
-      !r.integer(s.nChr, "the number of chromosomes")) {
-    return false;
-  }
-  if (s.nChr < 1) return r.fail("the number of chromosomes must be at least 1.");
-
-  s.chrLen.clear();
-  s.nMarkPerChr.clear();
-  s.nQtlPerChr.clear();
-  s.genomeLen = 0.0;
-  s.nMarkTot = 0;
-  long long nQtl = 0;
-  if (!r.skipLabel("the label of the chromosome lengths")) return false;
-  for (int c = 0; c < s.nChr; ++c) {
-    double len = 0.0;
-    if (!r.real(len, nth("the length of chromosome", c))) return false;
-    if (len <= 0.0) return r.fail(nth("the length of chromosome", c) + " must be above 0.");
-    s.chrLen.push_back(len);
-    s.genomeLen = s.genomeLen + len;
-  }
-  if (!r.skipLabel("the label of the marker counts")) return false;
-  for (int c = 0; c < s.nChr; ++c) {
-    int m = 0;
-    if (!r.integer(m, nth("the number of markers on chromosome", c))) return false;
-    if (m < 1) {
-      return r.fail(nth("the number of markers on chromosome", c) + " must be at least 1.");
-    }
-    s.nMarkPerChr.push_back(m);
-    s.nMarkTot += m;
-  }
-  if (!r.skipLabel("the label of the QTL counts")) return false;
-  for (int c = 0; c < s.nChr; ++c) {
-    int q = 0;
-    if (!r.integer(q, nth("the number of QTL on chromosome", c))) return false;
-    if (q < 0) return r.fail(nth("the number of QTL on chromosome", c) + " must be at least 0.");
-    s.nQtlPerChr.push_back(q);
-    nQtl += q;
-    if (nQtl > kMaxQtl) return r.fail("there are more than " + std::to_string(kMaxQtl) + " QTL.");
-  }
-  s.nQtlTot = static_cast<int>(nQtl);
-
-  s.qtlPos.clear();
-  s.nAllele.clear();
-  s.qtlVar.clear();
-  if (!r.skipLabel("the label of the QTL positions")) return false;
-  int chr = 0, seen = 0;  // chromosome of QTL j: the counts taken in order
-  for (int j = 0; j < s.nQtlTot; ++j) {
-    while (seen + s.nQtlPerChr[chr] <= j) seen += s.nQtlPerChr[chr++];
-    double pos = 0.0;
-    if (!r.real(pos, nth("the position of QTL", j))) return false;
-    if (pos < 0.0 || pos > s.chrLen[chr]) {
-      return r.fail(nth("the position of QTL", j) + " must lie within its chromosome (" +
-                    std::to_string(chr + 1) + "), from 0 to its length.");
-    }
-    s.qtlPos.push_back(pos);
-  }
-  if (!r.skipLabel("the label of the allele numbers")) return false;
-  for (int j = 0; j < s.nQtlTot; ++j) {
-    double a = 0.0;
-    if (!r.real(a, nth("the number of alleles of QTL", j))) return false;
-    if (a < 1.0 || a > kMaxAlleles || a != std::floor(a)) {
-      return r.fail(nth("the number of alleles of QTL", j) + " must be a whole number from 1 to " +
-                    std::to_string(kMaxAlleles) + ".");
-    }
-    s.nAllele.push_back(static_cast<int>(a));
-  }
-  if (!r.skipLabel("the label of the QTL variances")) return false;
-  for (int j = 0; j < s.nQtlTot; ++j) {
-    double v = 0.0;
-    if (!r.real(v, nth("the additive variance of QTL", j))) return false;
-    if (v < 0.0) return r.fail(nth("the additive variance of QTL", j) + " must be at least 0.");
-    s.qtlVar.push_back(v);
-  }
+  formats::PedigreeFile ped;
+  if (!formats::readPedigree(r, ped)) return false;
+  s.crossToken = std::move(ped.crossToken);
+  s.nFam = ped.nFam;
+  s.nPar = ped.nPar;
+  s.famSize = std::move(ped.famSize);
+  s.parent1 = std::move(ped.parent1);
+  s.parent2 = std::move(ped.parent2);
   return true;
 }
 

@@ -12,8 +12,8 @@ using testing::paramText;
 using testing::pedigreeText;
 
 bool readAll(const std::string& text, SimulationSettings& s, std::string& error) {
-  TokenReader r(kParamFileName, text);
-  bool ok = readRunItems(r, s) && readGenomeItems(r, s);
+  TokenReader r(kParamFileName, text, formats::MessageStyle::simulation);
+  bool ok = formats::readSimuParams(r, s, formats::SimuFileKind::run);
   error = r.error();
   return ok;
 }
@@ -142,7 +142,8 @@ TEST(SimSettings, RefusesMalformedOrOutOfRangeEntries) {
 
 TEST(SimSettings, ReadsAndChecksThePedigree) {
   SimulationSettings s;
-  TokenReader ok("pedigree.txt", pedigreeText("F2", 3, {{10, 0, 1}, {0, 2, 2}}));
+  TokenReader ok("pedigree.txt", pedigreeText("F2", 3, {{10, 0, 1}, {0, 2, 2}}),
+                 formats::MessageStyle::simulation);
   ASSERT_TRUE(readPedigree(ok, s)) << ok.error();
   EXPECT_EQ(s.crossToken, "F2");
   EXPECT_EQ(s.nFam, 2);
@@ -160,7 +161,7 @@ TEST(SimSettings, ReadsAndChecksThePedigree) {
   };
   for (const auto& [text, message] : bad) {
     SimulationSettings t;
-    TokenReader r("pedigree.txt", text);
+    TokenReader r("pedigree.txt", text, formats::MessageStyle::simulation);
     EXPECT_FALSE(readPedigree(r, t));
     EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
   }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/paramlines.h"
+#include "formats/simuparams.h"
+
 namespace simulator::testing {
 
 struct ParamSpec {
@@ -31,36 +34,37 @@ inline std::string field(const std::string& label, int width) {
   return s;
 }
 
-inline std::string listLine(const std::string& label, const std::vector<std::string>& values) {
-  std::string s = field(label, 27);
-  for (const std::string& v : values) {
-    s += std::string(v.size() < 6 ? 6 - v.size() : 1, ' ') + v;
-  }
-  return s + "\n";
-}
-
+// The parameter file with every value as given, so that tests can write
+// malformed values; labels and widths are the file's own.
 inline std::string paramText(const ParamSpec& p) {
+  using namespace formats;
+  auto line = [](const char* label, const std::string& value) {
+    return scalarLine(label, kSimuScalarLabelWidth, value);
+  };
+  auto list = [](const char* label, const std::vector<std::string>& values) {
+    return listLine(label, kSimuListLabelWidth, values);
+  };
   std::string s;
-  s += field("Genome_infomation_file", 32) + p.genome + "\n";
-  s += field("F1_marker_genotype_file", 32) + p.f1 + "\n";
-  s += field("Progeny_marker_file", 32) + p.markers + "\n";
-  s += field("Progeny_trait__file", 32) + p.traits + "\n";
-  s += field("Pedigree_structure_file", 32) + p.pedigree + "\n\n";
-  s += field("Sample_alleles_for_parents?", 32) + p.sample + "\n";
-  s += field("Input_Allele_value_from_file?", 32) + p.values + "\n";
-  if (p.values == 'y') s += field("__IF'y'=>Allele_value_file:", 32) + p.valueFile + "\n";
-  s += field("Input_Allele_conf_from_file?", 32) + p.conf + "\n";
-  if (p.conf == 'y') s += field("__IF'y'=>Allele_Config_file:", 32) + p.confFile + "\n";
-  s += field("Save_simulaiton_log_files?", 32) + p.logs + "\n\n";
-  s += field("Random_number_generator_seed", 32) + p.seed + "\n";
-  s += field("Residual_phenotypic_variance", 32) + p.residual + "\n\n";
-  s += field("Number_Of__Chromosomes", 32) + p.nChr + "\n";
-  s += listLine("Length_of__Chromosomes", p.len);
-  s += listLine("Number_of_mrks_per_chr", p.marks);
-  s += listLine("Number_of_QTLs_per_chr", p.qtlCount);
-  s += listLine("Chromo_position_of_QTL", p.qtlPos);
-  s += listLine("Number_of_alleles_at_QTL", p.nAllele);
-  s += listLine("Additive_variance_of_QTL", p.qtlVar);
+  s += line(kSimuGenomeLabel, p.genome);
+  s += line(kSimuF1Label, p.f1);
+  s += line(kSimuMarkerLabel, p.markers);
+  s += line(kSimuTraitLabel, p.traits);
+  s += line(kSimuPedigreeLabel, p.pedigree) + "\n";
+  s += line(kSimuSampleLabel, std::string(1, p.sample));
+  s += line(kSimuValuesSwitchLabel, std::string(1, p.values));
+  if (p.values == 'y') s += line(kSimuValueFileLabel, p.valueFile);
+  s += line(kSimuConfSwitchLabel, std::string(1, p.conf));
+  if (p.conf == 'y') s += line(kSimuConfFileLabel, p.confFile);
+  s += line(kSimuLogsLabel, std::string(1, p.logs)) + "\n";
+  s += line(kSimuSeedLabel, p.seed);
+  s += line(kSimuResidualLabel, p.residual) + "\n";
+  s += line(kSimuChrCountLabel, p.nChr);
+  s += list(kSimuChrLenLabel, p.len);
+  s += list(kSimuMarkCountLabel, p.marks);
+  s += list(kSimuQtlCountLabel, p.qtlCount);
+  s += list(kSimuQtlPosLabel, p.qtlPos);
+  s += list(kSimuAlleleCountLabel, p.nAllele);
+  s += list(kSimuQtlVarLabel, p.qtlVar);
   return s;
 }
 

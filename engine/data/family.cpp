@@ -2,32 +2,26 @@
 
 #include <ostream>
 
-#include "engine/data/tokens.h"
+#include "formats/datafiles.h"
+#include "formats/pedigree.h"
+#include "formats/tokens.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
 
-namespace {
-std::string famName(int f) {
-  return "Family_" + std::to_string(f + 1);
-}
-}  // namespace
+using formats::readFileText;
+using formats::resolveIn;
+
+using formats::famName;
 
 Status parseTraits(std::string text, const std::string& fileName, const Pedigree& ped,
                    FamilySource& src) {
-  TokenReader tok(std::move(text), fileName);
-  src.traits.clear();
+  if (Status s = formats::readTraits(std::move(text), fileName, ped.famSize, src.traits); !s.ok())
+    return s;
   src.famStart.assign(ped.nFam, 0);
   long long start = 0;
   for (int f = 0; f < ped.nFam; ++f) {
     src.famStart[f] = start;
-    for (int i = 0; i < ped.famSize[f]; ++i) {
-      double y = 0.0;
-      std::string what =
-          "the trait value of progeny " + std::to_string(i + 1) + " of " + famName(f);
-      if (Status s = tok.readDouble(y, what); !s.ok()) return s;
-      src.traits.push_back(y);
-    }
     start += ped.famSize[f];
   }
   src.nProgTot = start;
@@ -38,32 +32,10 @@ Status parseTraits(std::string text, const std::string& fileName, const Pedigree
 Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string progText,
                     const std::string& progName, int nMarkTot, const Pedigree& ped,
                     FamilySource& src) {
-  TokenReader f1Tok(std::move(f1Text), f1Name);
-  TokenReader progTok(std::move(progText), progName);
-  src.f1Code.clear();
-  src.progCode.clear();
-  for (int k = 0; k < nMarkTot; ++k) {
-    const std::string marker = "marker " + std::to_string(k + 1);
-    if (Status s = f1Tok.skip("the label of " + marker); !s.ok()) return s;
-    for (int f = 0; f < ped.nFam; ++f) {
-      int code = 0;
-      const std::string what = "the F1 code of " + famName(f) + " at " + marker;
-      if (Status s = f1Tok.readInt(code, what); !s.ok()) return s;
-      if (code < 0 || code > 99) return f1Tok.errorHere(what + " must be 0 .. 99");
-      src.f1Code.push_back(code);
-    }
-    if (Status s = progTok.skip("the label of " + marker); !s.ok()) return s;
-    for (int f = 0; f < ped.nFam; ++f) {
-      for (int i = 0; i < ped.famSize[f]; ++i) {
-        int code = 0;
-        const std::string what = "the genotype of progeny " + std::to_string(i + 1) + " of " +
-                                 famName(f) + " at " + marker;
-        if (Status s = progTok.readInt(code, what); !s.ok()) return s;
-        if (code < -1 || code > 99) return progTok.errorHere(what + " must be -1 .. 99");
-        src.progCode.push_back(static_cast<signed char>(code));
-      }
-    }
-  }
+  if (Status s = formats::readMarkerFiles(std::move(f1Text), f1Name, std::move(progText), progName,
+                                          nMarkTot, ped.famSize, src.f1Code, src.progCode);
+      !s.ok())
+    return s;
   src.markersRead = true;
   return {};
 }

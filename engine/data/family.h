@@ -21,12 +21,13 @@
 
 #include "engine/data/model.h"
 #include "engine/data/status.h"
+#include "formats/datafiles.h"
 
 namespace engine {
 
-inline constexpr double kMissingTrait = 999.0;  // trait code of a missing value
-inline constexpr char kMissingGeno = '8';       // geno of a missing or impossible genotype
-inline constexpr int kMissingFlag = 7;          // missFlag where the data had no usable genotype
+using formats::kMissingTrait;              // trait code of a missing value
+inline constexpr char kMissingGeno = '8';  // geno of a missing or impossible genotype
+inline constexpr int kMissingFlag = 7;     // missFlag where the data had no usable genotype
 
 // Names of the three files, as given in the analysis settings.
 struct FamilyFileNames {

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "engine/data/table.h"
+#include "formats/analysis_settings.h"
 
 namespace engine {
 
-inline constexpr int maxQTL = 30;  // the engine's tables hold at most 30 QTL
+inline constexpr int maxQTL = formats::kMaxPutativeQtl;  // the engine's tables hold at most 30 QTL
 
 // Cross type codes shared by the three programs.
 enum CrossType : int {

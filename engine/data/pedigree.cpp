@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/data/tokens.h"
+#include "formats/pedigree.h"
 
 namespace engine {
 
 namespace {
-
-std::string famName(int f) {
-  return "Family_" + std::to_string(f + 1);
-}
 
 // k^e and m! as exact integers while they fit, rounded once to double.
 double exactPower(int k, int e) {
@@ -84,36 +80,15 @@ void buildParentTables(Pedigree& ped) {
 }
 
 Status parsePedigree(std::string text, const std::string& fileName, Pedigree& ped) {
-  TokenReader tok(std::move(text), fileName);
+  formats::TokenReader tok(fileName, std::move(text));
+  formats::PedigreeFile file;
   ped = Pedigree{};
-  if (Status s = tok.skip("the cross-type label"); !s.ok()) return s;
-  if (Status s = tok.skip("the cross type"); !s.ok()) return s;
-  if (Status s = tok.skip("the label of the number of families"); !s.ok()) return s;
-  if (Status s = tok.readInt(ped.nFam, "the number of families"); !s.ok()) return s;
-  if (ped.nFam < 1) return tok.errorHere("the number of families must be at least 1");
-  if (Status s = tok.skip("the label of the number of founder parents"); !s.ok()) return s;
-  if (Status s = tok.readInt(ped.nPar, "the number of founder parents"); !s.ok()) return s;
-  if (ped.nPar < 1 || ped.nPar > kMaxFounders)
-    return tok.errorHere("the number of founder parents must be 1 .. " +
-                         std::to_string(kMaxFounders) + ", found " + std::to_string(ped.nPar));
-  for (int f = 0; f < ped.nFam; ++f) {
-    const std::string fam = famName(f);
-    int size = 0, p1 = 0, p2 = 0;
-    if (Status s = tok.skip("the line of " + fam); !s.ok()) return s;
-    if (Status s = tok.readInt(size, "the size of " + fam); !s.ok()) return s;
-    if (size < 0) return tok.errorHere("the size of " + fam + " must be at least 0");
-    if (Status s = tok.readInt(p1, "parent1 of " + fam); !s.ok()) return s;
-    if (p1 < 0 || p1 >= ped.nPar)
-      return tok.errorHere("parent1 of " + fam + " must be 0 .. " + std::to_string(ped.nPar - 1) +
-                           ", found " + std::to_string(p1));
-    if (Status s = tok.readInt(p2, "parent2 of " + fam); !s.ok()) return s;
-    if (p2 < 0 || p2 >= ped.nPar)
-      return tok.errorHere("parent2 of " + fam + " must be 0 .. " + std::to_string(ped.nPar - 1) +
-                           ", found " + std::to_string(p2));
-    ped.famSize.push_back(size);
-    ped.parent1.push_back(p1);
-    ped.parent2.push_back(p2);
-  }
+  if (Status s = formats::readPedigree(tok, file, kMaxFounders); !s.ok()) return s;
+  ped.nFam = file.nFam;
+  ped.nPar = file.nPar;
+  ped.famSize = std::move(file.famSize);
+  ped.parent1 = std::move(file.parent1);
+  ped.parent2 = std::move(file.parent2);
   buildParentTables(ped);
   ped.stirling = stirlingRow(ped.nPar);
   return {};

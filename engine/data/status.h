@@ -1,17 +1,10 @@
-// The outcome of reading or checking input: empty when all went well,
-// otherwise one console line naming the file and the problem.
+// The outcome of reading or checking input (see formats/status.h).
 #pragma once
 
-#include <string>
-#include <utility>
+#include "formats/status.h"
 
 namespace engine {
 
-struct Status {
-  std::string message;  // empty on success; else the complete message line, no line end
-
-  bool ok() const { return message.empty(); }
-  static Status failure(std::string text) { return Status{std::move(text)}; }
-};
+using formats::Status;
 
 }  // namespace engine

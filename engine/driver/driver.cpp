@@ -18,10 +18,15 @@
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
-#include "engine/run/resultnames.h"
+#include "formats/resultnames.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
+
+using formats::chainFileName;
+using formats::intensityFileName;
+using formats::mcErrFileName;
+using formats::varianceFileName;
 
 namespace {
 

@@ -17,6 +17,10 @@
 #include <string>
 
 #include "engine/run/tamsell.h"
+#include "formats/acceptrate.h"
+#include "formats/binfile.h"
+#include "formats/chainfile.h"
+#include "formats/mcerrfile.h"
 
 namespace engine {
 namespace {
@@ -91,6 +95,34 @@ TEST_P(GoldenRun, ResultFilesMatchByteForByte) {
     ASSERT_NE(g, got.end()) << run << ": " << name << " was not written";
     ASSERT_NE(w, want.end()) << run << ": unexpected file " << name;
     EXPECT_TRUE(g->second == w->second) << run << ": " << name << " differs";
+  }
+}
+
+// The readers of the result files accept every file the engine wrote, and
+// find the lines it wrote in them.
+TEST_P(GoldenRun, StoredFilesReadBackThroughTheFormatReaders) {
+  const std::string run = GetParam();
+  for (const auto& [name, text] : filesOf(kGolden / run / "expected")) {
+    SCOPED_TRACE(run + "/" + name);
+    std::istringstream in(text);
+    if (name == "acceptRate.txt") {
+      std::vector<formats::AcceptRateRow> rows;
+      EXPECT_EQ(formats::readAcceptRate(in, rows), "");
+      EXPECT_FALSE(rows.empty());
+    } else if (name.rfind("MCerr_", 0) == 0) {
+      std::vector<formats::McErrAnalysis> analyses;
+      EXPECT_EQ(formats::readMcErrFile(in, analyses), "");
+      ASSERT_FALSE(analyses.empty());
+      EXPECT_FALSE(analyses.front().blocks.empty());
+    } else if (name.rfind("mix_", 0) == 0) {
+      ChainFile chain;
+      EXPECT_EQ(readChainFile(in, chain), "");
+      EXPECT_FALSE(chain.samples.empty());
+    } else {
+      formats::BinRows rows;
+      EXPECT_EQ(formats::readBinRows(in, rows), "");
+      EXPECT_EQ(rows.values.empty(), run.rfind("type0", 0) == 0);  // lines of QTL analyses only
+    }
   }
 }
 

@@ -4,9 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "engine/data/tokens.h"
+#include "formats/tokens.h"
 
 namespace engine {
+
+using formats::parseInt;
 
 void quitPrompt(std::istream& in, std::ostream& out) {
   out << "\n  Quit the program now? " << std::flush;

@@ -8,15 +8,31 @@
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
-#include "engine/data/tokens.h"
 #include "engine/driver/driver.h"
 #include "engine/run/console.h"
-#include "engine/run/resultnames.h"
-#include "engine/run/settings_reader.h"
+#include "formats/acceptrate.h"
+#include "formats/analysis_settings.h"
+#include "formats/binfile.h"
+#include "formats/resultnames.h"
+#include "formats/tokens.h"
 #include "numerics/random.h"
 #include "numerics/textfmt.h"
 
 namespace engine {
+
+using formats::checkAlleleNumbers;
+using formats::checkRunLengths;
+using formats::intensityFileName;
+using formats::kAcceptRateFile;
+using formats::kSettingsFile;
+using formats::mcErrFileName;
+using formats::readFileText;
+using formats::readSeed;
+using formats::readSettingsBody;
+using formats::readSettingsHead;
+using formats::resolveIn;
+using formats::TokenReader;
+using formats::varianceFileName;
 
 namespace {
 
@@ -78,11 +94,12 @@ Status checkBurnIn(std::istream& in, std::ostream& out, AnalysisSettings& set) {
 
 // One line of "acceptRate.txt" for analysis type aType.
 std::string acceptRateLine(int aType, const AnalysisResult& r, int nIter) {
-  auto field = [](double x) { return numerics::rjustG(x == 0.0 ? 0.0 : x, 12); };
-  std::string line = numerics::rjust(aType, 12) + field(r.likeMu);
-  for (int k : {7, 5, 6, 4, 3, 0, 2, 1}) line += field(r.acc[k] / nIter);
-  line += '\n';
-  return line;
+  formats::AcceptRateRow row;
+  row.aType = aType;
+  row.likeMu = r.likeMu;
+  const int counters[formats::kAcceptRateCount] = {7, 5, 6, 4, 3, 0, 2, 1};
+  for (int i = 0; i < formats::kAcceptRateCount; ++i) row.rate[i] = r.acc[counters[i]] / nIter;
+  return formats::acceptRateLine(row);
 }
 
 }  // namespace
@@ -96,7 +113,7 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
   if (!readFileText(dir / kSettingsFile, text))
     return fatal(in, out,
                  Status::failure(std::string("  The input file is not found: ") + kSettingsFile));
-  TokenReader tok(std::move(text), kSettingsFile);
+  TokenReader tok(kSettingsFile, std::move(text));
   if (Status s = readSettingsHead(tok, set, out); !s.ok()) return fatal(in, out, s);
 
   std::string pedigreeText;
@@ -126,10 +143,10 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
   // Result files that receive one line per analysis.
   std::ofstream accept(dir / kAcceptRateFile, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
-  accept << acceptRateHeader() << std::flush;
+  accept << formats::acceptRateHeader() << std::flush;
   if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
   for (int c = 0; c < genome.nChr; ++c) {
-    const std::string header = binHeaderLine(genome.chrLen[c], genome.binRes);
+    const std::string header = formats::binHeaderLine(genome.chrLen[c], genome.binRes);
     if (!createResultFile(dir / intensityFileName(c + 1), header))
       return fatal(in, out, cannotCreate(intensityFileName(c + 1)));
     if (set.randomModel() && !createResultFile(dir / varianceFileName(c + 1), header))

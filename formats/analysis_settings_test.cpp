@@ -1,11 +1,11 @@
-#include "engine/run/settings_reader.h"
+#include "formats/analysis_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-namespace engine {
+namespace formats {
 namespace {
 
 // A parameter file as the front end writes it: Metropolis-Hastings, random
@@ -79,7 +79,7 @@ struct Read {
 Read readAll(const std::string& text) {
   Read r;
   std::ostringstream out;
-  TokenReader tok(text, kSettingsFile);
+  TokenReader tok(kSettingsFile, text);
   r.status = readSettingsHead(tok, r.set, out);
   if (r.status.ok()) r.status = readSettingsBody(tok, r.set);
   if (r.status.ok()) r.status = checkRunLengths(r.set, "file multAl_in.txt");
@@ -275,4 +275,4 @@ TEST(SettingsReader, AlleleNumbersOfAMultiAllelicAnalysis) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace formats

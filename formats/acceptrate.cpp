@@ -1,0 +1,67 @@
+#include "formats/acceptrate.h"
+
+#include "formats/textline.h"
+#include "numerics/textfmt.h"
+
+namespace formats {
+
+namespace {
+
+constexpr int kWidth = 12;
+
+std::string field(double x) {
+  return numerics::rjustG(x == 0.0 ? 0.0 : x, kWidth);
+}
+
+std::string atLine(int lineNo, const std::string& what) {
+  return "The acceptance-rate file is not in the expected layout at line " +
+         std::to_string(lineNo) + ": " + what + ".";
+}
+
+}  // namespace
+
+std::string acceptRateHeader() {
+  std::string line;
+  for (const char* word : kAcceptRateLabels) line += numerics::padLeft(word, kWidth);
+  line += '\n';
+  return line;
+}
+
+std::string acceptRateLine(const AcceptRateRow& row) {
+  std::string line = numerics::rjust(row.aType, kWidth) + field(row.likeMu);
+  for (double r : row.rate) line += field(r);
+  line += '\n';
+  return line;
+}
+
+std::string readAcceptRate(std::istream& in, std::vector<AcceptRateRow>& rows) {
+  rows.clear();
+  std::string line;
+  int lineNo = 0;
+  bool header = false;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    const std::vector<std::string> tok = splitTokens(line);
+    if (tok.empty()) continue;
+    if (!header) {
+      header = true;
+      if (tok.size() != kAcceptRateLabels.size() || tok[0] != kAcceptRateLabels[0])
+        return atLine(lineNo, "the header does not name the columns");
+      continue;
+    }
+    if (tok.size() != kAcceptRateLabels.size())
+      return atLine(lineNo, std::to_string(kAcceptRateLabels.size()) + " values expected, " +
+                                std::to_string(tok.size()) + " found");
+    AcceptRateRow row;
+    if (!toInt(tok[0], row.aType) || row.aType < 0 || row.aType > 2)
+      return atLine(lineNo, "the analysis type is not 0, 1 or 2");
+    if (!toDouble(tok[1], row.likeMu)) return atLine(lineNo, "likeMu is not a number");
+    for (int k = 0; k < kAcceptRateCount; ++k)
+      if (!toDouble(tok[2 + k], row.rate[k])) return atLine(lineNo, "a rate is not a number");
+    rows.push_back(row);
+  }
+  if (!header) return "The acceptance-rate file is empty.";
+  return {};
+}
+
+}  // namespace formats

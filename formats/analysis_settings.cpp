@@ -1,0 +1,256 @@
+#include "formats/analysis_settings.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <ostream>
+
+#include "numerics/textfmt.h"
+
+namespace formats {
+
+namespace {
+
+char lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+// Label token, then one value of the given kind.
+Status labelled(TokenReader& tok, const char* label, std::string& value) {
+  if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
+  return tok.readWord(value, std::string("the value of \"") + label + "\"");
+}
+Status labelled(TokenReader& tok, const char* label, int& value) {
+  if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
+  return tok.readInt(value, std::string("\"") + label + "\"");
+}
+Status labelled(TokenReader& tok, const char* label, double& value) {
+  if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
+  return tok.readReal(value, std::string("\"") + label + "\"");
+}
+Status labelled(TokenReader& tok, const char* label, char& value) {
+  if (Status s = tok.skip(std::string("\"") + label + "\""); !s.ok()) return s;
+  if (Status s = tok.readLetter(value, std::string("\"") + label + "\""); !s.ok()) return s;
+  value = lower(value);
+  return {};
+}
+
+std::string quote(const char* label) {
+  return std::string("\"") + label + "\"";
+}
+
+}  // namespace
+
+Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& out) {
+  if (Status s = labelled(tok, kLabelGenomeFile, set.genomeFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelF1MarkerFile, set.f1MarkerFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelProgenyMarkerFile, set.progenyMarkerFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelTraitFile, set.traitFile); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelPedigreeFile, set.pedigreeFile); !s.ok()) return s;
+
+  if (Status s = labelled(tok, kLabelCrossType, set.crossType); !s.ok()) return s;
+  if (set.crossType < 1 || set.crossType > 5)
+    return tok.fail(quote(kLabelCrossType) + " must be 1 .. 5, found " +
+                    std::to_string(set.crossType));
+  if (Status s = labelled(tok, kLabelMcmcType, set.mcmcType); !s.ok()) return s;
+  if (set.mcmcType != 1 && set.mcmcType != 2)
+    return tok.fail(quote(kLabelMcmcType) + " must be 1 or 2, found " +
+                    std::to_string(set.mcmcType));
+  if (set.mcmcType == 1) {
+    if (Status s = labelled(tok, kLabelRadAlVal, set.radAlVal); !s.ok()) return s;
+    if (Status s = labelled(tok, kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
+    if (!(set.maxFamMean > 0.0))
+      return tok.fail(quote(kLabelMaxFamMean) + " must be above 0, found " +
+                      numerics::fmtG(set.maxFamMean));
+    if (Status s = labelled(tok, kLabelRadFamMean, set.radFamMean); !s.ok()) return s;
+    if (Status s = labelled(tok, kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
+    if (!(set.maxFamVar > 0.0))
+      return tok.fail(quote(kLabelMaxFamVar) + " must be above 0, found " +
+                      numerics::fmtG(set.maxFamVar));
+    if (Status s = labelled(tok, kLabelRadFamVar, set.radFamVar); !s.ok()) return s;
+  }
+
+  if (Status s = labelled(tok, kLabelQtlModel, set.qtlModel); !s.ok()) return s;
+  if (set.qtlModel == 'r' && set.mcmcType == 1) {
+    if (Status s = labelled(tok, kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
+    if (Status s = labelled(tok, kLabelRadQtlVar, set.radQtlVar); !s.ok()) return s;
+  }
+
+  if (Status s = labelled(tok, kLabelVarQtlNum, set.varQtlNum); !s.ok()) return s;
+  if (set.varQtlNum == 'y') {
+    if (Status s = labelled(tok, kLabelPriorType, set.qtlNumPrior); !s.ok()) return s;
+    if (set.qtlNumPrior == 'p') {
+      if (Status s = labelled(tok, kLabelPoissonMean, set.qtlNumMean); !s.ok()) return s;
+    }
+  }
+
+  // The allele-number prior is read as the file has it; only then does a
+  // variable QTL number fix the allele number.
+  if (Status s = labelled(tok, kLabelVarAlNum, set.varAlNum); !s.ok()) return s;
+  if (set.varAlNum == 'y') {
+    if (Status s = labelled(tok, kLabelPriorType, set.alNumPrior); !s.ok()) return s;
+    if (set.alNumPrior == 'p') {
+      if (Status s = labelled(tok, kLabelPoissonMean, set.alNumMean); !s.ok()) return s;
+    }
+    if (set.varQtlNum == 'y') {
+      set.varAlNum = 'n';
+      out << "\n  CAUTION: Variable QTL number and variable allele number exclude each other; the "
+             "allele number is fixed.";
+    }
+  }
+  return {};
+}
+
+Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
+  if (Status s = labelled(tok, kLabelNChr, set.nChr); !s.ok()) return s;
+  if (set.nChr < 1)
+    return tok.fail(quote(kLabelNChr) + " must be at least 1, found " + std::to_string(set.nChr));
+
+  set.chrLen.clear();
+  if (Status s = tok.skip(quote(kLabelChrLen)); !s.ok()) return s;
+  for (int c = 0; c < set.nChr; ++c) {
+    double len = 0.0;
+    const std::string what = "the length of chromosome " + std::to_string(c + 1);
+    if (Status s = tok.readReal(len, what); !s.ok()) return s;
+    if (!(len > 0.0)) return tok.fail(what + " must be above 0, found " + numerics::fmtG(len));
+    set.chrLen.push_back(len);
+  }
+
+  set.nMarkPerChr.clear();
+  long long nMarkTot = 0;
+  if (Status s = tok.skip(quote(kLabelMarkPerChr)); !s.ok()) return s;
+  for (int c = 0; c < set.nChr; ++c) {
+    int n = 0;
+    const std::string what = "the number of markers on chromosome " + std::to_string(c + 1);
+    if (Status s = tok.readInt(n, what); !s.ok()) return s;
+    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
+    nMarkTot += n;
+    if (nMarkTot > INT_MAX) return tok.fail("the total number of markers is too large");
+    set.nMarkPerChr.push_back(n);
+  }
+
+  set.nQtlPerChr.clear();
+  set.nQTL = 0;
+  if (Status s = tok.skip(quote(kLabelQtlPerChr)); !s.ok()) return s;
+  for (int c = 0; c < set.nChr; ++c) {
+    int n = 0;
+    const std::string what = "the number of putative QTL on chromosome " + std::to_string(c + 1);
+    if (Status s = tok.readInt(n, what); !s.ok()) return s;
+    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
+    if (n > kMaxPutativeQtl - set.nQTL)
+      return tok.fail("at most " + std::to_string(kMaxPutativeQtl) +
+                      " putative QTL are allowed in all, found more");
+    set.nQTL += n;
+    set.nQtlPerChr.push_back(n);
+  }
+
+  // Positions chromosome by chromosome; the genome position adds the lengths
+  // of the chromosomes before (a running sum).
+  set.qtlChr.clear();
+  set.qDist.clear();
+  set.qGenPos.clear();
+  if (Status s = tok.skip(quote(kLabelQtlPos)); !s.ok()) return s;
+  double chrStart = 0.0;
+  for (int c = 0; c < set.nChr; ++c) {
+    for (int i = 0; i < set.nQtlPerChr[c]; ++i) {
+      double pos = 0.0;
+      const std::string what = "the position of QTL " + std::to_string(set.qDist.size() + 1);
+      if (Status s = tok.readReal(pos, what); !s.ok()) return s;
+      if (pos < 0.0 || pos > set.chrLen[c])
+        return tok.fail(what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
+                        " (chromosome " + std::to_string(c + 1) + "), found " +
+                        numerics::fmtG(pos));
+      if (i > 0 && pos < set.qDist.back())
+        return tok.fail("the putative QTL of chromosome " + std::to_string(c + 1) +
+                        " must be listed by increasing position");
+      set.qtlChr.push_back(c);
+      set.qDist.push_back(pos);
+      set.qGenPos.push_back(pos + chrStart);
+    }
+    chrStart = chrStart + set.chrLen[c];
+  }
+
+  set.nAl.clear();
+  if (Status s = tok.skip(quote(kLabelAlleleNum)); !s.ok()) return s;
+  for (int q = 0; q < set.nQTL; ++q) {
+    double n = 0.0;
+    if (Status s = tok.readReal(n, "the allele number of QTL " + std::to_string(q + 1)); !s.ok())
+      return s;
+    set.nAl.push_back(n);
+  }
+
+  set.sigQ.clear();
+  if (Status s = tok.skip(quote(kLabelQtlVar)); !s.ok()) return s;
+  for (int q = 0; q < set.nQTL; ++q) {
+    double v = 0.0;
+    const std::string what = "the additive variance of QTL " + std::to_string(q + 1);
+    if (Status s = tok.readReal(v, what); !s.ok()) return s;
+    if (v < 0.0) return tok.fail(what + " must be at least 0, found " + numerics::fmtG(v));
+    set.sigQ.push_back(std::sqrt(v));
+  }
+
+  if (Status s = labelled(tok, kLabelOverdisperse, set.overdisperse); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelSingleVar, set.singleVar); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelMissingMarkers, set.missingMarkers); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelSaveMix, set.saveMix); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelSaveMCerr, set.saveMCerr); !s.ok()) return s;
+
+  if (Status s = tok.skip(quote(kLabelAnalysisTypes)); !s.ok()) return s;
+  for (int t = 0; t < 3; ++t) {
+    if (Status s = tok.readInt(set.aTypeOn[t], "the switch of analysis type " + std::to_string(t));
+        !s.ok())
+      return s;
+  }
+
+  if (Status s = labelled(tok, kLabelNMeta, set.nMeta); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelBurnIn, set.burnIn); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelNIter, set.nIter); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelThin, set.thin); !s.ok()) return s;
+  if (set.thin < 1)
+    return tok.fail(quote(kLabelThin) + " must be at least 1, found " + std::to_string(set.thin));
+  if (Status s = labelled(tok, kLabelRadQPos, set.radQPos); !s.ok()) return s;
+  if (Status s = labelled(tok, kLabelBinRes, set.binRes); !s.ok()) return s;
+  if (set.binRes < 1)
+    return tok.fail(quote(kLabelBinRes) + " must be at least 1, found " +
+                    std::to_string(set.binRes));
+  return {};
+}
+
+Status readSeed(TokenReader& tok, AnalysisSettings& set) {
+  return labelled(tok, kLabelSeed, set.seed);
+}
+
+Status checkRunLengths(const AnalysisSettings& set, const std::string& source) {
+  auto fail = [&](const std::string& text) {
+    return Status::failure("  Error in " + source + ": " + text);
+  };
+  if (set.thin < 1)
+    return fail("the iterations per save (thin) must be at least 1, found " +
+                std::to_string(set.thin));
+  if (set.nIter < set.thin)
+    return fail("the total iterations (" + std::to_string(set.nIter) +
+                ") must be at least the iterations per save (" + std::to_string(set.thin) + ")");
+  const bool qtlAnalysis = set.aTypeOn[1] != 0 || set.aTypeOn[2] != 0;
+  if (qtlAnalysis && static_cast<long long>(set.binRes) * set.nIter < 100)
+    return fail("the bin width times the total iterations must be at least 100, found " +
+                std::to_string(static_cast<long long>(set.binRes) * set.nIter));
+  if (set.saveMCerr == 'y' && set.nIter < 100LL * set.thin)
+    return fail("the Monte-Carlo error file needs at least 100 x " + std::to_string(set.thin) +
+                " total iterations, found " + std::to_string(set.nIter));
+  return {};
+}
+
+Status checkAlleleNumbers(const AnalysisSettings& set, int nPar) {
+  if (set.aTypeOn[1] == 0) return {};
+  for (int q = 0; q < set.nQTL; ++q) {
+    const double n = set.nAl[q];
+    if (n != std::floor(n) || n < 1.0 || n > nPar)
+      return Status::failure("  Error in file " + std::string(kSettingsFile) +
+                             ": the allele number of QTL " + std::to_string(q + 1) +
+                             " must be a whole number 1 .. " + std::to_string(nPar) +
+                             " (the number of founder parents), found " + numerics::fmtG(n));
+  }
+  return {};
+}
+
+}  // namespace formats

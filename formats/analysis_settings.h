@@ -1,0 +1,179 @@
+// The analysis parameter file "multAl_in.txt": the settings record with its
+// defaults, the entry labels, the reader and the checks of the settings. The
+// front end writes the file (and its default companion "multAl_in.def", which
+// spells entry 16's label in lower case and adds the chromosome of each QTL)
+// with these labels.
+//
+// The file is a stream of tokens: each entry is one label token (read and
+// skipped, its spelling not checked) followed by its value or list of values.
+// Optional entries are read only under their conditions; a setting that is
+// not read keeps its default. Letters are stored in lower case.
+//
+// The engine reads the file in three stages because the console dialogue
+// comes between them: the head (file names to the allele-number prior), then
+// the pedigree file is opened, then the body (genome layout to bin width),
+// then the run-length re-entry on the console, then the seed.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "formats/paramlines.h"
+#include "formats/status.h"
+#include "formats/tokens.h"
+
+namespace formats {
+
+inline constexpr const char* kSettingsFile = "multAl_in.txt";
+
+// At most this many putative QTL in all.
+inline constexpr int kMaxPutativeQtl = 30;
+
+// Field widths as the front end writes the file: a scalar entry's label is
+// left-justified in kScalarLabelWidth characters and followed by its value; a
+// list entry's label in kListLabelWidth, followed by its elements, each
+// right-justified in kElemWidth characters and always after at least one blank.
+inline constexpr int kScalarLabelWidth = 41;
+inline constexpr int kListLabelWidth = 36;
+inline constexpr int kElemWidth = kListElemWidth;
+
+// Entry labels in file order. The reader skips labels without checking them.
+inline constexpr const char kLabelGenomeFile[] = "genome_File";
+inline constexpr const char kLabelF1MarkerFile[] = "f1_marker_File";
+inline constexpr const char kLabelProgenyMarkerFile[] = "DH_marker_File";
+inline constexpr const char kLabelTraitFile[] = "DH_trait_File";
+inline constexpr const char kLabelPedigreeFile[] = "pedigree_File";
+inline constexpr const char kLabelCrossType[] = "Type_of_inbred_crosses";
+inline constexpr const char kLabelMcmcType[] = "Type_of_MCMC(1_M-H/2_Gibbs_sampling)";
+inline constexpr const char kLabelRadAlVal[] = "__if'1'_Chng_rad_of_allele_values";
+inline constexpr const char kLabelMaxFamMean[] = "__if'1'_Max_bound_of_family_means";
+inline constexpr const char kLabelRadFamMean[] = "__if'1'_Chng_rad_of_family_means";
+inline constexpr const char kLabelMaxFamVar[] = "__if'1'_Max_bound_of_family_vars";
+inline constexpr const char kLabelRadFamVar[] = "__if'1'_Chng_radius_of_family_vars";
+inline constexpr const char kLabelQtlModel[] = "QTL_model_(r/f:_random_Vs_fixed)";
+inline constexpr const char kLabelMaxQtlVar[] = "__if'random'_Maximum_QTL_Variance";
+inline constexpr const char kLabelRadQtlVar[] = "__if'random'_Change_rad_of_QTL_Var";
+inline constexpr const char kLabelVarQtlNum[] = "Variable_QTL_number_(y/n)";
+inline constexpr const char kLabelVarQtlNumDef[] = "Variable_qtl_number_(y/n)";
+inline constexpr const char kLabelPriorType[] = "__if'y'_Prior_type_(p=Pois/u=Unif)";
+inline constexpr const char kLabelPoissonMean[] = "__if'Poisson'_Give_Poisson_mean";
+inline constexpr const char kLabelVarAlNum[] = "Variable_Allele_number_(y/n)";
+inline constexpr const char kLabelNChr[] = "Number_Of_Chromosomes";
+inline constexpr const char kLabelChrLen[] = "__Length_of__Chromosomes";
+inline constexpr const char kLabelMarkPerChr[] = "__Number_of_mrks_per_chr";
+inline constexpr const char kLabelQtlPerChr[] = "__Putative_QTLs_on_each_chr";
+inline constexpr const char kLabelQtlPos[] = "__Priors_for_QTL_Position";
+inline constexpr const char kLabelAlleleNum[] = "__Priors_for_allele_number";
+inline constexpr const char kLabelQtlVar[] = "__Priors_for_Additive_variance";
+inline constexpr const char kLabelQtlChrDef[] = "__Which_chromosome_it_is_on";
+inline constexpr const char kLabelOverdisperse[] = "Overdisperse_starting_MCMC(y/n)";
+inline constexpr const char kLabelSingleVar[] = "Single_family_variance_(y/n)";
+inline constexpr const char kLabelMissingMarkers[] = "Missing_markers_gtypes_(y/n)";
+inline constexpr const char kLabelSaveMix[] = "Save_Markov_chain_values->MixFile(y/n)";
+inline constexpr const char kLabelSaveMCerr[] = "Save_100th_MCMC_means->MCerrFile(y/n)";
+inline constexpr const char kLabelAnalysisTypes[] = "Type_of_analysis_(e_g___1_1_0)";
+inline constexpr const char kLabelNMeta[] = "Number_of_meta_iterations";
+inline constexpr const char kLabelBurnIn[] = "Number_of_burnIn_iterations";
+inline constexpr const char kLabelNIter[] = "Number_of_total_iterations";
+inline constexpr const char kLabelThin[] = "Number_Of_iterations_per_Save";
+inline constexpr const char kLabelRadQPos[] = "Change_radius_of_QTL_positions";
+inline constexpr const char kLabelBinRes[] = "Map_resolution_(bin_in_cM)";
+inline constexpr const char kLabelSeed[] = "Seed_for_generating_random_numbers";
+
+// The settings record. Letters are held in lower case (the file may use
+// either case).
+struct AnalysisSettings {
+  // Data files, names as given in the parameter file.
+  std::string genomeFile;
+  std::string f1MarkerFile;
+  std::string progenyMarkerFile;
+  std::string traitFile;
+  std::string pedigreeFile;
+
+  int crossType = 0;  // 1 DHL, 2 BC1, 3 BC2, 4 F2, 5 RIL
+  int mcmcType = 0;   // 1 Metropolis-Hastings, 2 Gibbs
+
+  // Metropolis-Hastings walks (read only when mcmcType is 1).
+  double radAlVal = 0.1;      // radius of change of allele values
+  double maxFamMean = 100.0;  // upper bound of family means
+  double radFamMean = 0.5;    // radius of change of family means
+  double maxFamVar = 100.0;   // upper bound of family variances
+  double radFamVar = 0.1;     // radius of change of family variances
+
+  char qtlModel = 'f';       // 'r' random QTL effects, else fixed
+  double maxQtlVar = 100.0;  // upper bound of a QTL's allele standard deviation
+  double radQtlVar = 0.1;    // radius of change of that standard deviation
+
+  char varQtlNum = 'y';     // 'y' the number of QTL is sampled
+  char qtlNumPrior = 'p';   // 'p' Poisson, else uniform
+  double qtlNumMean = 6.0;  // Poisson mean of the number of QTL
+
+  char varAlNum = 'n';     // 'y' the number of alleles is sampled
+  char alNumPrior = 'p';   // 'p' Poisson, else uniform
+  double alNumMean = 4.0;  // Poisson mean of the number of alleles
+
+  // Genome as declared in the parameter file.
+  int nChr = 0;
+  std::vector<double> chrLen;    // [nChr] cM
+  std::vector<int> nMarkPerChr;  // [nChr]
+  std::vector<int> nQtlPerChr;   // [nChr] putative QTL per chromosome
+
+  // Putative QTL in reading order (by chromosome, then as listed).
+  int nQTL = 0;                 // sum of nQtlPerChr, 0 .. 30
+  std::vector<int> qtlChr;      // [nQTL] 0-based chromosome
+  std::vector<double> qDist;    // [nQTL] position within the chromosome, cM
+  std::vector<double> qGenPos;  // [nQTL] position on the concatenated genome, cM
+  std::vector<double> nAl;      // [nQTL] starting number of alleles
+  std::vector<double> sigQ;     // [nQTL] square roots of the prior variances
+
+  char overdisperse = 'y';
+  char singleVar = 'y';
+  char missingMarkers = 'n';
+  char saveMix = 'n';
+  char saveMCerr = 'n';
+
+  std::array<int, 3> aTypeOn{};  // non-zero enables analysis type 0, 1, 2
+  int nMeta = 0;
+  int burnIn = 0;
+  int nIter = 0;  // iterations after burn-in
+  int thin = 0;
+  double radQPos = 100.0;  // radius of change of QTL positions, cM
+  int binRes = 0;          // posterior bin width, cM
+  int seed = 0;
+
+  // Fixed settings, not read from the file.
+  double alNumProb = 1.0;   // attempt probability of the allele-number move
+  double newAlScale = 1.0;  // scale of a new allele value's proposal relative to sigQ
+  double cnfProb = 1.0;     // attempt probability of the configuration move
+
+  bool randomModel() const { return qtlModel == 'r'; }
+  bool variableQtlNum() const { return varQtlNum == 'y'; }
+  bool variableAlNum() const { return varAlNum == 'y'; }
+  bool singleVariance() const { return singleVar == 'y'; }
+};
+
+// Data file names through the allele-number prior. When both the QTL number
+// and the allele number are to vary, the allele number is fixed and a CAUTION
+// line is printed on out.
+Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& out);
+
+// Chromosomes, putative QTL, switches, analysis types, run lengths, the
+// radius of QTL positions and the bin width, with their range checks.
+Status readSettingsBody(TokenReader& tok, AnalysisSettings& set);
+
+// The seed of the random number generator.
+Status readSeed(TokenReader& tok, AnalysisSettings& set);
+
+// Checks of the run lengths that may change at the console: thin >= 1,
+// nIter >= thin, bin width x nIter >= 100 when a QTL analysis is enabled,
+// nIter >= 100 x thin when the Monte-Carlo error file is asked for.
+// source names the origin of the values in the message.
+Status checkRunLengths(const AnalysisSettings& set, const std::string& source);
+
+// Checks of the putative QTL that need the number of founders: with a
+// multi-allelic analysis enabled, every allele number is whole and 1 .. nPar.
+Status checkAlleleNumbers(const AnalysisSettings& set, int nPar);
+
+}  // namespace formats

@@ -1,0 +1,149 @@
+#include "formats/datafiles.h"
+
+#include <algorithm>
+
+#include "formats/pedigree.h"
+#include "formats/tokens.h"
+#include "numerics/textfmt.h"
+
+namespace formats {
+
+std::string genomeLine(long long n, int chr, int num, double pos) {
+  std::string line = numerics::rjust(n + 1, 4);
+  line += numerics::rjust(chr, 4);
+  line += numerics::rjust(chr, 4);
+  line += "M";
+  line += underscoreField(num, 3);
+  line += "    ";
+  line += numerics::rjustG(numerics::trunc2(pos), 4);
+  line += '\n';
+  return line;
+}
+
+Status readGenomeMarkers(std::string text, const std::string& fileName,
+                         const std::vector<int>& nMarkPerChr, GenomeMarkers& out) {
+  TokenReader tok(fileName, std::move(text));
+  out = GenomeMarkers{};
+  long long nMarkTot = 0;
+  for (int n : nMarkPerChr) nMarkTot += n;
+  std::vector<int> labels;  // chromosome label of each chromosome met so far
+  int chr = 0;              // chromosome of the next marker
+  int inChr = 0;            // markers already read on chromosome chr
+  int prevChr = -1;         // chromosome of the last marker read
+  for (long long j = 0; j < nMarkTot; ++j) {
+    // The declared layout tells which chromosome marker j belongs to.
+    while (inChr == nMarkPerChr[chr]) {
+      ++chr;
+      inChr = 0;
+    }
+    const std::string what = "marker line " + std::to_string(j + 1);
+    int label = 0;
+    std::string name;
+    double pos = 0.0;
+    if (Status s = tok.skip("the marker number of " + what); !s.ok()) return s;
+    if (Status s = tok.readInt(label, "the chromosome of " + what); !s.ok()) return s;
+    if (Status s = tok.readWord(name, "the marker name of " + what); !s.ok()) return s;
+    if (Status s = tok.readReal(pos, "the position of " + what); !s.ok()) return s;
+    const int line = tok.line();
+    const std::string shown = shownToken(name);
+    if (!tok.restOfLineEnds())
+      return fileError(fileName, line,
+                       "the line of marker " + shown + " must end after its position");
+    if (pos < 0.0)
+      return fileError(fileName, line, "the position of marker " + shown + " must be at least 0");
+    if (inChr == 0 && !labels.empty() && label == labels.back()) {
+      return fileError(fileName, line,
+                       "chromosome " + std::to_string(prevChr + 1) + " of the parameter file has " +
+                           std::to_string(nMarkPerChr[prevChr]) +
+                           " markers, but the file has more on chromosome " +
+                           std::to_string(label));
+    } else if (inChr == 0) {
+      if (std::find(labels.begin(), labels.end(), label) != labels.end())
+        return fileError(
+            fileName, line,
+            "chromosome " + std::to_string(label) +
+                " appears again after other chromosomes; its markers must be contiguous");
+      labels.push_back(label);
+    } else if (label != labels.back()) {
+      return fileError(fileName, line,
+                       "chromosome " + std::to_string(chr + 1) + " of the parameter file has " +
+                           std::to_string(nMarkPerChr[chr]) + " markers, but the file gives " +
+                           std::to_string(inChr) + " before chromosome " + std::to_string(label));
+    } else if (pos < out.markPos.back()) {
+      return fileError(fileName, line,
+                       "marker " + shown +
+                           " lies before the marker above it; markers must be ordered by position");
+    }
+    out.markChr.push_back(chr);
+    out.markPos.push_back(pos);
+    out.markName.push_back(std::move(name));
+    ++inChr;
+    prevChr = chr;
+  }
+  return {};
+}
+
+std::string underscoreField(long long n, int w) {
+  std::string text = std::to_string(n);
+  if (static_cast<int>(text.size()) < w) text.insert(0, w - text.size(), '_');
+  return text;
+}
+
+std::string markerLabel(int chr, int num) {
+  return numerics::rjust(chr, 3) + "M" + underscoreField(num, 3);
+}
+
+Status readMarkerFiles(std::string f1Text, const std::string& f1Name, std::string progText,
+                       const std::string& progName, int nMarkTot, const std::vector<int>& famSize,
+                       std::vector<int>& f1Code, std::vector<signed char>& progCode) {
+  TokenReader f1Tok(f1Name, std::move(f1Text));
+  TokenReader progTok(progName, std::move(progText));
+  const int nFam = static_cast<int>(famSize.size());
+  f1Code.clear();
+  progCode.clear();
+  for (int k = 0; k < nMarkTot; ++k) {
+    const std::string marker = "marker " + std::to_string(k + 1);
+    if (Status s = f1Tok.skip("the label of " + marker); !s.ok()) return s;
+    for (int f = 0; f < nFam; ++f) {
+      int code = 0;
+      const std::string what = "the F1 code of " + famName(f) + " at " + marker;
+      if (Status s = f1Tok.readInt(code, what); !s.ok()) return s;
+      if (code < 0 || code > 99) return f1Tok.fail(what + " must be 0 .. 99");
+      f1Code.push_back(code);
+    }
+    if (Status s = progTok.skip("the label of " + marker); !s.ok()) return s;
+    for (int f = 0; f < nFam; ++f) {
+      for (int i = 0; i < famSize[f]; ++i) {
+        int code = 0;
+        const std::string what = "the genotype of progeny " + std::to_string(i + 1) + " of " +
+                                 famName(f) + " at " + marker;
+        if (Status s = progTok.readInt(code, what); !s.ok()) return s;
+        if (code < -1 || code > 99) return progTok.fail(what + " must be -1 .. 99");
+        progCode.push_back(static_cast<signed char>(code));
+      }
+    }
+  }
+  return {};
+}
+
+std::string traitField(double value) {
+  return numerics::rjustG(value, 6) + "  ";
+}
+
+Status readTraits(std::string text, const std::string& fileName, const std::vector<int>& famSize,
+                  std::vector<double>& traits) {
+  TokenReader tok(fileName, std::move(text));
+  traits.clear();
+  for (std::size_t f = 0; f < famSize.size(); ++f) {
+    for (int i = 0; i < famSize[f]; ++i) {
+      double y = 0.0;
+      const std::string what = "the trait value of progeny " + std::to_string(i + 1) + " of " +
+                               famName(static_cast<int>(f));
+      if (Status s = tok.readReal(y, what); !s.ok()) return s;
+      traits.push_back(y);
+    }
+  }
+  return {};
+}
+
+}  // namespace formats

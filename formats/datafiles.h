@@ -1,0 +1,80 @@
+// The data files of a mapping study: the genome file, the F1 marker file, the
+// progeny marker file and the trait file. The simulator writes them, the
+// analysis engine reads them; their layout is defined here.
+//
+// Genome file: one line per marker in genome order, four tokens: the marker
+// number (1-based, ignored on reading), the chromosome label (1-based), the
+// marker name and the position in cM; the line ends after the position. The
+// simulator ends the file with a blank line and " -999", which the reader
+// never reaches (it reads exactly the declared number of markers).
+//
+// F1 marker file: per marker a label and one two-digit code "ab" per family
+// (a: marker allele of parent1, b: of parent2). Progeny marker file: per
+// marker a label and the codes of all progeny of all families (pedigree order,
+// trait-file order within a family); -1 marks a missing genotype. Trait file:
+// one value per progeny, families in pedigree order; 999 marks a missing value.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats/status.h"
+
+namespace formats {
+
+// ---- genome file
+
+// The line of marker n (0-based in genome order) on chromosome chr (1-based),
+// numbered num within it, at pos cM: "   1   1   1M__1    0.5\n".
+std::string genomeLine(long long n, int chr, int num, double pos);
+// What follows the last marker line.
+inline constexpr const char* kGenomeEnd = "\n -999\n";
+
+// The markers of a genome file, in genome order.
+struct GenomeMarkers {
+  std::vector<int> markChr;           // 0-based chromosome of each marker
+  std::vector<double> markPos;        // position within its chromosome, cM, >= 0
+  std::vector<std::string> markName;  // name as written
+};
+
+// Reads sum(nMarkPerChr) marker lines and matches them against the declared
+// layout: the k-th chromosome of the file (in order of first appearance of
+// its label) must be chromosome k with nMarkPerChr[k] markers, its markers
+// contiguous and ordered by position. Messages in the engine's wording.
+Status readGenomeMarkers(std::string text, const std::string& fileName,
+                         const std::vector<int>& nMarkPerChr, GenomeMarkers& out);
+
+// ---- marker files
+
+// n as text, filled with '_' in front to w characters ("__7").
+std::string underscoreField(long long n, int w);
+// Record label of a marker in both marker files: the 0-based chromosome in 3
+// characters, "M", the number within the chromosome in 3 characters filled
+// with '_' (" 0M__1").
+std::string markerLabel(int chr, int num);
+// After the label of an F1 record, and after each family's code.
+inline constexpr const char* kF1Gap = "  ";
+// Progeny records: genotypes per line, and what starts a continuation line
+// and each family after the first.
+inline constexpr int kGenotypesPerLine = 20;
+inline constexpr const char* kGenotypeContinuation = "\n         ";
+inline constexpr const char* kFamilyIndent = "        ";
+
+// Both marker files of nMarkTot markers for families of the given sizes:
+// f1Code[k * nFam + f] is 0 .. 99, progCode[k * sum(famSize) + i] -1 .. 99.
+Status readMarkerFiles(std::string f1Text, const std::string& f1Name, std::string progText,
+                       const std::string& progName, int nMarkTot, const std::vector<int>& famSize,
+                       std::vector<int>& f1Code, std::vector<signed char>& progCode);
+
+// ---- trait file
+
+inline constexpr double kMissingTrait = 999.0;  // trait code of a missing value
+inline constexpr int kTraitsPerLine = 10;       // values per line; each family ends "\n\n"
+// One trait value as written: right-justified in 6 characters, then two blanks.
+std::string traitField(double value);
+
+// sum(famSize) finite numbers, family after family.
+Status readTraits(std::string text, const std::string& fileName, const std::vector<int>& famSize,
+                  std::vector<double>& traits);
+
+}  // namespace formats

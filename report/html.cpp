@@ -1,0 +1,332 @@
+// report.html: one self-contained page. Every plot is inline SVG; the page
+// loads nothing (no scripts, fonts, images or style sheets from elsewhere).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "report/plotgeom.h"
+#include "report/writers.h"
+
+namespace report {
+
+namespace {
+
+std::string esc(const std::string& s) {
+  std::string o;
+  for (char c : s) {
+    switch (c) {
+      case '&':
+        o += "&amp;";
+        break;
+      case '<':
+        o += "&lt;";
+        break;
+      case '>':
+        o += "&gt;";
+        break;
+      case '"':
+        o += "&quot;";
+        break;
+      default:
+        o += c;
+    }
+  }
+  return o;
+}
+
+std::string px(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", x);
+  return buf;
+}
+
+std::string fixed(double x, int d) {
+  if (!std::isfinite(x)) return "NA";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", d, x);
+  std::string s = buf;
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string text(double x, double y, const std::string& s, const char* anchor = "middle",
+                 const std::string& extra = "") {
+  return "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+         ">" + esc(s) + "</text>";
+}
+
+std::string line(double x1, double y1, double x2, double y2, const char* style) {
+  return "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) +
+         "\" " + style + "/>";
+}
+
+std::string rect(double x, double y, double w, double h, const std::string& style) {
+  return "<rect x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"" + px(std::max(w, 0.0)) +
+         "\" height=\"" + px(std::max(h, 0.0)) + "\" " + style + "/>";
+}
+
+// Left y axis with grid lines across the plot width.
+std::string yAxis(const LinearScale& y, const std::vector<double>& ticks, double x0, double x1) {
+  std::string s;
+  for (double t : ticks) {
+    s += line(x0, y(t), x1, y(t), "class=\"grid\"");
+    s += text(x0 - 4, y(t) + 4, fixed(t, std::fabs(ticks.back() - ticks.front()) < 5 ? 2 : 0),
+              "end");
+  }
+  s += line(x0, y(ticks.front()), x0, y(ticks.back()), "class=\"axis\"");
+  return s;
+}
+
+// Genome-wide intensity: chromosomes side by side on one y scale, marker
+// ticks under the axis, regions shaded, the prior intensity dashed.
+std::string intensityPlot(const Report& r) {
+  const double w = 960, h = 300, left = 50, right = 10, top = 10, bottom = 50;
+  const double gap = std::max(r.genomeCM * 0.02, 1.0);
+  const double total =
+      r.genomeCM + gap * std::max<double>(0, static_cast<double>(r.chromosomes.size()) - 1);
+  double ymax = r.priorDensity * 100 * 2;
+  for (const Chromosome& c : r.chromosomes)
+    for (double v : c.intensity) ymax = std::max(ymax, v);
+  if (!(ymax > 0)) ymax = 1;
+  const std::vector<double> ticks = niceTicks(0, ymax, 5);
+  const LinearScale x{0, total, left, w - right};
+  const LinearScale y{0, ticks.back(), h - bottom, top};
+  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" +
+                  px(h) + "\" viewBox=\"0 0 " + px(w) + " " + px(h) + "\">";
+  s += yAxis(y, ticks, left, w - right);
+  s += text(14, (top + h - bottom) / 2, "QTL per 100 cM", "middle",
+            " transform=\"rotate(-90 14 " + px((top + h - bottom) / 2) + ")\"");
+  double offset = 0;
+  for (const Chromosome& c : r.chromosomes) {
+    for (const Region& g : r.regions)
+      if (g.chromosome == c.number)
+        s += rect(x(offset + g.startCM), top, x(offset + g.endCM) - x(offset + g.startCM),
+                  h - bottom - top, "class=\"region\"");
+    std::string pts;
+    for (std::size_t j = 0; j < c.intensity.size(); ++j) {
+      const double a = offset + static_cast<double>(j) * c.binCM;
+      const double b = offset + std::min(static_cast<double>(j + 1) * c.binCM, c.lengthCM);
+      pts += px(x(a)) + "," + px(y(c.intensity[j])) + " " + px(x(b)) + "," + px(y(c.intensity[j])) +
+             " ";
+    }
+    if (!pts.empty()) s += "<polyline class=\"curve\" points=\"" + pts + "\"/>";
+    s += line(x(offset), h - bottom, x(offset + c.lengthCM), h - bottom, "class=\"axis\"");
+    for (double m : c.markersCM)
+      s += line(x(offset + m), h - bottom + 2, x(offset + m), h - bottom + 9, "class=\"tick\"");
+    s += text(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + std::to_string(c.number));
+    for (const Region& g : r.regions)
+      if (g.chromosome == c.number)
+        s += text(x(offset + g.modeCM), top + 12, std::to_string(g.number), "middle",
+                  " class=\"label\"");
+    offset += c.lengthCM + gap;
+  }
+  if (r.priorDensity > 0)
+    s += line(left, y(r.priorDensity * 100), w - right, y(r.priorDensity * 100), "class=\"prior\"");
+  s += text(w - right, h - 6, "dashed: prior intensity; shaded: regions; ticks: markers", "end",
+            " class=\"small\"");
+  return s + "</svg>";
+}
+
+std::string numberPlot(const Report& r) {
+  const double barW = 14, left = 50, top = 10, h = 220, bottom = 40;
+  const double w = left + 20 + static_cast<double>(r.numberRows.size()) * (2 * barW + 10) + 120;
+  double ymax = 0;
+  for (const NumberRow& n : r.numberRows)
+    ymax = std::max({ymax, std::isfinite(n.posterior) ? n.posterior : 0.0, n.prior});
+  const std::vector<double> ticks = niceTicks(0, ymax > 0 ? ymax : 1, 4);
+  const LinearScale y{0, ticks.back(), h - bottom, top};
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
+  s += yAxis(y, ticks, left, w - 120);
+  double x = left + 10;
+  for (const NumberRow& n : r.numberRows) {
+    if (std::isfinite(n.posterior))
+      s += rect(x, y(n.posterior), barW, y(0) - y(n.posterior), "class=\"post\"");
+    s += rect(x + barW, y(n.prior), barW, y(0) - y(n.prior), "class=\"priorbar\"");
+    s += text(x + barW, h - bottom + 16, std::to_string(n.nQtl));
+    x += 2 * barW + 10;
+  }
+  s += text((left + x) / 2, h - 6, "number of QTL");
+  s += rect(w - 110, top, 12, 12, "class=\"post\"") + text(w - 92, top + 10, "posterior", "start");
+  s += rect(w - 110, top + 20, 12, 12, "class=\"priorbar\"") +
+       text(w - 92, top + 30, "prior", "start");
+  return s + "</svg>";
+}
+
+std::string effectPlot(const Region& g, int nPar) {
+  const double left = 55, top = 10, h = 220, bottom = 40, step = 34;
+  const double w = std::max(left + step * nPar + 20, 290.0);
+  double lo = 0, hi = 0;
+  for (const FounderEffect& e : g.effects) {
+    if (std::isfinite(e.low)) lo = std::min(lo, e.low);
+    if (std::isfinite(e.high)) hi = std::max(hi, e.high);
+  }
+  const std::vector<double> ticks = niceTicks(lo, hi > lo ? hi : lo + 1, 5);
+  const LinearScale y{ticks.front(), ticks.back(), h - bottom, top};
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
+  s += yAxis(y, ticks, left, w - 10);
+  s += line(left, y(0), w - 10, y(0), "class=\"axis\"");
+  for (const FounderEffect& e : g.effects) {
+    const double x = left + step * (e.founder + 0.5);
+    s += line(x, y(e.low), x, y(e.high), "class=\"interval\"");
+    s += "<circle cx=\"" + px(x) + "\" cy=\"" + px(y(e.mean)) + "\" r=\"4\" class=\"point\"/>";
+    s += text(x, h - bottom + 16, std::to_string(e.founder));
+  }
+  s += text((left + w) / 2, h - 6, "founder: allele effect, mean and interval");
+  return s + "</svg>";
+}
+
+std::string sharingPlot(const Region& g, int nPar) {
+  const double cell = nPar <= 12 ? 30 : std::max(8.0, 360.0 / nPar), left = 30, top = 24;
+  const double w = left + cell * nPar + 10, h = top + cell * nPar + 26;
+  std::vector<double> p(static_cast<std::size_t>(nPar * nPar), 1.0);
+  for (const PairSharing& s : g.sharing) {
+    p[static_cast<std::size_t>(s.founderA * nPar + s.founderB)] = s.pSame;
+    p[static_cast<std::size_t>(s.founderB * nPar + s.founderA)] = s.pSame;
+  }
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
+  for (int a = 0; a < nPar; ++a) {
+    s += text(left - 4, top + cell * (a + 0.5) + 4, std::to_string(a), "end");
+    s += text(left + cell * (a + 0.5), top - 6, std::to_string(a));
+    for (int b = 0; b < nPar; ++b) {
+      const double v = p[static_cast<std::size_t>(a * nPar + b)];
+      const int shade = static_cast<int>(std::lround(255 - 200 * v));
+      char fill[64];
+      std::snprintf(fill, sizeof fill, "fill=\"rgb(%d,%d,255)\" class=\"cell\"", shade, shade);
+      s += rect(left + cell * b, top + cell * a, cell, cell, fill);
+      if (nPar <= 12)
+        s += text(left + cell * (b + 0.5), top + cell * (a + 0.5) + 4, fixed(v, 2), "middle",
+                  v > 0.6 ? " class=\"light\"" : " class=\"small\"");
+    }
+  }
+  s += text(left + cell * nPar / 2, h - 6, "P(same allele)");
+  return s + "</svg>";
+}
+
+std::string tracePlot(const std::vector<double>& v, const std::string& title) {
+  const double w = 460, h = 150, left = 60, right = 10, top = 20, bottom = 24;
+  double lo = v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+  double hi = v.empty() ? 1 : *std::max_element(v.begin(), v.end());
+  const std::vector<double> ticks = niceTicks(lo, hi > lo ? hi : lo + 1, 4);
+  const LinearScale x{0, std::max<double>(1, static_cast<double>(v.size()) - 1), left, w - right};
+  const LinearScale y{ticks.front(), ticks.back(), h - bottom, top};
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
+  s += yAxis(y, ticks, left, w - right);
+  std::string pts;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    pts += px(x(static_cast<double>(i))) + "," + px(y(v[i])) + " ";
+  if (!pts.empty()) s += "<polyline class=\"trace\" points=\"" + pts + "\"/>";
+  s += text(left, 13, title, "start");
+  s += text(w - right, h - 6, "saved sample", "end", " class=\"small\"");
+  return s + "</svg>";
+}
+
+const char* kStyle = R"(<style>
+body{font-family:sans-serif;margin:24px;color:#222;max-width:1000px}
+h1{font-size:22px}h2{font-size:18px;margin-top:28px;border-bottom:1px solid #ccc}h3{font-size:15px}
+table{border-collapse:collapse;font-size:13px;margin:8px 0}td,th{border:1px solid #ccc;padding:3px 7px;text-align:right}
+th{background:#f2f2f2}td.l,th.l{text-align:left}.note{color:#8a4b00}.ok{color:#126b12;font-weight:bold}.bad{color:#a01010;font-weight:bold}
+svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:#444}.tick{stroke:#777}
+.curve{fill:none;stroke:#1f5fa8;stroke-width:1.5}.region{fill:#ffd38a;opacity:0.55}.prior{stroke:#a01010;stroke-dasharray:5,4}
+.post{fill:#1f5fa8}.priorbar{fill:#c8c8c8}.interval{stroke:#1f5fa8;stroke-width:2}.point{fill:#a01010}
+.cell{stroke:#fff}.light{fill:#fff}.small{fill:#555;font-size:10px}.label{font-weight:bold;fill:#8a4b00}
+.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
+</style>)";
+
+std::string cell(const std::string& s, bool leftAlign = false) {
+  return std::string(leftAlign ? "<td class=\"l\">" : "<td>") + esc(s) + "</td>";
+}
+
+}  // namespace
+
+std::string reportHtml(const Report& r) {
+  std::string s =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>QTL report</title>";
+  s += kStyle;
+  s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) +
+       "</h1>\n<p>Run folder(s) ";
+  for (std::size_t i = 0; i < r.folders.size(); ++i) s += (i ? ", " : "") + esc(r.folders[i]);
+  s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
+       " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +
+       " cM.</p>\n";
+  for (const std::string& n : r.notes) s += "<p class=\"note\">" + esc(n) + "</p>\n";
+  s +=
+      std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + esc(r.verdict) + "</p>\n";
+  if (r.analysis > 0) {
+    s += "<h2>QTL intensity along the genome</h2>\n" + intensityPlot(r) + "\n";
+    s +=
+        "<h2>Number of QTL</h2>\n<div class=\"panels\">" + numberPlot(r) +
+        "<table><tr><th>n_qtl</th><th>posterior</th><th>prior</th><th>2 ln BF (k vs k-1)</th></tr>";
+    for (const NumberRow& n : r.numberRows)
+      s += "<tr>" + cell(std::to_string(n.nQtl)) + cell(fixed(n.posterior, 3)) +
+           cell(fixed(n.prior, 3)) + cell(fixed(n.twoLnBf, 2)) + "</tr>";
+    s += "</table></div>\n<h2>QTL regions</h2>\n";
+    if (r.regions.empty())
+      s += "<p>No region reaches the listed probability.</p>\n";
+    else {
+      s += "<table><tr><th>region</th><th>chr</th><th>span, cM</th><th>mode</th><th>mean</th><th>" +
+           fixed(r.options.level * 100, 0) +
+           "% HPD</th><th>P(QTL)</th><th>prior</th><th>2 ln BF</th><th>QTL "
+           "variance</th><th>alleles</th><th class=\"l\">partition</th></tr>";
+      for (const Region& g : r.regions)
+        s += "<tr>" + cell(std::to_string(g.number)) + cell(std::to_string(g.chromosome)) +
+             cell(fixed(g.startCM, 1) + " - " + fixed(g.endCM, 1)) + cell(fixed(g.modeCM, 1)) +
+             cell(fixed(g.meanCM, 1)) + cell(fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1)) +
+             cell(fixed(g.posteriorProb, 3)) + cell(fixed(g.priorProb, 3)) +
+             cell(fixed(g.twoLnBf, 2)) +
+             cell(std::isfinite(g.varianceMean) ? fmtNum(g.varianceMean) : "NA") +
+             cell(g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA") +
+             cell(g.bestPartition.empty()
+                      ? "NA"
+                      : partitionText(g.bestPartition) + " (" + fixed(g.bestPartitionProb, 2) + ")",
+                  true) +
+             "</tr>";
+      s += "</table>\n";
+    }
+    for (const Region& g : r.regions) {
+      if (g.effects.empty()) continue;
+      s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
+           std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
+           fixed(g.hpdHighCM, 1) +
+           " cM</h3>\n<p>Number of alleles (posterior): " + esc(alleleNumberText(g.nAlleles)) +
+           "; most probable partition " + esc(partitionText(g.bestPartition)) + " (" +
+           fixed(g.bestPartitionProb, 2) + ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
+           sharingPlot(g, r.nPar) + "</div>\n";
+    }
+  }
+  if (!r.convergence.empty()) {
+    s += "<h2>Convergence</h2>\n<table><tr><th class=\"l\">parameter</th><th>R-hat</th><th>ESS "
+         "bulk</th><th>ESS tail</th></tr>";
+    for (const ConvergenceRow& c : r.convergence)
+      s += "<tr>" + cell(c.parameter, true) + cell(fixed(c.rhat, 3)) + cell(fixed(c.essBulk, 0)) +
+           cell(fixed(c.essTail, 0)) + "</tr>";
+    s += "</table>\n";
+  }
+  if (!r.acceptance.empty()) {
+    s += "<h3>Acceptance rates</h3>\n<table><tr><th class=\"l\">analysis</th><th>likeMu</th>";
+    for (int k = 0; k < kAcceptCount; ++k) s += std::string("<th>") + kAcceptNames[k] + "</th>";
+    s += "</tr>";
+    for (const AcceptRow& a : r.acceptance) {
+      s += "<tr>" + cell(a.source, true) + cell(fixed(a.likeMu, 2));
+      for (double v : a.rates) s += cell(fixed(v, 3));
+      s += "</tr>";
+    }
+    s += "</table>\n";
+  }
+  if (!r.traces.empty()) {
+    s += "<h2>Traces</h2>\n";
+    for (const ChainTrace& t : r.traces) {
+      s += "<h3>" + esc(t.label) + "</h3>\n<div class=\"panels\">" +
+           tracePlot(t.logL, "log-likelihood");
+      if (r.analysis > 0) s += tracePlot(t.nQtl, "number of QTL");
+      s += "</div>\n";
+    }
+  }
+  s += "</body></html>\n";
+  return s;
+}
+
+}  // namespace report

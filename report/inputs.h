@@ -1,0 +1,36 @@
+// What the report needs from a run folder's input files: the analysis
+// settings, the number of founders and the marker map. This is the one file
+// that knows which readers supply them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace report {
+
+struct RunInputs {
+  std::filesystem::path dir;   // the run folder
+  int nPar = 0;                // founders; 0 when the pedigree could not be read
+  std::vector<double> chrLen;  // [nChr] chromosome lengths, cM
+  std::vector<std::vector<double>>
+      markers;                     // [nChr] marker positions; empty when the genome was not read
+  int binRes = 1;                  // posterior bin width, cM
+  int nMeta = 0;                   // meta-runs
+  std::array<bool, 3> aTypeOn{};   // analysis types 0, 1, 2 enabled
+  bool randomModel = false;        // QTL variances sampled
+  bool variableQtlNum = false;     // the number of QTL was sampled
+  bool poissonPrior = false;       // ... with a Poisson prior (else uniform)
+  double qtlNumMean = 0;           // Poisson mean
+  int nQtlStart = 0;               // putative QTL the chains start with
+  bool saveMix = false;            // chain files were asked for
+  std::vector<std::string> notes;  // inputs that could not be read, and what is lost
+};
+
+// Reads "multAl_in.txt" of dir and the pedigree and genome files it names.
+// Returns an empty string on success, else a one-line message (the settings
+// file missing or unreadable). A missing pedigree or genome file is a note.
+std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run);
+
+}  // namespace report

@@ -1,0 +1,148 @@
+// The QTL report: the answers a finished analysis holds (how many QTL, where,
+// how sure, how large, which founders share an allele, did the chains mix),
+// computed from the result files of one or more run folders.
+//
+// One function builds a Report record from folders and options; the writers
+// (report_writers.h) turn it into tables, JSON, HTML and a text summary. The
+// record holds everything a results view needs, plot data included.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace report {
+
+// What the user asks for.
+struct ReportOptions {
+  int analysis = -1;     // QTL analysis type 1 or 2; -1 picks the one that ran
+  double level = 0.95;   // probability of the highest-posterior-density intervals
+  double minProb = 0.1;  // smallest posterior probability of a listed region
+  int burn = 0;          // saved samples to drop at the start of every chain
+};
+
+// Posterior of the number of QTL for one k.
+struct NumberRow {
+  int nQtl = 0;          // k
+  double posterior = 0;  // P(k | data); NaN without a chain
+  double prior = 0;      // P(k) of the settings as the sampler applies it
+  double twoLnBf = 0;    // 2 ln Bayes factor of k against k-1; NaN when undefined
+};
+
+// Posterior mean and interval of one founder's centred allele value.
+struct FounderEffect {
+  int founder = 0;  // index in the pedigree file, from 0
+  double mean = 0;
+  double low = 0;  // interval at the report's level
+  double high = 0;
+};
+
+// Posterior probability that two founders carry the same allele.
+struct PairSharing {
+  int founderA = 0;  // founder indices, founderA < founderB
+  int founderB = 0;
+  double pSame = 0;
+};
+
+// One QTL region of the genome.
+struct Region {
+  int number = 0;      // 1, 2, ... in genome order
+  int chromosome = 0;  // from 1, as in the result file names
+  double startCM = 0;  // span of the region on its chromosome, cM
+  double endCM = 0;
+  double modeCM = 0;    // centre of the region's densest bin
+  double meanCM = 0;    // mean position of the QTL sampled inside the span
+  double hpdLowCM = 0;  // highest-posterior-density interval of those positions
+  double hpdHighCM = 0;
+  double expectedQtl = 0;    // posterior mean number of QTL inside the span
+  double posteriorProb = 0;  // P(at least one QTL in the span | data); NaN without a chain
+  double priorProb = 0;      // the same under the prior
+  double twoLnBf = 0;        // 2 ln Bayes factor of presence against absence; NaN without a chain
+  double varianceMean =
+      0;  // QTL variance (squared allele standard deviation); NaN unless random model
+  double varianceLow = 0;  // its interval at the report's level
+  double varianceHigh = 0;
+  std::vector<double>
+      nAlleles;          // [nPar + 1] P(k distinct alleles | QTL present); empty without a chain
+  int nAllelesMode = 0;  // most probable number of alleles; 0 without a chain
+  std::vector<FounderEffect> effects;  // one per founder; empty without a chain
+  std::vector<PairSharing> sharing;    // every founder pair; empty without a chain
+  std::vector<std::vector<int>>
+      bestPartition;             // founders grouped by allele, groups by smallest founder
+  double bestPartitionProb = 0;  // its posterior probability given presence
+  std::vector<double> presence;  // pooled 0/1 presence per saved sample (chain order)
+};
+
+// Convergence diagnostics of one scalar.
+struct ConvergenceRow {
+  std::string parameter;  // "logL", "n_qtl", "residual_variance", "region_1_presence", ...
+  double rhat = 0;        // rank-normalised split R-hat; NaN when undefined (constant, too short)
+  double essBulk = 0;     // bulk effective sample size
+  double essTail = 0;     // tail effective sample size
+};
+
+// One line of "acceptRate.txt" for the reported analysis.
+struct AcceptRow {
+  std::string source;         // folder and meta-run, e.g. "run1, meta-run 1"
+  double likeMu = 0;          // log mean likelihood of the analysis
+  std::vector<double> rates;  // the eight rates in file order (kAcceptNames)
+};
+inline constexpr int kAcceptCount = 8;
+inline const char* const kAcceptNames[kAcceptCount] = {
+    "qtl_Num", "al_Num", "al_Conf", "qtl_Pos", "al_Val", "fam_Means", "qtl_Var", "res_Var"};
+
+// Plot data of one chromosome.
+struct Chromosome {
+  int number = 0;  // from 1
+  double lengthCM = 0;
+  std::vector<double> markersCM;  // marker positions; empty when the genome file was not read
+  double binCM = 0;               // width of the density bins
+  std::vector<double> intensity;  // QTL per 100 cM in each bin (as the intensity files define it)
+};
+
+// Trace of one chain for plots.
+struct ChainTrace {
+  std::string label;         // folder and file name
+  std::vector<double> logL;  // per saved sample after the burn
+  std::vector<double> nQtl;
+};
+
+struct Report {
+  std::vector<std::string> folders;  // the run folders, as given
+  int analysis = 0;                  // 1 or 2 (0: the run had no QTL analysis)
+  bool fromChains = false;           // false: regions from the intensity files alone
+  std::vector<std::string> notes;    // why parts are missing or reduced, in reading order
+  ReportOptions options;
+
+  // Settings of the run.
+  int nPar = 0;              // founders
+  double genomeCM = 0;       // total genome length
+  std::string qtlPrior;      // "poisson", "uniform" or "fixed"
+  double qtlPriorMean = 0;   // Poisson mean (poisson only)
+  bool randomModel = false;  // QTL variances were sampled
+  std::vector<Chromosome> chromosomes;
+
+  // Pooled posterior.
+  int nChains = 0;          // chain files used
+  int nSamples = 0;         // saved samples pooled over the chains after the burn
+  double priorDensity = 0;  // prior expected QTL per cM
+  std::vector<NumberRow> numberRows;
+  std::vector<Region> regions;  // listed regions (posterior probability >= minProb)
+
+  // Convergence.
+  std::vector<ConvergenceRow> convergence;
+  std::vector<AcceptRow> acceptance;
+  bool converged = false;
+  std::string verdict;  // one line: converged, or what to run longer
+  std::vector<ChainTrace> traces;
+};
+
+// Builds the report of the run folders (several folders: independent chains
+// of one analysis, pooled). Returns an empty string on success; otherwise a
+// one-line message, and the report must not be used. Parts that the folders
+// cannot give (no saved chain, one sample, short files) are left out and
+// explained in report.notes.
+std::string buildReport(const std::vector<std::filesystem::path>& folders,
+                        const ReportOptions& options, Report& report);
+
+}  // namespace report

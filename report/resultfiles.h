@@ -1,0 +1,33 @@
+// Readers of the engine's result files that the report uses besides the chain
+// files: the per-chromosome QTL intensity files and "acceptRate.txt".
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace report {
+
+// Result file names, as the engine writes them.
+std::string intensityName(int chrNumber);    // "qtI100_01.txt"
+std::string chainName(int meta, int aType);  // "mix_00M1.txt"
+std::string acceptRateName();                // "acceptRate.txt"
+
+// The bin values of every line of analysis type aType in an intensity file,
+// in file order (one line per meta-run). Returns an empty string on success,
+// else a one-line message; lines read before a bad line are kept.
+std::string readIntensityLines(const std::filesystem::path& file, int aType,
+                               std::vector<std::vector<double>>& lines);
+
+// One line of "acceptRate.txt".
+struct AcceptLine {
+  int aType = 0;
+  double likeMu = 0;
+  std::vector<double> rates;  // the eight acceptance rates in file order
+};
+
+// Reads "acceptRate.txt". Returns an empty string on success, else a one-line
+// message; lines read before a bad line are kept.
+std::string readAcceptRates(const std::filesystem::path& file, std::vector<AcceptLine>& lines);
+
+}  // namespace report

@@ -1,0 +1,97 @@
+// The readable summary printed on standard output.
+#include <cmath>
+#include <cstdio>
+
+#include "report/writers.h"
+
+namespace report {
+
+namespace {
+
+std::string fixed(double x, int decimals) {
+  if (!std::isfinite(x)) return "NA";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+  std::string s = buf;
+  if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
+  return s;
+}
+
+std::string pad(std::string s, std::size_t width) {
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string textSummary(const Report& r) {
+  std::string s;
+  s += "QTL report of analysis type " + std::to_string(r.analysis) + ", " +
+       std::to_string(r.folders.size()) + " folder(s), " + std::to_string(r.nChains) +
+       " chain(s), " + std::to_string(r.nSamples) + " saved sample(s)\n";
+  for (const std::string& n : r.notes) s += "Note: " + n + "\n";
+  if (r.analysis > 0) {
+    s += "\nNumber of QTL (prior: " + r.qtlPrior +
+         (r.qtlPrior == "poisson" ? " with mean " + fmtNum(r.qtlPriorMean) : std::string()) + ")\n";
+    s += "  n_qtl  posterior      prior  2lnBF(k vs k-1)\n";
+    for (const NumberRow& n : r.numberRows)
+      s += pad(std::to_string(n.nQtl), 7) + pad(fixed(n.posterior, 3), 11) +
+           pad(fixed(n.prior, 3), 11) + pad(fixed(n.twoLnBf, 2), 17) + "\n";
+    s += "\nQTL regions (" + fixed(r.options.level * 100, 0) +
+         "% HPD intervals, posterior probability >= " + fmtNum(r.options.minProb) + ")\n";
+    if (r.regions.empty()) s += "  none\n";
+    for (const Region& g : r.regions) {
+      s += "  Region " + std::to_string(g.number) + ": chromosome " + std::to_string(g.chromosome) +
+           ", " + fixed(g.startCM, 1) + "-" + fixed(g.endCM, 1) + " cM; mode " +
+           fixed(g.modeCM, 1) + " cM, mean " + fixed(g.meanCM, 1) + " cM, interval " +
+           fixed(g.hpdLowCM, 1) + "-" + fixed(g.hpdHighCM, 1) + " cM\n";
+      s += "    P(QTL) " + fixed(g.posteriorProb, 3) + " (prior " + fixed(g.priorProb, 3) +
+           "), 2lnBF " + fixed(g.twoLnBf, 2) + ", expected QTL " + fixed(g.expectedQtl, 2);
+      if (std::isfinite(g.varianceMean))
+        s += ", QTL variance " + fmtNum(g.varianceMean) + " [" + fmtNum(g.varianceLow) + ", " +
+             fmtNum(g.varianceHigh) + "]";
+      s += "\n";
+      if (g.nAllelesMode > 0) {
+        s += "    number of alleles " + alleleNumberText(g.nAlleles) + "; partition ";
+        s += partitionText(g.bestPartition);
+        s += " with probability " + fixed(g.bestPartitionProb, 3) + "\n";
+        s += "    founder effects:";
+        for (const FounderEffect& e : g.effects)
+          s += ' ' + std::to_string(e.founder) + ": " + fixed(e.mean, 3) + " [" + fixed(e.low, 3) +
+               ", " + fixed(e.high, 3) + ']';
+        s += "\n    sharing (p_same >= 0.5):";
+        bool any = false;
+        for (const PairSharing& p : g.sharing)
+          if (p.pSame >= 0.5) {
+            s += ' ' + std::to_string(p.founderA) + '-' + std::to_string(p.founderB) + ' ' +
+                 fixed(p.pSame, 2);
+            any = true;
+          }
+        s += any ? "\n" : " none\n";
+      }
+    }
+  }
+  if (!r.convergence.empty()) {
+    s += "\nConvergence\n  parameter                         R-hat  ESS bulk  ESS tail\n";
+    for (const ConvergenceRow& c : r.convergence) {
+      std::string name = "  " + c.parameter;
+      if (name.size() < 34) name.resize(34, ' ');
+      s += name + pad(fixed(c.rhat, 3), 6) + pad(fixed(c.essBulk, 0), 10) +
+           pad(fixed(c.essTail, 0), 10) + "\n";
+    }
+  }
+  if (!r.acceptance.empty()) {
+    s += "\nAcceptance rates (mean over " + std::to_string(r.acceptance.size()) + " analyses):";
+    for (int k = 0; k < kAcceptCount; ++k) {
+      double sum = 0;
+      for (const AcceptRow& a : r.acceptance) sum += a.rates[static_cast<std::size_t>(k)];
+      s += std::string(" ") + kAcceptNames[k] + " " +
+           fixed(sum / static_cast<double>(r.acceptance.size()), 3);
+    }
+    s += "\n";
+  }
+  s += "\n" + r.verdict + "\n";
+  return s;
+}
+
+}  // namespace report

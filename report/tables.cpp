@@ -1,0 +1,126 @@
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "report/writers.h"
+
+namespace report {
+
+std::string fmtNum(double x) {
+  if (!std::isfinite(x)) return "NA";
+  if (x == 0) return "0";  // no negative zero
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", x);
+  return buf;
+}
+
+std::string partitionText(const std::vector<std::vector<int>>& groups) {
+  std::string s;
+  for (const std::vector<int>& group : groups) {
+    s += '{';
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      if (i > 0) s += ',';
+      s += std::to_string(group[i]);
+    }
+    s += '}';
+  }
+  return s;
+}
+
+std::string alleleNumberText(const std::vector<double>& nAlleles) {
+  std::string s;
+  for (std::size_t k = 1; k < nAlleles.size(); ++k) {
+    if (!(nAlleles[k] >= 0.005)) continue;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%zu: %.2f", s.empty() ? "" : ", ", k, nAlleles[k]);
+    s += buf;
+  }
+  return s;
+}
+
+namespace {
+
+std::string row(std::initializer_list<std::string> cells) {
+  std::string s;
+  for (const std::string& c : cells) {
+    if (!s.empty()) s += '\t';
+    s += c;
+  }
+  return s + '\n';
+}
+
+}  // namespace
+
+std::string qtlTable(const Report& r) {
+  std::string s = row({"region", "chromosome", "mode_cM", "mean_cM", "hpd_low_cM", "hpd_high_cM",
+                       "posterior_prob", "two_ln_bf", "qtl_variance_mean", "n_alleles_mode",
+                       "start_cM", "end_cM", "prior_prob", "expected_n_qtl", "qtl_variance_low",
+                       "qtl_variance_high", "best_partition", "best_partition_prob"});
+  for (const Region& g : r.regions) {
+    const std::string part = partitionText(g.bestPartition);
+    s += row({std::to_string(g.number), std::to_string(g.chromosome), fmtNum(g.modeCM),
+              fmtNum(g.meanCM), fmtNum(g.hpdLowCM), fmtNum(g.hpdHighCM), fmtNum(g.posteriorProb),
+              fmtNum(g.twoLnBf), fmtNum(g.varianceMean),
+              g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA", fmtNum(g.startCM),
+              fmtNum(g.endCM), fmtNum(g.priorProb), fmtNum(g.expectedQtl), fmtNum(g.varianceLow),
+              fmtNum(g.varianceHigh), part.empty() ? "NA" : part,
+              part.empty() ? "NA" : fmtNum(g.bestPartitionProb)});
+  }
+  return s;
+}
+
+std::string numberTable(const Report& r) {
+  std::string s = row({"n_qtl", "posterior", "prior", "two_ln_bf"});
+  for (const NumberRow& n : r.numberRows)
+    s += row({std::to_string(n.nQtl), fmtNum(n.posterior), fmtNum(n.prior), fmtNum(n.twoLnBf)});
+  return s;
+}
+
+std::string founderTable(const Report& r) {
+  std::string s = row({"region", "founder", "effect_mean", "effect_low", "effect_high"});
+  for (const Region& g : r.regions)
+    for (const FounderEffect& e : g.effects)
+      s += row({std::to_string(g.number), std::to_string(e.founder), fmtNum(e.mean), fmtNum(e.low),
+                fmtNum(e.high)});
+  return s;
+}
+
+std::string sharingTable(const Report& r) {
+  std::string s = row({"region", "founder_a", "founder_b", "p_same"});
+  for (const Region& g : r.regions)
+    for (const PairSharing& p : g.sharing)
+      s += row({std::to_string(g.number), std::to_string(p.founderA), std::to_string(p.founderB),
+                fmtNum(p.pSame)});
+  return s;
+}
+
+std::string convergenceTable(const Report& r) {
+  std::string s = row({"parameter", "rhat", "ess_bulk", "ess_tail"});
+  for (const ConvergenceRow& c : r.convergence)
+    s += row({c.parameter, fmtNum(c.rhat), fmtNum(c.essBulk), fmtNum(c.essTail)});
+  return s;
+}
+
+std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir))
+    return "The report folder " + dir.string() + " cannot be created.";
+  const std::pair<const char*, std::string> files[] = {{"qtl.tsv", qtlTable(r)},
+                                                       {"nqtl.tsv", numberTable(r)},
+                                                       {"founders.tsv", founderTable(r)},
+                                                       {"sharing.tsv", sharingTable(r)},
+                                                       {"convergence.tsv", convergenceTable(r)},
+                                                       {"summary.json", summaryJson(r)},
+                                                       {"report.html", reportHtml(r)}};
+  for (const auto& [name, text] : files) {
+    const std::filesystem::path path = dir / name;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) return "The file " + path.string() + " cannot be written.";
+  }
+  return {};
+}
+
+}  // namespace report

@@ -1,0 +1,46 @@
+// Writers of a Report: tab-separated tables, JSON, one HTML page and a text
+// summary. Each returns the whole text; writeReportFiles puts the files in a
+// folder. The layouts are documented in docs/report.md.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+
+namespace report {
+
+// Tables, each with a header line; numbers in 6 significant digits, NA for
+// an unknown value.
+std::string qtlTable(const Report& r);          // qtl.tsv: one row per region
+std::string numberTable(const Report& r);       // nqtl.tsv: n_qtl posterior prior two_ln_bf
+std::string founderTable(const Report& r);      // founders.tsv: region founder effect_mean ...
+std::string sharingTable(const Report& r);      // sharing.tsv: region founder_a founder_b p_same
+std::string convergenceTable(const Report& r);  // convergence.tsv: parameter rhat ess_bulk ess_tail
+
+// summary.json: everything above plus settings, notes and acceptance rates.
+std::string summaryJson(const Report& r);
+
+// report.html: one self-contained page with inline SVG plots.
+std::string reportHtml(const Report& r);
+
+// The readable summary for standard output.
+std::string textSummary(const Report& r);
+
+// Creates dir if needed and writes qtl.tsv, nqtl.tsv, founders.tsv,
+// sharing.tsv, convergence.tsv, summary.json and report.html. Returns an
+// empty string on success, else a one-line message naming the file.
+std::string writeReportFiles(const Report& r, const std::filesystem::path& dir);
+
+// Founder groups as text: "{0,1}{2}{3}".
+std::string partitionText(const std::vector<std::vector<int>>& groups);
+
+// Posterior of the number of alleles, the likely ones only: "2: 0.91, 3: 0.09"
+// (shares of at least 0.005, two decimals).
+std::string alleleNumberText(const std::vector<double>& nAlleles);
+
+// Number in 6 significant digits, "NA" when not finite.
+std::string fmtNum(double x);
+
+}  // namespace report
