@@ -71,6 +71,17 @@ void CQTLIntDlg::refresh() {
   lastFailed.clear();
   readSummary(false);
   if (genomeDlg) genomeDlg->refresh();
+  if (resultsDlg) resultsDlg->refresh();
+}
+
+CResultsDlg* CQTLIntDlg::showResults() {
+  if (!resultsDlg) {
+    resultsDlg = new CResultsDlg(this, workDir);
+    resultsDlg->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  resultsDlg->show();
+  resultsDlg->raise();
+  return resultsDlg;
 }
 
 CGenomeDlg* CQTLIntDlg::showGenome() {
@@ -148,6 +159,10 @@ void CQTLIntDlg::build() {
   genome->setAutoDefault(false);
   panel->addWidget(genome);
   connect(genome, &QPushButton::clicked, this, [this] { showGenome(); });
+  auto* results = new QPushButton(QStringLiteral("Results..."), this);
+  results->setAutoDefault(false);
+  panel->addWidget(results);
+  connect(results, &QPushButton::clicked, this, [this] { showResults(); });
   auto* save = new QPushButton(QStringLiteral("Save Image..."), this);
   save->setAutoDefault(false);
   panel->addWidget(save);

@@ -12,6 +12,7 @@
 #include "GenomeDlg.h"
 #include "GraphState.h"
 #include "PosteriorData.h"
+#include "ResultsDlg.h"
 
 class QCheckBox;
 class QLabel;
@@ -49,6 +50,8 @@ class CQTLIntDlg : public QDialog {
   void saveImage();
   // Reads "multAl_in.txt" and the posterior file again (after a run).
   void refresh();
+  // Opens (or raises) the results view of the same folder.
+  CResultsDlg* showResults();
   // Opens (or raises) the genome-wide view of the same folder.
   CGenomeDlg* showGenome();
   // The line over the plot that says what is missing.
@@ -75,6 +78,7 @@ class CQTLIntDlg : public QDialog {
   QRadioButton *kindIntensity = nullptr, *kindVariance = nullptr, *kindAllele = nullptr;
   QCheckBox *allBox = nullptr, *avgBox = nullptr;
   QLineEdit *xEnd = nullptr, *yTop = nullptr;
-  QLabel* notice = nullptr;        // what the graph cannot show
-  QPointer<CGenomeDlg> genomeDlg;  // the genome-wide view, when open
+  QLabel* notice = nullptr;  // what the graph cannot show
+  QPointer<CGenomeDlg> genomeDlg;
+  QPointer<CResultsDlg> resultsDlg;  // the results view, when open
 };
