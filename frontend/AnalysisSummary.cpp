@@ -32,6 +32,11 @@ QString readAnalysisSummary(std::istream& in, AnalysisSummary& out) {
   s.qtlModel = set.qtlModel;
   s.varAlNum = set.varAlNum;
   s.nMeta = set.nMeta;
+  s.genomeFile = set.genomeFile;
+  for (int t = 0; t < 3; ++t) s.aTypeOn[t] = set.aTypeOn[static_cast<size_t>(t)];
+  s.burnIn = set.burnIn;
+  s.nIter = set.nIter;
+  s.thin = set.thin;
   s.binWidth = set.binRes;
   if (s.nChr > 100) return kBadFormat;
   for (double len : s.chrLen)

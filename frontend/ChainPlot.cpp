@@ -1,5 +1,7 @@
 #include "ChainPlot.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -9,7 +11,9 @@ namespace {
 
 constexpr int kMaxTicks = 8;
 
-QString tickText(double v) { return QString::number(v, 'g', 6); }
+QString tickText(double v) {
+  return QString::number(v, 'g', 6);
+}
 
 }  // namespace
 
@@ -24,7 +28,16 @@ ChainMapping chainMapping(const ChainView& view, QSize size) {
   std::vector<double> all = view.trace.value;
   const std::vector<double> mean = runningMean(view.trace.value);
   all.insert(all.end(), mean.begin(), mean.end());
-  niceRange(all, m.y.lo, m.y.hi, kMaxTicks);
+  const NiceAxis axis = niceAxis(all, kMaxTicks);
+  m.y.lo = axis.lo;
+  m.y.hi = axis.hi;
+  m.yTicks = axis.ticks;
+  if (view.figure) {
+    // No dialog around a figure: the axes start under its title and legend.
+    const QFontMetrics fm{QFont()};
+    m.frame.top = (view.title.isEmpty() ? 0 : fm.height() + 8) + 2 * fm.height() + 12;
+    m.frame.base = size.height() - 2 * fm.height() - 12;
+  }
   m.y.p0 = m.frame.base;
   m.y.p1 = m.frame.top;
   return m;
@@ -52,7 +65,7 @@ void paintChain(QPainter& p, QSize size, const ChainView& view, const QColor& ba
     }
   }
   if (!view.trace.value.empty()) {
-    for (double t : niceTicks(m.y.lo, m.y.hi, kMaxTicks)) {
+    for (double t : m.yTicks) {
       const int y = static_cast<int>(std::lround(m.y(t)));
       p.drawLine(f.left - tick, y, f.left, y);
       const QString s = tickText(t);
@@ -62,7 +75,17 @@ void paintChain(QPainter& p, QSize size, const ChainView& view, const QColor& ba
   const QString xTitle = QStringLiteral("Saved sample");
   p.drawText(f.right - fm.horizontalAdvance(xTitle), f.base + tick + fm.height() + fm.ascent() + 2,
              xTitle);
-  if (!view.caption.isEmpty()) p.drawText(f.left, f.top - fm.height() - fm.descent() - 4, view.caption);
+  if (!view.title.isEmpty()) {
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.save();
+    p.setFont(bold);
+    p.drawText(QRect(0, 4, size.width(), fm.height() + 4), Qt::AlignHCenter | Qt::AlignTop,
+               view.title);
+    p.restore();
+  }
+  if (!view.caption.isEmpty() && view.title.isEmpty())
+    p.drawText(f.left, f.top - fm.height() - fm.descent() - 4, view.caption);
 
   const std::vector<double>& xs = view.trace.sample;
   const std::vector<double>& ys = view.trace.value;
@@ -83,8 +106,8 @@ void paintChain(QPainter& p, QSize size, const ChainView& view, const QColor& ba
     p.drawText(lx + 22, ly, valText);
 
     const std::vector<double> mean = runningMean(ys);
-    auto draw = [&](const std::vector<double>& vals, const QColor& colour) {
-      p.setPen(QPen(colour, 1, Qt::SolidLine));
+    auto draw = [&](const std::vector<double>& vals, const QColor& colour, int width) {
+      p.setPen(QPen(colour, width, Qt::SolidLine));
       QPointF prev;
       for (size_t i = 0; i < vals.size(); ++i) {
         const QPointF pt(m.x(xs[i]), m.y(vals[i]));
@@ -96,13 +119,15 @@ void paintChain(QPainter& p, QSize size, const ChainView& view, const QColor& ba
         prev = pt;
       }
     };
-    draw(ys, kTraceColour);
-    draw(mean, kMeanColour);
+    draw(mean, kMeanColour, 2);
+    draw(ys, kTraceColour, 1);
   }
   p.restore();
 }
 
-ChainPlot::ChainPlot(QWidget* parent) : QWidget(parent) { setMinimumSize(480, 260); }
+ChainPlot::ChainPlot(QWidget* parent) : QWidget(parent) {
+  setMinimumSize(480, 260);
+}
 
 void ChainPlot::setView(ChainView view) {
   view_ = std::move(view);

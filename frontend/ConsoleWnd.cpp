@@ -3,9 +3,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -22,17 +25,40 @@ QString findProgram(const QString& name, const QString& besideDir) {
 
 CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(720, 460);
+  resize(760, 520);
   view = new QPlainTextEdit(this);
   view->setReadOnly(true);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines (the progress ticks) wrap, so every line starts at the left
+  // edge and the newest text is always in view.
+  view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   view->setFont(mono);
+  progressLabel = new QLabel(this);
+  bar = new QProgressBar(this);
+  bar->setRange(0, 1000);
+  bar->setTextVisible(false);
+  bar->hide();
+  statusLabel = new QLabel(this);
+  statusLabel->setWordWrap(true);
+  statusLabel->hide();
+  promptLabel = new QLabel(this);
+  promptLabel->setWordWrap(true);
+  QFont bold = font();
+  bold.setBold(true);
+  promptLabel->setFont(bold);
   input = new QLineEdit(this);
   input->setFont(mono);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(view);
+  layout->addWidget(view, 1);
+  layout->addWidget(progressLabel);
+  layout->addWidget(bar);
+  layout->addWidget(statusLabel);
+  layout->addWidget(promptLabel);
+  answerRow = new QHBoxLayout;
+  answerRow->addStretch();
+  layout->addLayout(answerRow);
   auto* hint = new QLabel(tr("Input (Enter sends the line to the program):"), this);
   layout->addWidget(hint);
   layout->addWidget(input);
@@ -40,6 +66,7 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
     sendLine(input->text());
     input->clear();
   });
+  updatePrompt();
 }
 
 CConsoleWnd::~CConsoleWnd() {
@@ -50,14 +77,17 @@ CConsoleWnd::~CConsoleWnd() {
   }
 }
 
-void CConsoleWnd::launch(const QString& program, const QString& workDir, const QString& besideDir) {
+void CConsoleWnd::launch(const QString& program, const QString& workDir, const QString& besideDir,
+                         const RunPlan& plan) {
   programName = program;
+  tracker = RunTracker(plan);
   setWindowTitle(program + QStringLiteral(" - ") + QDir::toNativeSeparators(workDir));
   const QString path = findProgram(program, besideDir);
   if (path.isEmpty()) {
-    appendText(QStringLiteral("The program %1 was not found beside Vellamy or on the PATH.\n")
-                   .arg(program));
-    input->setEnabled(false);
+    const QString msg =
+        QStringLiteral("The program %1 was not found beside Vellamy or on the PATH.").arg(program);
+    appendText(msg + QLatin1Char('\n'));
+    end(false, msg);
     return;
   }
   proc = new QProcess(this);
@@ -66,16 +96,34 @@ void CConsoleWnd::launch(const QString& program, const QString& workDir, const Q
   connect(proc, &QProcess::readyReadStandardOutput, this, &CConsoleWnd::readOutput);
   connect(proc, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) {
-      appendText(QStringLiteral("The program %1 could not be started.\n").arg(programName));
-      input->setEnabled(false);
+      const QString msg = QStringLiteral("The program %1 could not be started.").arg(programName);
+      appendText(msg + QLatin1Char('\n'));
+      end(false, msg);
     }
   });
-  connect(proc, &QProcess::finished, this, [this] {
+  connect(proc, &QProcess::finished, this, [this](int code, QProcess::ExitStatus how) {
     readOutput();
+    const bool crashed = how == QProcess::CrashExit;
+    const QString status = exitStatusText(programName, code, crashed, shown);
     appendText(QStringLiteral("\n[%1 has ended]\n").arg(programName));
-    input->setEnabled(false);
+    end(!crashed && code == 0, status);
   });
+  clock.start();
+  if (plan.known) bar->show();
   proc->start(path, QStringList());
+}
+
+void CConsoleWnd::end(bool ok, const QString& status) {
+  input->setEnabled(false);
+  promptLabel->clear();
+  qDeleteAll(answers);
+  answers.clear();
+  if (ok && bar->isVisible()) bar->setValue(bar->maximum());
+  statusLabel->setText(status);
+  statusLabel->setStyleSheet(ok ? QStringLiteral("color: #006400; font-weight: bold;")
+                                : QStringLiteral("color: #b00000; font-weight: bold;"));
+  statusLabel->show();
+  emit finished(ok, status);
 }
 
 void CConsoleWnd::closeEvent(QCloseEvent* event) {
@@ -86,11 +134,16 @@ void CConsoleWnd::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (running()) {
+    // Stopped here rather than in the destructor, so the end is reported.
+    proc->kill();
+    proc->waitForFinished();
+  }
   event->accept();
 }
 
 QString CConsoleWnd::output() const {
-  return view->toPlainText();
+  return shown;
 }
 
 void CConsoleWnd::sendLine(const QString& line) {
@@ -102,13 +155,83 @@ void CConsoleWnd::sendLine(const QString& line) {
 void CConsoleWnd::readOutput() {
   if (!proc) return;
   const QByteArray bytes = proc->readAllStandardOutput();
-  if (!bytes.isEmpty()) appendText(QString::fromLocal8Bit(bytes));
+  if (bytes.isEmpty()) return;
+  const QString text = QString::fromLocal8Bit(bytes);
+  tracker.feed(text);
+  appendText(text);
+  updateProgress();
 }
 
 void CConsoleWnd::appendText(const QString& text) {
   QString clean = text;
   clean.remove(QLatin1Char('\r'));
+  shown += clean;
   view->moveCursor(QTextCursor::End);
   view->insertPlainText(clean);
   view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  view->horizontalScrollBar()->setValue(0);
+  updatePrompt();
+}
+
+void CConsoleWnd::updatePrompt() {
+  const PromptAnswers a = running() ? promptAnswers(shown) : PromptAnswers{};
+  promptLabel->setText(a.prompt);
+  promptLabel->setVisible(!a.prompt.isEmpty());
+  QStringList have;
+  for (QPushButton* b : answers) have << b->text();
+  QStringList want;
+  for (const auto& [caption, line] : a.buttons) want << caption;
+  if (have == want) return;
+  qDeleteAll(answers);
+  answers.clear();
+  for (const auto& [caption, line] : a.buttons) {
+    auto* b = new QPushButton(caption, this);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, send = line] { sendLine(send); });
+    answerRow->insertWidget(answerRow->count() - 1, b);
+    answers << b;
+  }
+  if (!a.prompt.isEmpty()) input->setFocus();
+}
+
+void CConsoleWnd::updateProgress() {
+  const QString text = progressText(tracker);
+  if (text.isEmpty()) return;
+  const double f = tracker.fraction();
+  QString line = programName + QStringLiteral(": ") + text;
+  const QString left = timeLeftText(f, clock.isValid() ? clock.elapsed() : 0);
+  if (!left.isEmpty()) line += QStringLiteral(", ") + left;
+  if (f >= 0) bar->setValue(static_cast<int>(f * bar->maximum()));
+  if (line == progressLabel->text()) return;
+  progressLabel->setText(line);
+  emit progressChanged(line);
+}
+
+QString CConsoleWnd::promptText() const {
+  return promptLabel->text();
+}
+
+QStringList CConsoleWnd::answerCaptions() const {
+  QStringList c;
+  for (QPushButton* b : answers) c << b->text();
+  return c;
+}
+
+bool CConsoleWnd::answer(const QString& caption) {
+  for (QPushButton* b : answers)
+    if (b->text() == caption) {
+      b->click();
+      return true;
+    }
+  return false;
+}
+
+QString CConsoleWnd::progressLine() const {
+  return progressLabel->text();
+}
+int CConsoleWnd::progressValue() const {
+  return bar->value();
+}
+QString CConsoleWnd::statusText() const {
+  return statusLabel->text();
 }

@@ -1,14 +1,23 @@
 // The console window in which the front end runs the engine and the
 // simulator: a window of its own that starts the program in the working
-// folder with no arguments, shows what it prints as it arrives and passes
-// each line the user types to its standard input.
+// folder with no arguments, shows what it prints as it arrives (wrapped), and
+// passes each line the user types, or each answer button, to its standard
+// input. For the engine it also shows how far the run has got and how long
+// it will take; when the program ends it shows whether it succeeded.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QWidget>
 
+#include "RunMonitor.h"
+
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 
 // The path of program name: beside the front end's own executable first
 // (besideDir), then on the PATH; an empty string when neither has it.
@@ -23,7 +32,9 @@ class CConsoleWnd : public QWidget {
 
   // Starts program (a name looked up by findProgram) in workDir. When it
   // cannot be found or started, a line in the window says so. Returns at once.
-  void launch(const QString& program, const QString& workDir, const QString& besideDir);
+  // plan gives the length of an engine run for the progress bar.
+  void launch(const QString& program, const QString& workDir, const QString& besideDir,
+              const RunPlan& plan = {});
 
   // Everything shown in the window so far.
   QString output() const;
@@ -34,6 +45,24 @@ class CConsoleWnd : public QWidget {
   QProcess* process() const { return proc; }
   // Whether the program still runs.
   bool running() const { return proc && proc->state() != QProcess::NotRunning; }
+  // The program's name as launched.
+  QString program() const { return programName; }
+
+  // What the window shows: the prompt the program waits at, its answer
+  // buttons, the progress line and how the program ended.
+  QString promptText() const;
+  QStringList answerCaptions() const;
+  // Presses the answer button with this caption; false when there is none.
+  bool answer(const QString& caption);
+  QString progressLine() const;
+  int progressValue() const;
+  QString statusText() const;
+
+ signals:
+  // The progress line changed while the program runs.
+  void progressChanged(const QString& text);
+  // The program ended (or could not start); ok is true for a successful run.
+  void finished(bool ok, const QString& status);
 
  protected:
   // Closing the window while the program runs asks first, since it stops it.
@@ -42,9 +71,21 @@ class CConsoleWnd : public QWidget {
  private:
   void appendText(const QString& text);
   void readOutput();
+  void updatePrompt();
+  void updateProgress();
+  void end(bool ok, const QString& status);
 
-  QString programName;             // name the window was started with
-  QPlainTextEdit* view = nullptr;  // what the program printed
-  QLineEdit* input = nullptr;      // the line being typed
-  QProcess* proc = nullptr;        // the program, owned by the window
+  QString programName;               // name the window was started with
+  QString shown;                     // everything shown, as plain text
+  RunTracker tracker;                // how far an engine run has got
+  QElapsedTimer clock;               // time since the start, for the time left
+  QPlainTextEdit* view = nullptr;    // what the program printed
+  QLabel* progressLabel = nullptr;   // "meta-run i of R, iteration x of N", time left
+  QProgressBar* bar = nullptr;       // fraction of the run done
+  QLabel* statusLabel = nullptr;     // how the program ended
+  QLabel* promptLabel = nullptr;     // the prompt the program waits at
+  QHBoxLayout* answerRow = nullptr;  // answer buttons of that prompt
+  QList<QPushButton*> answers;       // the buttons, rebuilt for every prompt
+  QLineEdit* input = nullptr;        // the line being typed
+  QProcess* proc = nullptr;          // the program, owned by the window
 };

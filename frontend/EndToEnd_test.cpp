@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "PosteriorPlot.h"
 #include "Prompt.h"
 #include "QTLIntDlg.h"
+#include "ResultsDlg.h"
 #include "SimuDlg.h"
 
 #ifdef VELLAMY_E2E
@@ -46,8 +48,9 @@ class EndToEndTest : public QObject {
     {
       QFile ped(dir.filePath("pedigree.txt"));
       QVERIFY(ped.open(QIODevice::WriteOnly));
-      ped.write("Type_of_inbred_cross RIL\nNumber_Of_mapping_families 2\n"
-                "Number_Of_founder_pParents 4\nFamily_1 60 0 1\nFamily_2 60 2 3\n");
+      ped.write(
+          "Type_of_inbred_cross RIL\nNumber_Of_mapping_families 2\n"
+          "Number_Of_founder_pParents 4\nFamily_1 60 0 1\nFamily_2 60 2 3\n");
     }
     RecordingPrompter rec;
 
@@ -110,6 +113,17 @@ class EndToEndTest : public QObject {
     QCOMPARE(int(chains.state().file.samples.size()), 100);
     chains.chooseParam(ChainParam::residualVariance);
     QCOMPARE(int(chains.plot()->view().trace.value.size()), 100);
+
+    // The results view reads the same folder through the report library.
+    CResultsDlg* results = graphs.showResults();
+    QVERIFY2(results->message().isEmpty(), qPrintable(results->message()));
+    QVERIFY(results->verdictText().startsWith("Convergence: "));
+    QVERIFY(results->numberTable()->rowCount() > 0);
+    QCOMPARE(results->regionTable()->rowCount(), int(results->shownReport().regions.size()));
+    rec.fileAnswers << dir.filePath("report");
+    results->saveReport();
+    QVERIFY(QFile::exists(dir.filePath("report/report.html")));
+    QVERIFY(QFile::exists(dir.filePath("report/qtl.tsv")));
 #endif
   }
 };

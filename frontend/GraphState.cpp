@@ -1,10 +1,50 @@
 #include "GraphState.h"
 
 #include <QDir>
+#include <algorithm>
 #include <fstream>
 
-int graphChrCount(const GraphState& s) { return s.haveSummary ? s.summary.nChr : 0; }
-int graphRepCount(const GraphState& s) { return s.haveSummary ? s.summary.nMeta : 0; }
+int graphChrCount(const GraphState& s) {
+  return s.haveSummary ? s.summary.nChr : 0;
+}
+int graphRepCount(const GraphState& s) {
+  if (!s.haveSummary) return 0;
+  return s.fileReps >= 0 ? s.fileReps : s.summary.nMeta;
+}
+
+void graphFileLoaded(GraphState& s, int fileReps) {
+  s.fileReps = std::max(fileReps, 0);
+  s.rep = std::clamp(s.rep, 1, std::max(s.fileReps, 1));
+}
+
+QString graphNotice(const GraphState& s, const QString& loadMessage) {
+  if (!s.haveSummary) return QStringLiteral("No graph: multAl_in.txt cannot be read.");
+  const QString file = graphFileName(s);
+  if (!loadMessage.isEmpty())
+    return QStringLiteral("No graph: %1 cannot be read (%2)").arg(file, loadMessage);
+  const int want = s.summary.nMeta;
+  if (s.fileReps == 0)
+    return QStringLiteral(
+               "No graph yet: %1 holds no replication. The engine writes one line "
+               "when each meta-run ends; it may still be running.")
+        .arg(file);
+  if (s.fileReps < want)
+    return QStringLiteral(
+               "%1 holds %2 of the %3 replications that multAl_in.txt asks for; the "
+               "others are missing (the run has not finished, or the settings have "
+               "changed since).")
+        .arg(file)
+        .arg(s.fileReps)
+        .arg(want);
+  if (s.fileReps > want)
+    return QStringLiteral(
+               "%1 holds %2 replications, multAl_in.txt asks for %3: the settings "
+               "have changed since the run. All %2 are shown.")
+        .arg(file)
+        .arg(s.fileReps)
+        .arg(want);
+  return {};
+}
 
 GraphEnabling graphEnabling(const GraphState& s) {
   GraphEnabling e;
@@ -68,6 +108,13 @@ QString graphTitle(const GraphState& s) {
       break;
   }
   return QStringLiteral("Posterior QTL intensity per 100 cM");
+}
+
+QString graphFigureTitle(const GraphState& s) {
+  QString what = s.showAll       ? QStringLiteral("all replications")
+                 : s.showAverage ? QStringLiteral("average of the replications")
+                                 : QStringLiteral("replication %1").arg(s.rep);
+  return QStringLiteral("Chromosome %1, %2: %3").arg(s.chr).arg(what, graphTitle(s));
 }
 
 QString graphLoad(const GraphState& s, const QString& dir, PosteriorCurves& curves) {

@@ -12,13 +12,14 @@
 enum class GraphKind { intensity = 0, variance = 1, alleleNumber = 2 };
 
 struct GraphState {
-  bool haveSummary = false;    // "multAl_in.txt" was read
-  AnalysisSummary summary;     // what it holds
-  int chr = 1;                 // chosen chromosome, 1 .. C
-  int rep = 1;                 // chosen replication, 1 .. R
+  bool haveSummary = false;  // "multAl_in.txt" was read
+  AnalysisSummary summary;   // what it holds
+  int chr = 1;               // chosen chromosome, 1 .. C
+  int rep = 1;               // chosen replication, 1 .. R
   GraphKind kind = GraphKind::intensity;
-  bool showAll = false;        // "Show all graphs"
-  bool showAverage = false;    // "Show average graph"
+  bool showAll = false;      // "Show all graphs"
+  bool showAverage = false;  // "Show average graph"
+  int fileReps = -1;         // replications in the posterior file on screen; -1 before a load
 };
 
 // Which controls are enabled.
@@ -33,7 +34,20 @@ struct GraphEnabling {
 };
 
 int graphChrCount(const GraphState& s);
+// Replications come from the result file on screen, not from the settings:
+// the file holds what the last run wrote, which may differ from what
+// "multAl_in.txt" now asks for (or be empty while the engine runs). Before a
+// file is loaded the settings' count stands.
 int graphRepCount(const GraphState& s);
+
+// Takes the replication count of a newly loaded file (0 when none could be
+// read) and keeps the chosen replication within it.
+void graphFileLoaded(GraphState& s, int fileReps);
+
+// What the graph cannot show and why, for the line over the plot; empty when
+// the file holds every replication the settings ask for. loadMessage is
+// graphLoad's message (empty for a good load).
+QString graphNotice(const GraphState& s, const QString& loadMessage);
 
 GraphEnabling graphEnabling(const GraphState& s);
 
@@ -57,6 +71,10 @@ QString graphFileName(const GraphState& s);
 
 // The title drawn over the y axis for the current kind.
 QString graphTitle(const GraphState& s);
+
+// The title of an exported figure: chromosome, replication and quantity,
+// e.g. "Chromosome 2, replication 1: Posterior QTL intensity per 100 cM".
+QString graphFigureTitle(const GraphState& s);
 
 // Loads the posterior file of the current choice from dir into curves;
 // returns the message for a file that is missing or unreadable.

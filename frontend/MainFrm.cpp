@@ -17,7 +17,9 @@
 #include <QToolBar>
 
 #include "AboutDlg.h"
+#include "AnalysisSummary.h"
 #include "ConsoleWnd.h"
+#include "Folders.h"
 #include "ParDlg.h"
 #include "Prompt.h"
 #include "VellamyView.h"
@@ -60,6 +62,22 @@ void showModal(QWidget* parent) {
 }
 
 }  // namespace
+
+// The graph windows stay open beside the main window (one of each), so they
+// can be refreshed when a run ends.
+template <class Dlg>
+void CMainFrame::showTool(QPointer<QDialog>& dlg) {
+  if (!dlg) {
+    auto* d = new Dlg(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(false);
+    connect(this, &CMainFrame::runEnded, d, &Dlg::refresh);
+    dlg = d;
+  }
+  dlg->show();
+  dlg->raise();
+  dlg->activateWindow();
+}
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   textView = new CVellamyView(this);
@@ -174,12 +192,12 @@ void CMainFrame::createMenus() {
                             QStringLiteral("Display graphs of Markov chain values for model "
                                            "parameters "));
 #ifdef VELLAMY_HAS_QTLINTDLG
-  connect(graphs, &QAction::triggered, this, [this] { showModal<CQTLIntDlg>(this); });
+  connect(graphs, &QAction::triggered, this, [this] { showTool<CQTLIntDlg>(graphsDlg); });
 #else
   graphs->setEnabled(false);
 #endif
 #ifdef VELLAMY_HAS_MARKOVDLG
-  connect(markov, &QAction::triggered, this, [this] { showModal<CMarkovDlg>(this); });
+  connect(markov, &QAction::triggered, this, [this] { showTool<CMarkovDlg>(chainsDlg); });
 #else
   markov->setEnabled(false);
 #endif
@@ -249,10 +267,15 @@ void CMainFrame::createStatusBar() {
     l->setEnabled(false);
     bar->addPermanentWidget(l);
   }
-  connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& m) {
-    if (m.isEmpty()) bar->showMessage(QStringLiteral("Ready"));
+  connect(bar, &QStatusBar::messageChanged, this, [this, bar](const QString& m) {
+    if (m.isEmpty()) bar->showMessage(idleMessage());
   });
   bar->showMessage(QStringLiteral("Ready"));
+  runLabel = new QLabel(this);
+  bar->addPermanentWidget(runLabel);
+  for (const char* item : {"QTL analysis/&MCMC analysis", "Simulation/&Go Simulation",
+                           "QTL analysis/&Set parameters", "Simulation/Set &parameters"})
+    if (QAction* a = action(QString::fromLatin1(item))) busyActions << a;
   folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
 }
 
@@ -333,9 +356,7 @@ bool CMainFrame::maybeSave() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  int running = 0;
-  for (CConsoleWnd* w : findChildren<CConsoleWnd*>())
-    if (w->running()) ++running;
+  const int running = runningPrograms();
   if (running > 0 &&
       !prompter().question(this, QStringLiteral("Vellamy"),
                            QStringLiteral("A program is still running in a console window and "
@@ -385,6 +406,7 @@ bool CMainFrame::setWorkingFolder(const QString& path) {
     return false;
   }
   folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
+  rememberWorkFolder(QDir::currentPath());
   return true;
 }
 
@@ -395,10 +417,62 @@ void CMainFrame::onWorkingFolder() {
 }
 
 CConsoleWnd* CMainFrame::launch(const QString& program) {
+  RunPlan plan;
+  if (program == QLatin1String("Tamsell")) {
+    const QStringList old = existingResults(QDir::currentPath());
+    if (!old.isEmpty()) {
+      const QString names = old.size() <= 3
+                                ? old.join(QStringLiteral(", "))
+                                : old.mid(0, 3).join(QStringLiteral(", ")) +
+                                      QStringLiteral(" and %1 more").arg(old.size() - 3);
+      if (!prompter().question(this, QStringLiteral("Vellamy"),
+                               QStringLiteral("The working folder holds the results of an earlier "
+                                              "analysis (%1). The new run replaces them. Start "
+                                              "the analysis anyway?")
+                                   .arg(names)))
+        return nullptr;
+    }
+    AnalysisSummary summary;
+    if (readAnalysisSummaryFile(QDir::currentPath(), summary).isEmpty()) plan = runPlan(summary);
+  }
   auto* wnd = new CConsoleWnd(this);
-  wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath());
+  connect(wnd, &CConsoleWnd::progressChanged, this,
+          [this](const QString& line) { runLabel->setText(line); });
+  connect(wnd, &CConsoleWnd::finished, this, [this](bool ok, const QString& status) {
+    runLabel->setText(status);
+    updateBusy();
+    emit runEnded(ok);
+  });
+  wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath(), plan);
+  if (wnd->running() || wnd->process()) runLabel->setText(program + QStringLiteral(" is running"));
   wnd->show();
+  updateBusy();
   return wnd;
+}
+
+int CMainFrame::runningPrograms() const {
+  int n = 0;
+  for (CConsoleWnd* w : findChildren<CConsoleWnd*>())
+    if (w->running()) ++n;
+  return n;
+}
+
+QString CMainFrame::runStatus() const {
+  return runLabel->text();
+}
+
+void CMainFrame::updateBusy() {
+  const bool busy = runningPrograms() > 0;
+  for (QAction* a : busyActions) a->setEnabled(!busy);
+  statusBar()->showMessage(idleMessage());
+}
+
+QString CMainFrame::idleMessage() const {
+  QStringList names;
+  for (CConsoleWnd* w : findChildren<CConsoleWnd*>())
+    if (w->running()) names << w->program();
+  if (names.isEmpty()) return QStringLiteral("Ready");
+  return names.join(QStringLiteral(", ")) + QStringLiteral(" running...");
 }
 
 void CMainFrame::onAbout() {

@@ -3,13 +3,16 @@
 // the engine and the simulator.
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPrinter>
 
 #include "VellamyDoc.h"
 
 class CConsoleWnd;
 class CVellamyView;
+class QDialog;
 class QLabel;
 class QDragEnterEvent;
 class QDropEvent;
@@ -39,9 +42,22 @@ class CMainFrame : public QMainWindow {
   bool setWorkingFolder(const QString& path);
 
   // Starts program in the working folder in a console window of its own and
-  // returns the window at once.
+  // returns the window at once. For the engine it first warns when results of
+  // an earlier analysis would be replaced; null when the user declines.
   CConsoleWnd* launch(const QString& program);
 
+  // Runs that are still going on.
+  int runningPrograms() const;
+  // The run line of the status bar: progress while a program runs, then how
+  // the last one ended.
+  QString runStatus() const;
+
+ signals:
+  // A program started from the menus ended; graphs shown then read their
+  // files again.
+  void runEnded(bool ok);
+
+ public:
   // The recent-file list, most recent first.
   QStringList recentFiles() const;
 
@@ -68,11 +84,20 @@ class CMainFrame : public QMainWindow {
   void onWorkingFolder();
   void onAbout();
   void onParDlg();
+  void updateBusy();
+  // The status bar's idle text: "Ready", or which programs are running.
+  QString idleMessage() const;
+  template <class Dlg>
+  void showTool(QPointer<QDialog>& dlg);
 
   CVellamyDoc doc;                     // the document shown in the view
   CVellamyView* textView = nullptr;    // the edit view (child of this window)
   QToolBar* toolBar = nullptr;         // New, Open, Save | Cut, Copy, Paste | Print | About
   QLabel* folderLabel = nullptr;       // the working folder in the status bar
+  QLabel* runLabel = nullptr;          // progress or end of the latest run
+  QList<QAction*> busyActions;         // commands disabled while a program runs
+  QPointer<QDialog> graphsDlg;         // the posterior graphs, when open
+  QPointer<QDialog> chainsDlg;         // the chain viewer, when open
   QAction* recentSeparator = nullptr;  // separator after the recent files
   QList<QAction*> recentActions;       // the recent-file entries, kRecentFiles of them
   QPrinter printer;                    // printer settings kept between print commands

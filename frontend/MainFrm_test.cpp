@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -215,6 +218,89 @@ class MainFrmTest : public QObject {
     QVERIFY(!second->close());
     QVERIFY(second->close());
     QCOMPARE(rec.questions.size(), 2);
+  }
+
+  void runMonitorOffersTheAnswersAndTellsTheExitStatus() {
+    const QString standin = QFileInfo(QStringLiteral(STANDIN_PROGRAM)).fileName();
+    RecordingPrompter rec;
+    CMainFrame frame;
+    QVERIFY(frame.setWorkingFolder(work.path()));
+    QSignalSpy ended(&frame, &CMainFrame::runEnded);
+    qputenv("VELLAMY_STANDIN_FAIL", "1");
+    CConsoleWnd* wnd = frame.launch(standin);
+    qunsetenv("VELLAMY_STANDIN_FAIL");
+    QVERIFY(waitForOutput(wnd, "Quit the program now? "));
+    QCOMPARE(wnd->promptText(), QStringLiteral("Quit the program now?"));
+    QCOMPARE(wnd->answerCaptions(), (QStringList{"Yes (y)", "No (n)"}));
+    // The main window is busy meanwhile: no second run, no settings changed.
+    QVERIFY(!frame.action("QTL analysis/&MCMC analysis")->isEnabled());
+    QVERIFY(!frame.action("Simulation/Set &parameters")->isEnabled());
+    QCOMPARE(frame.statusBar()->currentMessage(), standin + " running...");
+    QVERIFY(wnd->answer("Yes (y)"));
+    QVERIFY(wnd->process()->waitForFinished(30000));
+    const QString status =
+        standin + " stopped with an error: The input file is not found: multAl_in.txt";
+    QCOMPARE(wnd->statusText(), status);
+    QCOMPARE(frame.runStatus(), status);
+    QVERIFY(wnd->answerCaptions().isEmpty());
+    QVERIFY(frame.action("QTL analysis/&MCMC analysis")->isEnabled());
+    QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended[0][0].toBool(), false);
+    // A good run says so.
+    CConsoleWnd* good = frame.launch(standin);
+    QVERIFY(waitForOutput(good, "arguments: 0"));
+    good->sendLine("y");
+    QVERIFY(good->process()->waitForFinished(30000));
+    QCOMPARE(good->statusText(), standin + " finished successfully.");
+    QCOMPARE(ended.size(), 2);
+    QCOMPARE(ended[1][0].toBool(), true);
+  }
+
+  void engineAsksBeforeReplacingEarlierResults() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("acceptRate.txt"), "header\n");
+    writeFile(dir.filePath("qtI100_01.txt"), "header\n");
+    RecordingPrompter rec;
+    rec.answers = {false};
+    CMainFrame frame;
+    QVERIFY(frame.setWorkingFolder(dir.path()));
+    QCOMPARE(frame.launch("Tamsell"), nullptr);
+    QVERIFY(frame.findChildren<CConsoleWnd*>().isEmpty());
+    QCOMPARE(rec.questions.size(), 1);
+    QVERIFY(rec.questions[0].contains("acceptRate.txt, qtI100_01.txt"));
+    // The simulator writes no analysis results: no question.
+    CConsoleWnd* sim = frame.launch("Brackwen");
+    QVERIFY(sim);
+    QCOMPARE(rec.questions.size(), 1);
+    delete sim;
+  }
+
+  void consoleWrapsLongLinesSoEveryLineStartsInView() {
+    CConsoleWnd wnd;
+    wnd.resize(500, 400);
+    wnd.show();
+    wnd.launch(QString(600, QLatin1Char('x')), work.path(), QString());
+    QApplication::processEvents();
+    auto* view = wnd.findChild<QPlainTextEdit*>();
+    QVERIFY(view);
+    QVERIFY(view->toPlainText().size() > 600);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+  }
+
+  void workingFolderIsRememberedBetweenSessions() {
+    {
+      CMainFrame frame;
+      QVERIFY(frame.setWorkingFolder(work.path()));
+    }
+    QDir::setCurrent(startDir);
+    CMainFrame next;
+    applyArguments(next, {});
+    QCOMPARE(QDir::currentPath(), QDir(work.path()).canonicalPath());
+    // A folder given on the command line wins.
+    QTemporaryDir other;
+    applyArguments(next, {other.path()});
+    QCOMPARE(QDir::currentPath(), QDir(other.path()).canonicalPath());
   }
 
   void missingProgramIsReportedInTheWindow() {

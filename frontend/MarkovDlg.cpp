@@ -17,6 +17,9 @@
 
 namespace {
 
+// The chain-file box holds at most this many characters.
+constexpr int kChainNameLength = 10;
+
 const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
 
 }  // namespace
@@ -33,7 +36,7 @@ void CMarkovDlg::build() {
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(new QLabel(QStringLiteral("Specify a Markov chain file:"), this));
   fileBox = new QLineEdit(this);
-  fileBox->setMaxLength(10);
+  fileBox->setMaxLength(kChainNameLength);
   fileBox->setFixedWidth(110);
   fileRow->addWidget(fileBox);
   auto* browseButton = new QPushButton(QStringLiteral("Browse"), this);
@@ -105,8 +108,12 @@ void CMarkovDlg::build() {
   resize(900, 520);
 }
 
-bool CMarkovDlg::paramEnabled(ChainParam p) const { return markovParamEnabled(st, p); }
-bool CMarkovDlg::navEnabled() const { return markovNavEnabled(st); }
+bool CMarkovDlg::paramEnabled(ChainParam p) const {
+  return markovParamEnabled(st, p);
+}
+bool CMarkovDlg::navEnabled() const {
+  return markovNavEnabled(st);
+}
 
 void CMarkovDlg::showValues() {
   showing = true;
@@ -136,13 +143,21 @@ void CMarkovDlg::redraw() {
   ChainView v;
   v.trace = markovTrace(st);
   v.nSamples = st.loaded ? static_cast<int>(st.file.samples.size()) : 0;
-  if (st.loaded && st.nChains >= 1)
-    v.caption = QString::fromStdString(chainLabel(st.file, st.param, st.chain));
+  v.caption = markovChainLabel(st);
   plotWidget->setView(std::move(v));
 }
 
 void CMarkovDlg::setFileName(const QString& baseName) {
-  st.fileName = baseName.trimmed().left(10);
+  st.fileName = baseName.trimmed().left(kChainNameLength);
+  load();
+}
+
+void CMarkovDlg::refresh() {
+  const MarkovState old = st;
+  st = markovOpening(workDir.path());
+  st.fileName = old.fileName;
+  st.param = old.param;
+  st.chain = old.chain;
   load();
 }
 
@@ -166,19 +181,15 @@ void CMarkovDlg::chooseChain(int chain) {
 }
 
 void CMarkovDlg::browse() {
-  const QString title = pickFileTitle(this, workDir.path());
+  const QString title = pickFileTitle(this, workDir.path(), kChainNameLength);
   if (title.isEmpty()) return;
   setFileName(title);
 }
 
 void CMarkovDlg::saveImage() {
-  const QString path = prompter().saveFileName(this, QStringLiteral("Save Image"),
-                                               workDir.filePath(st.fileName + QStringLiteral(".png")),
-                                               plotImageFilter());
-  if (path.isEmpty()) return;
-  const ChainView view = plotWidget->view();
-  const QColor bg = plotWidget->palette().color(QPalette::Window);
-  const QString msg = savePlotImage(
-      path, plotWidget->size(), [&](QPainter& p, QSize size) { paintChain(p, size, view, bg); });
-  if (!msg.isEmpty()) errorMessage(this, msg);
+  ChainView view = plotWidget->view();
+  view.title = markovCaption(st);
+  view.figure = true;
+  exportPlot(this, st.fileName.trimmed(), plotWidget->size(),
+             [&](QPainter& p, QSize size) { paintChain(p, size, view, Qt::white); });
 }

@@ -37,6 +37,8 @@ class CMarkovDlg : public QDialog {
   void chooseChain(int chain);
   void browse();
   void saveImage();
+  // Reads "multAl_in.txt" and the chain file again (after a run).
+  void refresh();
 
  private:
   void build();

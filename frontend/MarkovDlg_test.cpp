@@ -1,14 +1,16 @@
 // The Markov chain viewer: choices from the analysis file and the chain
 // file, and the plotted trace.
+#include "MarkovDlg.h"
+
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "ChainPlot.h"
-#include "MarkovDlg.h"
 #include "Prompt.h"
 
 namespace {
@@ -101,6 +103,82 @@ class MarkovDlgTest : public QObject {
     QVERIFY(dlg.state().loaded);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.result(), 0);
+  }
+
+  void stuckChainShowsAsTheTraceOverItsMean() {
+    ChainView v;
+    v.trace.sample = {1, 2, 3, 4, 5};
+    v.trace.value = {2, 2, 2, 2, 2};
+    v.nSamples = 5;
+    QImage img(600, 400, QImage::Format_RGB32);
+    QPainter p(&img);
+    paintChain(p, img.size(), v, Qt::white);
+    p.end();
+    const int y = static_cast<int>(std::lround(chainMapping(v, img.size()).y(2)));
+    bool trace = false;
+    for (int dy = -2; dy <= 2; ++dy) trace = trace || img.pixelColor(300, y + dy) == kTraceColour;
+    QVERIFY(trace);
+  }
+
+  void yTicksStayOnTheAxis_data() {
+    QTest::addColumn<std::vector<double>>("values");
+    QTest::newRow("allele effects around 0") << std::vector<double>{-0.23, 0.41, 0.05};
+    QTest::newRow("negative only") << std::vector<double>{-3.7, -0.2};
+    QTest::newRow("wide") << std::vector<double>{-0.013, 97.2};
+    QTest::newRow("flat") << std::vector<double>{1.5, 1.5};
+    QTest::newRow("tiny spread") << std::vector<double>{1e-4, 3.3e-4};
+    QTest::newRow("just over a step") << std::vector<double>{-1.01, 1.26};
+  }
+  void yTicksStayOnTheAxis() {
+    QFETCH(std::vector<double>, values);
+    ChainView v;
+    for (size_t i = 0; i < values.size(); ++i) {
+      v.trace.sample.push_back(double(i + 1));
+      v.trace.value.push_back(values[i]);
+    }
+    v.nSamples = int(values.size());
+    const ChainMapping m = chainMapping(v, QSize(600, 400));
+    QVERIFY(m.yTicks.size() >= 2);
+    QCOMPARE(m.yTicks.front(), m.y.lo);
+    QCOMPARE(m.yTicks.back(), m.y.hi);
+    for (double t : m.yTicks) {
+      const long py = std::lround(m.y(t));
+      QVERIFY2(py >= m.frame.top && py <= m.frame.base, qPrintable(QString::number(t)));
+    }
+    for (double x : values) QVERIFY(x >= m.y.lo && x <= m.y.hi);
+  }
+
+  void qtlVarianceIsTheSquareOfSigQ() {
+    QTemporaryDir dir;
+    // One QTL, random effects, one residual variance, two founders.
+    writeFile(
+        dir.filePath("mix_00M1.txt"),
+        "    logL       QTL       Chr     qDist    Sig(q)    Var(e)    AV_P01    AV_P02\n"
+        "  -10.00         1         1     20.00    0.5000    0.4000    0.1000   -0.1000         1\n"
+        "  -10.00         1         1     21.00    0.3000    0.4000    0.1000   -0.1000         "
+        "1\n");
+    RecordingPrompter rec;
+    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    dlg.setFileName("mix_00M1");
+    QVERIFY2(dlg.state().loaded, qPrintable(dlg.state().loadError));
+    dlg.chooseParam(ChainParam::qtlVariance);
+    const std::vector<double>& got = dlg.plot()->view().trace.value;
+    QCOMPARE(got.size(), size_t(2));
+    QVERIFY(qAbs(got[0] - 0.25) < 1e-12 && qAbs(got[1] - 0.09) < 1e-12);
+    QVERIFY(dlg.plot()->view().caption.contains("variance"));
+  }
+
+  void browsedNameLongerThanTheBoxIsRefused() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mix_00M0.txt"), kChain);
+    RecordingPrompter rec;
+    rec.fileAnswers << dir.filePath("mix_00M0_long.txt");
+    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    dlg.setFileName("mix_00M0");
+    dlg.browse();
+    QCOMPARE(rec.messages, QStringList{"Please enter no more than 10 characters."});
+    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M0"));
+    QVERIFY(dlg.state().loaded);
   }
 
   void plottedTraceOfAKnownFile() {

@@ -52,7 +52,9 @@ int markovChains(const MarkovState& s, ChainParam param) {
   }
 }
 
-bool markovNavEnabled(const MarkovState& s) { return s.nChains > 1; }
+bool markovNavEnabled(const MarkovState& s) {
+  return s.nChains > 1;
+}
 
 void markovChoose(MarkovState& s, ChainParam param) {
   s.param = param;
@@ -95,14 +97,24 @@ void markovLoad(MarkovState& s, const QString& dir) {
 
 ChainTrace markovTrace(const MarkovState& s) {
   if (!s.loaded) return {};
-  return chainTrace(s.file, s.param, s.chain);
+  ChainTrace t = chainTrace(s.file, s.param, s.chain);
+  // The file holds the QTL's standard deviation Sig(q); the choice is the variance.
+  if (s.param == ChainParam::qtlVariance)
+    for (double& v : t.value) v *= v;
+  return t;
+}
+
+QString markovChainLabel(const MarkovState& s) {
+  if (!s.loaded || s.nChains < 1) return {};
+  if (s.param == ChainParam::qtlVariance)
+    return QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain);
+  return QString::fromStdString(chainLabel(s.file, s.param, s.chain));
 }
 
 QString markovCaption(const MarkovState& s) {
   if (!s.loaded) return s.loadError;
   if (s.nChains < 1) return QStringLiteral("The chain file holds no values of this parameter.");
-  return QString::fromStdString(chainLabel(s.file, s.param, s.chain)) +
-         QStringLiteral(" in %1.txt (%2 saved samples)")
-             .arg(s.fileName.trimmed())
-             .arg(s.file.samples.size());
+  return markovChainLabel(s) + QStringLiteral(" in %1.txt (%2 saved samples)")
+                                   .arg(s.fileName.trimmed())
+                                   .arg(s.file.samples.size());
 }

@@ -5,24 +5,24 @@
 
 #include <QString>
 
-#include "formats/chainfile.h"
 #include "Navigation.h"
+#include "formats/chainfile.h"
 
 struct MarkovState {
   // From "multAl_in.txt" (when it could be read).
-  bool haveSummary = false;   // the analysis parameter file was read
-  int nQtl = 0;               // putative QTL of the analysis
-  char qtlModel = 'r';        // QTL-model letter
-  char varAlNum = 'n';        // allele-number letter
+  bool haveSummary = false;  // the analysis parameter file was read
+  int nQtl = 0;              // putative QTL of the analysis
+  char qtlModel = 'r';       // QTL-model letter
+  char varAlNum = 'n';       // allele-number letter
   // The controls.
   QString fileName = QStringLiteral("mix_01M1");  // chain file base name, at most 10 characters
   ChainParam param = ChainParam::familyMean;      // chosen parameter
   int chain = 1;                                  // chosen chain, 1 .. nChains
   int nChains = 30;                               // chains of the chosen parameter
   // The chain file named in the box.
-  bool loaded = false;         // the file was read
-  QString loadError;           // why it was not
-  ChainFile file;              // its contents
+  bool loaded = false;  // the file was read
+  QString loadError;    // why it was not
+  ChainFile file;       // its contents
 };
 
 // The state at opening, with the letters and QTL count of dir/multAl_in.txt.
@@ -50,8 +50,13 @@ bool markovSetChain(MarkovState& s, int chain);
 // first one that is becomes the choice; the chain stays when it still exists.
 void markovLoad(MarkovState& s, const QString& dir);
 
-// The trace of the current choice (empty when no file is loaded).
+// The trace of the current choice (empty when no file is loaded). "QTL
+// variance" is the square of the standard deviation Sig(q) the file holds.
 ChainTrace markovTrace(const MarkovState& s);
+
+// Name of the current chain, e.g. "QTL 2 variance (Sig(q) squared)"; empty
+// when nothing is loaded.
+QString markovChainLabel(const MarkovState& s);
 
 // Description of the current chain, or of why nothing is drawn.
 QString markovCaption(const MarkovState& s);

@@ -285,7 +285,7 @@ void CParDlg::wire() {
        {QStringLiteral("genomeFile"), QStringLiteral("f1File"), QStringLiteral("markerFile"),
         QStringLiteral("traitFile"), QStringLiteral("pedFile")}) {
     connect(buttons[QStringLiteral("browse:") + key], &QPushButton::clicked, this, [this, key] {
-      const QString title = pickFileTitle(this, workDir.path());
+      const QString title = pickFileTitle(this, workDir.path(), boxes[key]->maxLength());
       if (!title.isEmpty()) {
         boxes[key]->setText(title);
         takeValues();

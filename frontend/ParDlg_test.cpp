@@ -687,6 +687,38 @@ class ParDlgTest : public QObject {
     if (key == "burnIn") QCOMPARE(s.burnIn, 100);
   }
 
+  void browsedFileNamesAreKeptWholeOrRefused_data() {
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("fits") << "ped_bc.txt"
+                          << "ped_bc"
+                          << "";
+    QTest::newRow("eight") << "pedBC1_2.txt"
+                           << "pedBC1_2"
+                           << "";
+    // Cutting these would pick another file (pedigree.txt) without a word.
+    QTest::newRow("too long") << "pedigree_bc.txt"
+                              << "pedigree"
+                              << "Please enter no more than 8 characters.";
+    QTest::newRow("too long, dated") << "pedBC1_2024.txt"
+                                     << "pedigree"
+                                     << "Please enter no more than 8 characters.";
+  }
+  void browsedFileNamesAreKeptWholeOrRefused() {
+    QFETCH(QString, picked);
+    QFETCH(QString, kept);
+    QFETCH(QString, message);
+    RecordingPrompter rec;
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
+    CParDlg dlg(nullptr, dir);
+    rec.fileAnswers << dir.filePath(picked);
+    dlg.button("browse:pedFile")->click();
+    QCOMPARE(dlg.box("pedFile")->text(), kept);
+    QCOMPARE(rec.messages, message.isEmpty() ? QStringList() : QStringList{message});
+  }
+
   void dialogWidgetWritesTheFileOnOk() {
     RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);

@@ -1,8 +1,12 @@
 #include "PlotExport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+
+#include "Folders.h"
+#include "Prompt.h"
 
 #if __has_include(<QSvgGenerator>)
 #include <QSvgGenerator>
@@ -19,12 +23,27 @@ QString plotImageFilter() {
 #endif
 }
 
-QString savePlotImage(QString path, QSize size, const PlotPainter& paint) {
-  QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix.isEmpty()) {
-    path += QStringLiteral(".png");
-    suffix = QStringLiteral("png");
-  }
+QString plotImagePath(const QString& path, const QString& chosenFilter) {
+  if (!QFileInfo(path).suffix().isEmpty()) return path;
+  if (chosenFilter.contains(QLatin1String("*.svg"))) return path + QStringLiteral(".svg");
+  return path + QStringLiteral(".png");
+}
+
+void exportPlot(QWidget* parent, const QString& name, QSize size, const PlotPainter& paint) {
+  QString filter;
+  const QString path = prompter().saveFileName(
+      parent, QStringLiteral("Save Image"),
+      QDir(exportFolder()).filePath(name + QStringLiteral(".png")), plotImageFilter(), &filter);
+  if (path.isEmpty()) return;
+  const QString msg = savePlotImage(path, size, paint, filter);
+  if (!msg.isEmpty()) return errorMessage(parent, msg);
+  rememberExportFolder(QFileInfo(plotImagePath(path, filter)).absolutePath());
+}
+
+QString savePlotImage(QString path, QSize size, const PlotPainter& paint,
+                      const QString& chosenFilter) {
+  path = plotImagePath(path, chosenFilter);
+  const QString suffix = QFileInfo(path).suffix().toLower();
   const QString failed = QStringLiteral("Unable to write the image file: ") +
                          QFileInfo(path).fileName() + QLatin1Char('!');
   if (suffix == QLatin1String("svg")) {

@@ -7,14 +7,25 @@
 #include <functional>
 
 class QPainter;
+class QWidget;
 
 // Paints a plot of the given size into the painter.
 using PlotPainter = std::function<void(QPainter&, QSize)>;
 
 // Writes the plot to path, choosing the format by its extension (".png" or
-// ".svg"; a path without extension gets ".png"). Returns the message to show
-// on failure, an empty string on success.
-QString savePlotImage(QString path, QSize size, const PlotPainter& paint);
+// ".svg"). A path without extension gets the one of the filter chosen in the
+// save dialog (".png" when none is given). Returns the message to show on
+// failure, an empty string on success.
+QString savePlotImage(QString path, QSize size, const PlotPainter& paint,
+                      const QString& chosenFilter = QString());
+
+// The path savePlotImage writes for path and the chosen filter.
+QString plotImagePath(const QString& path, const QString& chosenFilter);
+
+// Asks for an image file (starting in the remembered export folder), writes
+// the plot there on a white background and remembers the folder. name is
+// the suggested file name without extension. Failures are shown as messages.
+void exportPlot(QWidget* parent, const QString& name, QSize size, const PlotPainter& paint);
 
 // The filter offered by the save dialog.
 QString plotImageFilter();

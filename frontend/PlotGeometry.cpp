@@ -59,26 +59,31 @@ std::vector<double> niceTicks(double lo, double hi, int maxTicks) {
   return ticks;
 }
 
-void niceRange(const std::vector<double>& values, double& lo, double& hi, int maxTicks) {
-  lo = 0;
-  hi = 1;
+NiceAxis niceAxis(const std::vector<double>& values, int maxTicks) {
+  NiceAxis a;
   bool any = false;
   for (double v : values) {
     if (!std::isfinite(v)) continue;
-    if (!any) lo = hi = v;
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
+    if (!any) a.lo = a.hi = v;
+    a.lo = std::min(a.lo, v);
+    a.hi = std::max(a.hi, v);
     any = true;
   }
-  if (!any) return;
-  if (hi == lo) {
-    const double pad = lo == 0 ? 1 : std::fabs(lo) * 0.1;
-    lo -= pad;
-    hi += pad;
+  if (any && a.hi == a.lo) {
+    const double pad = a.lo == 0 ? 1 : std::fabs(a.lo) * 0.1;
+    a.lo -= pad;
+    a.hi += pad;
   }
-  const std::vector<double> t = niceTicks(lo, hi, maxTicks);
-  if (t.size() >= 2) {
-    lo = t.front();
-    hi = t.back();
+  a.ticks = niceTicks(a.lo, a.hi, maxTicks);
+  if (a.ticks.size() >= 2) {
+    a.lo = a.ticks.front();
+    a.hi = a.ticks.back();
   }
+  return a;
+}
+
+void niceRange(const std::vector<double>& values, double& lo, double& hi, int maxTicks) {
+  const NiceAxis a = niceAxis(values, maxTicks);
+  lo = a.lo;
+  hi = a.hi;
 }

@@ -42,3 +42,13 @@ std::vector<double> niceTicks(double lo, double hi, int maxTicks);
 // A data range for a trace: [min, max] widened to nice ticks; a flat series
 // gets a range around its value.
 void niceRange(const std::vector<double>& values, double& lo, double& hi, int maxTicks);
+
+// An axis over values: its range and the ticks drawn on it, found together so
+// that the first tick is the range's low end, the last its high end and none
+// lies outside (drawing ticks from a second tick search over the widened
+// range could choose another step and put a tick beyond the axis).
+struct NiceAxis {
+  double lo = 0, hi = 1;      // the axis range
+  std::vector<double> ticks;  // tick values from lo to hi, evenly spaced
+};
+NiceAxis niceAxis(const std::vector<double>& values, int maxTicks);

@@ -2,19 +2,59 @@
 
 #include <QPainter>
 #include <QPen>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "PlotGeometry.h"
 
 namespace {
 
+// The 16-colour table of the original drawing: black, blue, navy, lime,
+// green, cyan, teal, red, maroon, magenta, purple, yellow, olive, grey,
+// silver, white.
 const QColor kTable[16] = {
-    QColor(0, 0, 0),       QColor(0, 0, 255),     QColor(0, 0, 128),   QColor(0, 255, 0),
-    QColor(0, 128, 0),     QColor(0, 255, 255),   QColor(0, 128, 128), QColor(255, 0, 0),
-    QColor(128, 0, 0),     QColor(255, 0, 255),   QColor(128, 0, 128), QColor(255, 255, 0),
-    QColor(128, 128, 0),   QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
+    QColor(0, 0, 0),     QColor(0, 0, 255),     QColor(0, 0, 128),     QColor(0, 255, 0),
+    QColor(0, 128, 0),   QColor(0, 255, 255),   QColor(0, 128, 128),   QColor(255, 0, 0),
+    QColor(128, 0, 0),   QColor(255, 0, 255),   QColor(128, 0, 128),   QColor(255, 255, 0),
+    QColor(128, 128, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
 };
 
-QString tickText(double v) { return QString::number(v, 'g', 6); }
+// One colour per replication: the table's colours that stand out on white,
+// in table order, then further hues spread round the colour circle, darkened
+// until they stand out too.
+const std::vector<QColor>& replicationPalette() {
+  static const std::vector<QColor> palette = [] {
+    std::vector<QColor> p;
+    auto distinct = [&p](const QColor& c) {
+      for (const QColor& q : p) {
+        const int d = std::abs(q.red() - c.red()) + std::abs(q.green() - c.green()) +
+                      std::abs(q.blue() - c.blue());
+        if (d < 40) return false;
+      }
+      return true;
+    };
+    for (const QColor& c : kTable)
+      if (contrastOnWhite(c) >= 3 && distinct(c)) p.push_back(c);
+    for (int i = 0; p.size() < 100 && i < 2000; ++i) {
+      const double hue = std::fmod(0.11 + i * 0.618033988749895, 1.0);
+      const double sat = i % 3 == 0 ? 0.9 : i % 3 == 1 ? 0.65 : 1.0;
+      for (double val = 0.75; val >= 0.3; val -= 0.05) {
+        const QColor c = QColor::fromHsvF(static_cast<float>(hue), static_cast<float>(sat),
+                                          static_cast<float>(val));
+        if (contrastOnWhite(c) < 3 || !distinct(c)) continue;
+        p.push_back(c);
+        break;
+      }
+    }
+    return p;
+  }();
+  return palette;
+}
+
+QString tickText(double v) {
+  return QString::number(v, 'g', 6);
+}
 
 void drawCurve(QPainter& p, const PlotFrame& f, const std::vector<double>& v, int length, int top,
                const QColor& colour) {
@@ -48,14 +88,21 @@ void drawTicks(QPainter& p, const PlotFrame& f, int length, int top) {
   }
 }
 
-void drawLegend(QPainter& p, QSize size, const PlotFrame& f, int nRep) {
+int legendColumns(const QFontMetrics& fm, const PlotFrame& f) {
+  const int entryW = fm.horizontalAdvance(QStringLiteral("Rep 100")) + 26;
+  return std::max(1, (f.right - f.left) / std::max(entryW, 1));
+}
+
+// The legend sits above the plot area, right-aligned, filling rows from the
+// top; at y0 when it is given (not negative).
+void drawLegend(QPainter& p, QSize size, const PlotFrame& f, int nRep, int y0Given) {
   const QFontMetrics fm = p.fontMetrics();
   const int rowH = fm.height();
   const int entryW = fm.horizontalAdvance(QStringLiteral("Rep 100")) + 26;
-  const int cols = std::max(1, (f.right - f.left) / std::max(entryW, 1));
+  const int cols = legendColumns(fm, f);
   // Above the plot area, right-aligned, filling rows from the top.
   int x0 = f.right - std::min(cols, nRep) * entryW;
-  int y0 = std::max(2, f.top - ((nRep + cols - 1) / cols) * rowH - 4);
+  int y0 = y0Given >= 0 ? y0Given : std::max(2, f.top - ((nRep + cols - 1) / cols) * rowH - 4);
   (void)size;
   for (int r = 0; r < nRep; ++r) {
     const int x = x0 + (r % cols) * entryW;
@@ -69,7 +116,16 @@ void drawLegend(QPainter& p, QSize size, const PlotFrame& f, int nRep) {
 
 }  // namespace
 
-QColor replicationColour(int r) { return kTable[(std::max(r, 0) / 2) % 16]; }
+double contrastOnWhite(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  const double l = 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  return 1.05 / (l + 0.05);
+}
+
+QColor replicationColour(int r) {
+  const std::vector<QColor>& p = replicationPalette();
+  return p[static_cast<size_t>(std::max(r, 0)) % p.size()];
+}
 
 int viewTop(const PosteriorView& view) {
   if (!view.curves || view.curves->nRep < 1) return 15;
@@ -89,10 +145,35 @@ int paintPosterior(QPainter& p, QSize size, const PosteriorView& view, const QCo
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(QRect(0, 0, W, H), background);
-  const PlotFrame f = posteriorFrame(W, H);
+  PlotFrame f = posteriorFrame(W, H);
   const PosteriorCurves* c = view.curves;
   const int length = c ? c->length : std::max(view.length, 1);
   const int top = viewTop(view);
+  const QFontMetrics fm0 = p.fontMetrics();
+  int yTitleBase = -1, legendTop = -1;
+  if (view.figure) {
+    // A figure has no dialog controls around it: the axes start under the
+    // title, the y-axis title and (when all replications are drawn) the legend.
+    int head = 6;
+    if (!view.title.isEmpty()) head += fm0.height() + 6;
+    yTitleBase = head + fm0.ascent();
+    if (!view.yTitle.isEmpty()) head += fm0.height() + 4;
+    legendTop = head;
+    if (c && view.mode == PosteriorView::Mode::all && c->nRep > 0)
+      head += ((c->nRep + legendColumns(fm0, f) - 1) / legendColumns(fm0, f)) * fm0.height() + 4;
+    f.top = head + fm0.ascent() / 2;
+    f.base = H - 2 * fm0.height() - 12;
+    f.left = std::max(f.left, fm0.horizontalAdvance(QStringLiteral("100")) + 12);
+  }
+  if (!view.title.isEmpty()) {
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.save();
+    p.setFont(bold);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 4, W, fm0.height() + 4), Qt::AlignHCenter | Qt::AlignTop, view.title);
+    p.restore();
+  }
 
   p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   p.drawLine(f.left, f.base, f.right, f.base);
@@ -101,15 +182,24 @@ int paintPosterior(QPainter& p, QSize size, const PosteriorView& view, const QCo
   const QFontMetrics fm = p.fontMetrics();
   p.drawText(f.right - fm.horizontalAdvance(QStringLiteral("Linkage distance, cM")),
              f.base + 4 + fm.height() + fm.ascent() + 2, QStringLiteral("Linkage distance, cM"));
-  if (!view.yTitle.isEmpty()) p.drawText(f.left - 4, f.top - fm.descent() - 6, view.yTitle);
+  if (!view.yTitle.isEmpty())
+    p.drawText(f.left - 4, yTitleBase >= 0 ? yTitleBase : f.top - fm.descent() - 6, view.yTitle);
 
+  const bool drawn =
+      c && c->nRep > 0 &&
+      (view.mode != PosteriorView::Mode::single || (view.rep >= 0 && view.rep < c->nRep));
+  if (!drawn && !view.notice.isEmpty()) {
+    p.setPen(QColor(138, 75, 0));
+    p.drawText(QRect(f.left + 10, f.top, f.width() - 20, f.height()),
+               Qt::AlignCenter | Qt::TextWordWrap, view.notice);
+  }
   if (c && c->nRep > 0) {
     p.setClipRect(QRect(0, 0, W, H));
     switch (view.mode) {
       case PosteriorView::Mode::all:
         for (int r = 0; r < c->nRep; ++r)
           drawCurve(p, f, c->value[static_cast<size_t>(r)], length, top, replicationColour(r));
-        drawLegend(p, size, f, c->nRep);
+        drawLegend(p, size, f, c->nRep, legendTop);
         break;
       case PosteriorView::Mode::average:
         drawCurve(p, f, c->value.back(), length, top, QColor(0, 0, 255));

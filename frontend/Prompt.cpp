@@ -26,8 +26,8 @@ bool Prompter::question(QWidget* parent, const QString& caption, const QString& 
 }
 
 QString Prompter::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                               const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+                               const QString& filter, QString* selectedFilter) {
+  return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
 Prompter& prompter() {
@@ -47,8 +47,13 @@ QString fileTitle(const QString& path) {
   return QFileInfo(path).completeBaseName();
 }
 
-QString pickFileTitle(QWidget* parent, const QString& dir) {
-  return fileTitle(prompter().openFileName(parent, QStringLiteral("Open"), dir));
+QString pickFileTitle(QWidget* parent, const QString& dir, int maxLen) {
+  const QString title = fileTitle(prompter().openFileName(parent, QStringLiteral("Open"), dir));
+  if (maxLen > 0 && title.size() > maxLen) {
+    errorMessage(parent, QStringLiteral("Please enter no more than %1 characters.").arg(maxLen));
+    return QString();
+  }
+  return title;
 }
 
 RecordingPrompter::RecordingPrompter() {
@@ -64,8 +69,9 @@ void RecordingPrompter::message(QWidget*, const QString& caption, const QString&
   messages << text;
 }
 
-QString RecordingPrompter::openFileName(QWidget*, const QString&, const QString&) {
+QString RecordingPrompter::openFileName(QWidget*, const QString&, const QString& dir) {
   ++fileRequests;
+  fileDirs << dir;
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
@@ -74,7 +80,12 @@ bool RecordingPrompter::question(QWidget*, const QString&, const QString& text) 
   return answers.isEmpty() ? true : answers.takeFirst();
 }
 
-QString RecordingPrompter::saveFileName(QWidget*, const QString&, const QString&, const QString&) {
+QString RecordingPrompter::saveFileName(QWidget*, const QString&, const QString& dir,
+                                        const QString& filter, QString* selectedFilter) {
   ++fileRequests;
+  fileDirs << dir;
+  if (selectedFilter)
+    *selectedFilter = filterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
+                                              : filterAnswers.takeFirst();
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }

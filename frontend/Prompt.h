@@ -20,9 +20,10 @@ struct Prompter {
   // A yes/no question; true for yes.
   virtual bool question(QWidget* parent, const QString& caption, const QString& text);
   // The file-save dialog with a filter such as "PNG image (*.png)"; returns
-  // the chosen path, or an empty string when cancelled.
+  // the chosen path, or an empty string when cancelled. selectedFilter, when
+  // given, receives the filter the user chose.
   virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                               const QString& filter);
+                               const QString& filter, QString* selectedFilter = nullptr);
 };
 
 // The prompter in use; never null.
@@ -37,8 +38,11 @@ inline const QString kErrorCaption = QStringLiteral("Error Message");
 void errorMessage(QWidget* parent, const QString& text);
 
 // Lets the user pick a file; returns its title (the name without folder and
-// extension), or an empty string when cancelled.
-QString pickFileTitle(QWidget* parent, const QString& dir = QString());
+// extension), or an empty string when cancelled. With maxLen above 0, a title
+// longer than that is refused with the range message ("Please enter no more
+// than 8 characters.") and an empty string is returned, so the field keeps
+// its old value rather than a cut name that may be another file.
+QString pickFileTitle(QWidget* parent, const QString& dir = QString(), int maxLen = 0);
 
 // The title of a path: its file name without folder and extension.
 QString fileTitle(const QString& path);
@@ -51,14 +55,17 @@ struct RecordingPrompter : Prompter {
   void message(QWidget* parent, const QString& caption, const QString& text) override;
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir) override;
   bool question(QWidget* parent, const QString& caption, const QString& text) override;
-  // Answered from fileAnswers, like openFileName.
+  // Answered from fileAnswers, like openFileName; the chosen filter comes
+  // from filterAnswers (front first; the first filter when empty).
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                       const QString& filter) override;
+                       const QString& filter, QString* selectedFilter = nullptr) override;
 
-  QStringList captions;     // caption of every message, in order
-  QStringList messages;     // text of every message, in order
-  QStringList questions;    // text of every question, in order
-  QStringList fileAnswers;  // paths returned by openFileName, front first; empty = cancel
-  QList<bool> answers;      // answers to questions, front first; default yes
-  int fileRequests = 0;     // how many file dialogs were asked for
+  QStringList captions;       // caption of every message, in order
+  QStringList messages;       // text of every message, in order
+  QStringList questions;      // text of every question, in order
+  QStringList fileAnswers;    // paths returned by openFileName, front first; empty = cancel
+  QList<bool> answers;        // answers to questions, front first; default yes
+  QStringList filterAnswers;  // filters chosen in save dialogs, front first
+  QStringList fileDirs;       // the folder or path each file dialog started from
+  int fileRequests = 0;       // how many file dialogs were asked for
 };

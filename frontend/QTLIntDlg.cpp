@@ -42,22 +42,70 @@ CQTLIntDlg::CQTLIntDlg(QWidget* parent, const QDir& dir) : QDialog(parent), work
   setWindowTitle(QStringLiteral(
       "Graph for Location-wise Posterior QTL Intensity, QTL variance, and allele number"));
   build();
+  readSummary(true);
+}
+
+void CQTLIntDlg::readSummary(bool report) {
   AnalysisSummary summary;
   const QString msg = readAnalysisSummaryFile(workDir.path(), summary);
-  if (msg.isEmpty()) {
-    st.haveSummary = true;
+  st.haveSummary = msg.isEmpty();
+  if (st.haveSummary) {
     st.summary = summary;
-  } else {
+    st.chr = std::clamp(st.chr, 1, std::max(summary.nChr, 1));
+    if (!summary.varianceModel() && st.kind == GraphKind::variance) st.kind = GraphKind::intensity;
+  } else if (report) {
     errorMessage(this, msg);
   }
   showValues();
-  if (st.haveSummary) reload();
+  if (st.haveSummary) {
+    reload();
+  } else {
+    graphFileLoaded(st, 0);
+    notice->setText(graphNotice(st, QString()));
+    notice->setVisible(true);
+  }
   redraw();
+}
+
+void CQTLIntDlg::refresh() {
+  lastFailed.clear();
+  readSummary(false);
+  if (genomeDlg) genomeDlg->refresh();
+  if (resultsDlg) resultsDlg->refresh();
+}
+
+CResultsDlg* CQTLIntDlg::showResults() {
+  if (!resultsDlg) {
+    resultsDlg = new CResultsDlg(this, workDir);
+    resultsDlg->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  resultsDlg->show();
+  resultsDlg->raise();
+  return resultsDlg;
+}
+
+CGenomeDlg* CQTLIntDlg::showGenome() {
+  if (!genomeDlg) {
+    genomeDlg = new CGenomeDlg(this, workDir);
+    genomeDlg->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  genomeDlg->show();
+  genomeDlg->raise();
+  return genomeDlg;
+}
+
+QString CQTLIntDlg::noticeText() const {
+  return notice->text();
 }
 
 void CQTLIntDlg::build() {
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
+  notice = new QLabel(this);
+  notice->setWordWrap(true);
+  notice->setStyleSheet(QStringLiteral("color: #8a4b00;"));
+  notice->hide();
+  left->addWidget(notice);
   plotWidget = new PosteriorPlot(this);
   left->addWidget(plotWidget, 1);
   auto* axisRow = new QHBoxLayout;
@@ -107,6 +155,14 @@ void CQTLIntDlg::build() {
   panel->addWidget(allBox);
   panel->addWidget(avgBox);
   panel->addStretch();
+  auto* genome = new QPushButton(QStringLiteral("Genome-wide view..."), this);
+  genome->setAutoDefault(false);
+  panel->addWidget(genome);
+  connect(genome, &QPushButton::clicked, this, [this] { showGenome(); });
+  auto* results = new QPushButton(QStringLiteral("Results..."), this);
+  results->setAutoDefault(false);
+  panel->addWidget(results);
+  connect(results, &QPushButton::clicked, this, [this] { showResults(); });
   auto* save = new QPushButton(QStringLiteral("Save Image..."), this);
   save->setAutoDefault(false);
   panel->addWidget(save);
@@ -126,7 +182,8 @@ void CQTLIntDlg::build() {
   connect(repBox, &QSpinBox::valueChanged, this, [this](int v) {
     if (!showing) chooseRep(v);
   });
-  connect(kindIntensity, &QRadioButton::clicked, this, [this] { chooseKind(GraphKind::intensity); });
+  connect(kindIntensity, &QRadioButton::clicked, this,
+          [this] { chooseKind(GraphKind::intensity); });
   connect(kindVariance, &QRadioButton::clicked, this, [this] { chooseKind(GraphKind::variance); });
   connect(allBox, &QCheckBox::clicked, this, [this](bool on) { setShowAll(on); });
   connect(avgBox, &QCheckBox::clicked, this, [this](bool on) { setShowAverage(on); });
@@ -164,6 +221,10 @@ void CQTLIntDlg::reload() {
   const QString file = graphFileName(st);
   const QString msg = graphLoad(st, workDir.path(), data);
   loaded = msg.isEmpty();
+  graphFileLoaded(st, loaded ? data.nRep : 0);
+  notice->setText(graphNotice(st, msg));
+  notice->setVisible(!notice->text().isEmpty());
+  showValues();
   if (loaded) {
     lastFailed.clear();
     return;
@@ -176,14 +237,19 @@ void CQTLIntDlg::reload() {
 }
 
 void CQTLIntDlg::redraw() {
-  const PosteriorView view = graphView(st, curves());
+  PosteriorView view = graphView(st, curves());
+  view.notice = notice->text();
   plotWidget->setView(view);
   xEnd->setText(QString::number(loaded ? data.length : view.length));
   yTop->setText(QString::number(viewTop(view)));
 }
 
-QString CQTLIntDlg::xAxisEnd() const { return xEnd->text(); }
-QString CQTLIntDlg::yAxisTop() const { return yTop->text(); }
+QString CQTLIntDlg::xAxisEnd() const {
+  return xEnd->text();
+}
+QString CQTLIntDlg::yAxisTop() const {
+  return yTop->text();
+}
 
 void CQTLIntDlg::navChr(Nav nav) {
   graphNavChr(st, nav);
@@ -234,15 +300,9 @@ void CQTLIntDlg::setShowAverage(bool on) {
 }
 
 void CQTLIntDlg::saveImage() {
-  const QString path = prompter().saveFileName(
-      this, QStringLiteral("Save Image"),
-      workDir.filePath(QFileInfo(graphFileName(st)).completeBaseName() + QStringLiteral(".png")),
-      plotImageFilter());
-  if (path.isEmpty()) return;
-  const PosteriorView view = plotWidget->view();
-  const QColor bg = plotWidget->palette().color(QPalette::Window);
-  const QString msg = savePlotImage(path, plotWidget->size(), [&](QPainter& p, QSize size) {
-    paintPosterior(p, size, view, bg);
-  });
-  if (!msg.isEmpty()) errorMessage(this, msg);
+  PosteriorView view = plotWidget->view();
+  view.title = graphFigureTitle(st);
+  view.figure = true;
+  exportPlot(this, QFileInfo(graphFileName(st)).completeBaseName(), plotWidget->size(),
+             [&](QPainter& p, QSize size) { paintPosterior(p, size, view, Qt::white); });
 }

@@ -7,9 +7,12 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 
+#include "GenomeDlg.h"
 #include "GraphState.h"
 #include "PosteriorData.h"
+#include "ResultsDlg.h"
 
 class QCheckBox;
 class QLabel;
@@ -45,9 +48,18 @@ class CQTLIntDlg : public QDialog {
   void setShowAverage(bool on);
   // "Save Image...": asks for a file and writes the current graph to it.
   void saveImage();
+  // Reads "multAl_in.txt" and the posterior file again (after a run).
+  void refresh();
+  // Opens (or raises) the results view of the same folder.
+  CResultsDlg* showResults();
+  // Opens (or raises) the genome-wide view of the same folder.
+  CGenomeDlg* showGenome();
+  // The line over the plot that says what is missing.
+  QString noticeText() const;
 
  private:
   void build();
+  void readSummary(bool report);
   void showValues();
   void reload();
   void redraw();
@@ -66,4 +78,7 @@ class CQTLIntDlg : public QDialog {
   QRadioButton *kindIntensity = nullptr, *kindVariance = nullptr, *kindAllele = nullptr;
   QCheckBox *allBox = nullptr, *avgBox = nullptr;
   QLineEdit *xEnd = nullptr, *yTop = nullptr;
+  QLabel* notice = nullptr;  // what the graph cannot show
+  QPointer<CGenomeDlg> genomeDlg;
+  QPointer<CResultsDlg> resultsDlg;  // the results view, when open
 };

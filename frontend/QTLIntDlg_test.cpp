@@ -1,14 +1,20 @@
 // The posterior graphs dialog: enabling rules, loading, drawing and saving.
+#include "QTLIntDlg.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sstream>
 
+#include "Folders.h"
+#include "GenomeDlg.h"
 #include "PlotGeometry.h"
 #include "PosteriorPlot.h"
 #include "Prompt.h"
-#include "QTLIntDlg.h"
 
 namespace {
 
@@ -64,7 +70,178 @@ bool isColour(const QImage& img, int x, int y, const QColor& c) {
 class QTLIntDlgTest : public QObject {
   Q_OBJECT
 
+  QTemporaryDir settingsDir;
+
  private slots:
+  void initTestCase() {
+    // The remembered export folder goes to a settings folder of the test's own.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+  }
+
+  void everyReplicationHasItsOwnReadableColour() {
+    // The first colours of the original table stay where they are distinct.
+    QCOMPARE(replicationColour(0), QColor(0, 0, 0));
+    QCOMPARE(replicationColour(1), QColor(0, 0, 255));
+    QCOMPARE(replicationColour(2), QColor(0, 0, 128));
+    QSet<QRgb> seen;
+    for (int r = 0; r < 100; ++r) {
+      const QColor c = replicationColour(r);
+      QVERIFY2(contrastOnWhite(c) >= 3, qPrintable(QString("replication %1").arg(r + 1)));
+      seen.insert(c.rgb());
+    }
+    QCOMPARE(seen.size(), 100);
+    QVERIFY(!seen.contains(QColor(Qt::white).rgb()));
+    QVERIFY(!seen.contains(QColor(255, 255, 0).rgb()));
+  }
+
+  void replicationsComeFromTheResultFile_data() {
+    QTest::addColumn<int>("nMeta");  // what multAl_in.txt asks for
+    QTest::addColumn<int>("rowsInFile");
+    QTest::addColumn<QString>("notice");  // a part of the line over the plot
+    QTest::newRow("as asked") << 3 << 3 << "";
+    QTest::newRow("fewer, run cut short") << 3 << 2 << "holds 2 of the 3 replications";
+    QTest::newRow("more, settings changed")
+        << 2 << 3 << "holds 3 replications, multAl_in.txt asks for 2";
+    QTest::newRow("engine running") << 3 << 0 << "holds no replication";
+  }
+  void replicationsComeFromTheResultFile() {
+    QFETCH(int, nMeta);
+    QFETCH(int, rowsInFile);
+    QFETCH(QString, notice);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), analysisFile(nMeta));
+    writeFile(dir.filePath("qtI100_01.txt"), intensityFile(rowsInFile));
+    RecordingPrompter rec;
+    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(graphRepCount(dlg.state()), rowsInFile);
+    dlg.navRep(Nav::last);
+    QCOMPARE(dlg.state().rep, std::max(rowsInFile, 1));
+    if (notice.isEmpty())
+      QVERIFY(dlg.noticeText().isEmpty());
+    else
+      QVERIFY2(dlg.noticeText().contains(notice), qPrintable(dlg.noticeText()));
+    // The plot says it too when there is nothing to draw.
+    QCOMPARE(dlg.plot()->view().notice, dlg.noticeText());
+    // After a run the files are read again.
+    writeFile(dir.filePath("qtI100_01.txt"), intensityFile(nMeta));
+    dlg.refresh();
+    QCOMPARE(graphRepCount(dlg.state()), nMeta);
+    QVERIFY(dlg.noticeText().isEmpty());
+  }
+
+  void exportedFiguresAreWhiteTitledAndUseTheChosenFormat() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
+    writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
+    RecordingPrompter rec;
+    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    dlg.resize(800, 500);
+    dlg.navRep(Nav::next);
+    // No extension typed: the chosen filter decides.
+    rec.fileAnswers = QStringList{dir.filePath("drawing"), dir.filePath("picture")};
+    rec.filterAnswers = QStringList{"SVG drawing (*.svg)", "PNG image (*.png)"};
+    dlg.saveImage();
+    dlg.saveImage();
+    QVERIFY(rec.messages.isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath("drawing.png")));
+    QFile svg(dir.filePath("drawing.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray svgText = svg.readAll();
+    QVERIFY(svgText.contains("<svg"));
+    QVERIFY(svgText.contains("Chromosome 1, replication 2: Posterior QTL intensity per 100 cM"));
+    QImage png(dir.filePath("picture.png"));
+    QVERIFY(!png.isNull());
+    // White, not the window's grey, and the axes start near the top.
+    QCOMPARE(png.pixelColor(2, 2), QColor(Qt::white));
+    QCOMPARE(png.pixelColor(png.width() - 3, png.height() / 2), QColor(Qt::white));
+    int firstInk = -1;
+    for (int y = 0; y < png.height() && firstInk < 0; ++y)
+      for (int x = 0; x < png.width(); ++x)
+        if (png.pixelColor(x, y) != QColor(Qt::white)) {
+          firstInk = y;
+          break;
+        }
+    QVERIFY(firstInk >= 0 && firstInk < 20);
+    // The y axis reaches above a fifth of the height (the dialog's starts at a quarter).
+    bool axis = false;
+    for (int x = 0; x < png.width() / 4 && !axis; ++x)
+      axis = png.pixelColor(x, png.height() / 5) == QColor(Qt::black) &&
+             png.pixelColor(x, png.height() / 2) == QColor(Qt::black);
+    QVERIFY(axis);
+    // The next export starts in the folder of the last one.
+    QCOMPARE(QDir(exportFolder()).canonicalPath(), QDir(dir.path()).canonicalPath());
+    rec.fileAnswers = QStringList{QString()};
+    dlg.saveImage();
+    QVERIFY(rec.fileDirs.last().startsWith(dir.path()));
+  }
+
+  void genomeViewDrawsAllChromosomesOnOneScale() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), analysisFile(2));
+    writeFile(dir.filePath("qtI100_01.txt"), intensityFile(2));
+    // Chromosome 2 (60 cM): the second replication holds 70 in every bin.
+    QByteArray chr2 = " aType";
+    for (int x = 1; x <= 59; x += 2) chr2 += "  " + QByteArray::number(x) + "cM";
+    chr2 += "\n     1";
+    for (int j = 0; j < 30; ++j) chr2 += "  1";
+    chr2 += "\n     1";
+    for (int j = 0; j < 30; ++j) chr2 += "  70";
+    chr2 += "\n";
+    writeFile(dir.filePath("qtI100_02.txt"), chr2);
+    writeFile(dir.filePath("genome.txt"),
+              "   1   1   1M__1       0\n   2   1   1M__2      50\n   3   1   1M__3     100\n"
+              "   4   2   2M__1       0\n   5   2   2M__2      60\n -999\n");
+    RecordingPrompter rec;
+    CQTLIntDlg graphs(nullptr, QDir(dir.path()));
+    CGenomeDlg* dlg = graphs.showGenome();
+    QCOMPARE(dlg->replications(), 2);
+    QCOMPARE(dlg->curves().markers, (std::vector<std::vector<double>>{{0, 50, 100}, {0, 60}}));
+    QVERIFY(dlg->noticeText().isEmpty());
+    GenomeView v = dlg->plot()->view();
+    QCOMPARE(genomeTop(v), 60);  // replication 1: chromosome 1's 49 sets the scale
+    writeFile(dir.filePath("qtI100_02.txt"), chr2);
+    dlg->chooseRep(2);
+    v = dlg->plot()->view();
+    QCOMPARE(genomeTop(v), 100);  // chromosome 1's 98 sets it for both
+    dlg->setAverage(true);
+    QCOMPARE(genomeTop(dlg->plot()->view()), 75);  // chromosome 1: 1.5j up to 73.5
+    // Chromosomes follow each other left to right with a gap.
+    const GenomeAxis axis = genomeAxis(dlg->curves());
+    QCOMPARE(axis.length, (std::vector<int>{100, 60}));
+    QCOMPARE(axis.start[0], 0.0);
+    QVERIFY(axis.start[1] > 100);
+    QVERIFY(axis.total > axis.start[1] + 59);
+    // A missing file is named.
+    QFile::remove(dir.filePath("qtI100_02.txt"));
+    dlg->refresh();
+    QVERIFY(dlg->noticeText().contains("qtI100_02.txt"));
+    QVERIFY(rec.messages.isEmpty());
+  }
+
+  void genomeFileMarkerPositions_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("markersOnChr1");
+    QTest::newRow("ended by -999")
+        << QByteArray("1 1 a 0\n2 1 b 12.5\n -999\n3 1 c 20\n") << true << 2;
+    QTest::newRow("end of file") << QByteArray("1 1 a 0\n\n2 1 b 5\n") << true << 2;
+    QTest::newRow("chromosome out of range ignored")
+        << QByteArray("1 7 a 0\n2 1 b 5\n") << true << 1;
+    QTest::newRow("bad position") << QByteArray("1 1 a x\n") << false << 0;
+    QTest::newRow("short line") << QByteArray("1 1\n") << false << 0;
+  }
+  void genomeFileMarkerPositions() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, ok);
+    QFETCH(int, markersOnChr1);
+    std::istringstream in(text.toStdString());
+    std::vector<std::vector<double>> pos;
+    QCOMPARE(readMarkerPositions(in, 2, pos).isEmpty(), ok);
+    if (ok) QCOMPARE(int(pos[0].size()), markersOnChr1);
+  }
+
   void enablingRules_data() {
     QTest::addColumn<int>("nChr");
     QTest::addColumn<int>("nRep");
@@ -163,8 +340,9 @@ class QTLIntDlgTest : public QObject {
     QTemporaryDir dir;
     RecordingPrompter rec;
     CQTLIntDlg dlg(nullptr, QDir(dir.path()));
-    QCOMPARE(rec.messages,
-             QStringList{QStringLiteral("The analysis parameter file is not found: multAl_in.txt!")});
+    QCOMPARE(
+        rec.messages,
+        QStringList{QStringLiteral("The analysis parameter file is not found: multAl_in.txt!")});
     const GraphEnabling e = dlg.enabling();
     QVERIFY(!e.chrControls && !e.repControls && !e.intensityKind && !e.showAll);
   }

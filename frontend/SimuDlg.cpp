@@ -129,8 +129,8 @@ void CSimuDlg::build() {
   progeny = new QComboBox(files);
   progeny->setEditable(true);
   progeny->setInsertPolicy(QComboBox::NoInsert);
-  progeny->addItems({QString(), QStringLiteral("BC1"), QStringLiteral("BC2"),
-                     QStringLiteral("DHL"), QStringLiteral("F2")});
+  progeny->addItems({QString(), QStringLiteral("BC1"), QStringLiteral("BC2"), QStringLiteral("DHL"),
+                     QStringLiteral("F2")});
   fg->addWidget(progeny, row, 1);
   left->addWidget(files);
 
@@ -156,20 +156,30 @@ void CSimuDlg::build() {
     checks.insert(key, c);
     return c;
   };
-  ag->addWidget(addCheck(QStringLiteral("randomAlleles"), QStringLiteral("Random sample QTL alleles")), 0, 0, 1, 3);
-  ag->addWidget(addCheck(QStringLiteral("alValFromFile"), QStringLiteral("Set allelic values in file")), 1, 0, 1, 3);
+  ag->addWidget(
+      addCheck(QStringLiteral("randomAlleles"), QStringLiteral("Random sample QTL alleles")), 0, 0,
+      1, 3);
+  ag->addWidget(
+      addCheck(QStringLiteral("alValFromFile"), QStringLiteral("Set allelic values in file")), 1, 0,
+      1, 3);
   auto* alValLabel = new QLabel(QStringLiteral("=>File name:"), alleles);
   ag->addWidget(alValLabel, 2, 0);
   ag->addWidget(addBox(QStringLiteral("alValFile")), 2, 1);
   ag->addWidget(addButton(QStringLiteral("browsealValFile"), QStringLiteral("...")), 2, 2);
-  alValWidgets = {alValLabel, box(QStringLiteral("alValFile")), button(QStringLiteral("browsealValFile"))};
-  ag->addWidget(addCheck(QStringLiteral("alConfFromFile"), QStringLiteral("Allele configuration set in file")), 3, 0, 1, 3);
+  alValWidgets = {alValLabel, box(QStringLiteral("alValFile")),
+                  button(QStringLiteral("browsealValFile"))};
+  ag->addWidget(addCheck(QStringLiteral("alConfFromFile"),
+                         QStringLiteral("Allele configuration set in file")),
+                3, 0, 1, 3);
   auto* alConfLabel = new QLabel(QStringLiteral("=>File name:"), alleles);
   ag->addWidget(alConfLabel, 4, 0);
   ag->addWidget(addBox(QStringLiteral("alConfFile")), 4, 1);
   ag->addWidget(addButton(QStringLiteral("browsealConfFile"), QStringLiteral("...")), 4, 2);
-  alConfWidgets = {alConfLabel, box(QStringLiteral("alConfFile")), button(QStringLiteral("browsealConfFile"))};
-  ag->addWidget(addCheck(QStringLiteral("saveLogs"), QStringLiteral("Save log files for simulation data")), 5, 0, 1, 3);
+  alConfWidgets = {alConfLabel, box(QStringLiteral("alConfFile")),
+                   button(QStringLiteral("browsealConfFile"))};
+  ag->addWidget(
+      addCheck(QStringLiteral("saveLogs"), QStringLiteral("Save log files for simulation data")), 5,
+      0, 1, 3);
   left->addWidget(alleles);
   columns->addLayout(left);
 
@@ -288,10 +298,10 @@ void CSimuDlg::wire() {
     const QString msg = confirmQtl(st);
     if (!msg.isEmpty()) errorMessage(this, msg);
   });
-  for (const QString& key : {QStringLiteral("genomeFile"), QStringLiteral("f1File"),
-                             QStringLiteral("markerFile"), QStringLiteral("traitFile"),
-                             QStringLiteral("pedigreeFile"), QStringLiteral("alValFile"),
-                             QStringLiteral("alConfFile")})
+  for (const QString& key :
+       {QStringLiteral("genomeFile"), QStringLiteral("f1File"), QStringLiteral("markerFile"),
+        QStringLiteral("traitFile"), QStringLiteral("pedigreeFile"), QStringLiteral("alValFile"),
+        QStringLiteral("alConfFile")})
     connect(button(QStringLiteral("browse") + key), &QPushButton::clicked, this,
             [this, key] { browse(key); });
   connect(check(QStringLiteral("alValFromFile")), &QCheckBox::clicked, this, [this](bool on) {
@@ -356,12 +366,9 @@ void CSimuDlg::showValues() {
 }
 
 void CSimuDlg::browse(const QString& key) {
-  const QString title = pickFileTitle(this, workDir.path());
-  if (!title.isEmpty()) {
-    box(key)->setText(key == QLatin1String("alValFile") || key == QLatin1String("alConfFile")
-                          ? title
-                          : title.left(8));
-  }
+  const bool unlimited = key == QLatin1String("alValFile") || key == QLatin1String("alConfFile");
+  const QString title = pickFileTitle(this, workDir.path(), unlimited ? 0 : 8);
+  if (!title.isEmpty()) box(key)->setText(title);
   takeValues(true);
   // The pedigree's header is read again whether or not a file was chosen.
   if (key == QLatin1String("pedigreeFile")) pedigreeNameChanged(st, workDir.path());

@@ -1,5 +1,7 @@
 // The simulation dialog's widgets: what they show, when navigation is
 // enabled, and a whole Ok typed through the controls.
+#include "SimuDlg.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QtTest>
 
 #include "Prompt.h"
-#include "SimuDlg.h"
 
 namespace {
 
@@ -99,6 +100,25 @@ class SimuDlgTest : public QObject {
     QFile ped(dir.filePath("pedigree.txt"));
     QVERIFY(ped.open(QIODevice::ReadOnly));
     QCOMPARE(ped.readLine(), QByteArray("Type_of_inbred_cross          F2\n"));
+  }
+
+  void browsedNamesAreKeptWholeOrRefused() {
+    QTemporaryDir dir;
+    RecordingPrompter rec;
+    CSimuDlg dlg(nullptr, QDir(dir.path()));
+    const QString before = dlg.box("pedigreeFile")->text();
+    rec.fileAnswers << dir.filePath("pedigree_bc.txt") << dir.filePath("ped_bc.txt")
+                    << dir.filePath("allele_values_2024.txt");
+    dlg.button("browsepedigreeFile")->click();
+    QCOMPARE(dlg.box("pedigreeFile")->text(), before);
+    QCOMPARE(rec.messages, QStringList{"Please enter no more than 8 characters."});
+    dlg.button("browsepedigreeFile")->click();
+    QCOMPARE(dlg.box("pedigreeFile")->text(), QStringLiteral("ped_bc"));
+    // The allele files have no length limit.
+    dlg.check("alValFromFile")->click();
+    dlg.button("browsealValFile")->click();
+    QCOMPARE(dlg.box("alValFile")->text(), QStringLiteral("allele_values_2024"));
+    QCOMPARE(rec.messages.size(), 1);
   }
 };
 

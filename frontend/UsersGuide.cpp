@@ -26,7 +26,8 @@ layout can be turned into a ready working folder with `ormandel import-rqtl`
 
 Use **File > Working Folder...** (or start Vellamy with the folder as its
 argument). Every file below is read and written there. The status bar shows the
-folder in use.
+folder in use. Vellamy remembers it: the next session starts in the same folder
+unless another one is given as the argument.
 
 ## 2. Prepare a pedigree
 
@@ -78,8 +79,27 @@ later. **Ok** writes `multAl_in.txt`.
 ## 5. Run the analysis
 
 **QTL analysis > MCMC analysis** starts `Tamsell` in a console window inside
-Vellamy. It reports its progress and asks for an answer at the end; type it in
-the window. The results are written to the working folder:
+Vellamy. When the working folder already holds the results of an earlier
+analysis, Vellamy asks first, because the new run replaces them.
+
+The console window is the run monitor:
+
+- the engine's output, wrapped so that every line starts at the left edge;
+- a progress line and bar, "meta-run i of R, iteration x of N" (burn-in
+  included) with the time left, estimated from the settings and the time
+  taken so far;
+- the question the program waits at, always in view, with buttons for its
+  answers (for example **Yes (y)** at "End the program now (y/n)?"); other
+  answers, such as numbers, are typed into the input line;
+- at the end, how the program ended: "Tamsell finished successfully." in
+  green, or in red the fatal message (a missing or malformed file, an
+  invalid setting).
+
+
+While a program runs, the status bar says so and the commands that would
+start another run or change the parameter files are disabled. When the run
+ends, open graph windows read their files again. The results are written to
+the working folder:
 
 - `qtI100_01.txt`, `qtI100_02.txt`, ...: the posterior QTL intensity along
   each chromosome, one line per replication (meta-run);
@@ -99,12 +119,24 @@ variance, in per cent of the total variance) along one chromosome.
   graph** draws their mean. Replications that agree point at a real QTL.
 - The intensity is the expected number of QTL per 100 cM: a peak well above
   the rest of the chromosome marks a likely QTL position.
-- **Save Image...** writes the graph as a PNG picture or an SVG drawing.
+- Every replication has its own colour, readable on white.
+- The replications are those the result file holds. When it holds fewer than
+  `multAl_in.txt` asks for (a run cut short, or one still going on), or more
+  (the settings changed since), a line over the graph says so.
+- **Save Image...** writes the graph as a PNG picture or an SVG drawing, as
+  the chosen file type says, on a white background with a title naming the
+  chromosome, the replication and the quantity. The folder of the last image
+  is offered next time, also in later sessions.
+- **Genome-wide view...** draws all chromosomes side by side on one scale,
+  with the chromosome boundaries and the marker positions of the genome file
+  ticked under the axis, for one replication or their average.
+
 
 ## 7. Look at the chains
 
 **QTL analysis > Markov chains** plots one sampled parameter against the
-saved-sample number, in blue, with its running mean in red. Type the chain
+saved-sample number, in blue, over its running mean in red. "QTL variance" is
+the square of the standard deviation `Sig(q)` that the chain file holds. Type the chain
 file's base name (for example `mix_00M1`) or use **Browse**, then choose the
 parameter: family means (analysis without QTL), QTL positions, QTL variances,
 numbers of alleles, founder allele values, or residual variances. Choices the
@@ -113,6 +145,25 @@ families or founders.
 
 A chain that wanders without settling, or whose running mean still drifts at
 the end, needs a longer burn-in or more iterations.
+
+## 8. Read the results
+
+**Results...** in the posterior graphs window summarises the analysis of the
+working folder (the same report as `ormandel report`):
+
+- the QTL regions, each with its chromosome, span, mode, interval, posterior
+  probability against the prior, Bayes factor (2 ln BF), number of alleles
+  and variance;
+- the posterior of the number of QTL against its prior;
+- for the chosen region, the founder effects with their intervals and the
+  founder-sharing heat map (the probability that two founders carry the same
+  allele);
+- the convergence verdict, in green when the chains agree, otherwise what to
+  run longer.
+
+**Save report...** writes the report folder (tables, `summary.json` and
+`report.html`).
+
 )guide";
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "Folders.h"
 #include "MainFrm.h"
 
 CVellamyApp::CVellamyApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -20,6 +21,12 @@ bool CVellamyApp::initInstance() {
 }
 
 void applyArguments(CMainFrame& frame, const QStringList& args) {
+  bool folderGiven = false;
+  for (const QString& arg : args)
+    if (QFileInfo(arg).isDir()) folderGiven = true;
+  // Without a folder on the command line the last session's folder is used.
+  if (!folderGiven && !rememberedWorkFolder().isEmpty())
+    frame.setWorkingFolder(rememberedWorkFolder());
   for (const QString& arg : args) {
     if (QFileInfo(arg).isDir())
       frame.setWorkingFolder(arg);

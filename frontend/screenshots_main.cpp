@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QProcess>
 #include <cstdio>
 
+#include "ConsoleWnd.h"
 #include "MainFrm.h"
 #include "MarkovDlg.h"
 #include "ParDlg.h"
@@ -55,10 +57,28 @@ int main(int argc, char** argv) {
     CQTLIntDlg graphs(&frame);
     graphs.setShowAll(true);
     ok = grab(graphs, out, QStringLiteral("vellamy-posterior-graph.png")) && ok;
+    graphs.showGenome()->setAverage(true);
+    ok = grab(*graphs.showGenome(), out, QStringLiteral("vellamy-genome-view.png")) && ok;
+    ok = grab(*graphs.showResults(), out, QStringLiteral("vellamy-results-view.png")) && ok;
     CMarkovDlg chains(&frame);
     chains.setFileName(QStringLiteral("mix_00M1"));
     chains.chooseParam(ChainParam::qtlPosition);
     ok = grab(chains, out, QStringLiteral("vellamy-chain-viewer.png")) && ok;
+  }
+  {
+    // The engine in its console window, shown at its end prompt.
+    RecordingPrompter quiet;
+    CConsoleWnd* wnd = frame.launch(QStringLiteral("Tamsell"));
+    QProcess* proc = wnd ? wnd->process() : nullptr;
+    while (proc && proc->state() != QProcess::NotRunning && wnd->promptText().isEmpty() &&
+           proc->waitForReadyRead(60000))
+      QApplication::processEvents();
+    QApplication::processEvents();
+    if (wnd) ok = grab(*wnd, out, QStringLiteral("vellamy-run-monitor.png")) && ok;
+    if (wnd && wnd->running()) {
+      wnd->sendLine(QStringLiteral("y"));
+      proc->waitForFinished(30000);
+    }
   }
   return ok ? 0 : 1;
 }

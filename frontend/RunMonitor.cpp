@@ -1,0 +1,172 @@
+#include "RunMonitor.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "AnalysisSummary.h"
+
+RunPlan runPlan(const AnalysisSummary& s) {
+  RunPlan p;
+  p.known = s.nMeta > 0 && s.thin > 0;
+  p.nMeta = s.nMeta;
+  p.burnIn = s.burnIn;
+  p.nIter = s.nIter;
+  p.thin = std::max(s.thin, 1);
+  for (int t = 0; t < 3; ++t)
+    if (s.aTypeOn[t] != 0) p.types.push_back(t);
+  return p;
+}
+
+namespace {
+
+bool isWhole(const QString& t, long long& v) {
+  bool ok = false;
+  v = t.toLongLong(&ok);
+  return ok && !t.startsWith(QLatin1Char('+'));
+}
+
+}  // namespace
+
+void RunTracker::feed(const QString& text) {
+  QString all = pending + text;
+  pending.clear();
+  int start = -1;
+  for (int i = 0; i < all.size(); ++i) {
+    if (all[i].isSpace()) {
+      if (start >= 0) token(all.mid(start, i - start));
+      start = -1;
+    } else if (start < 0) {
+      start = i;
+    }
+  }
+  if (start >= 0) pending = all.mid(start);
+}
+
+void RunTracker::token(const QString& t) {
+  RunProgress& p = progress_;
+  const QString prev = lastWord;
+  lastWord = t;
+  if (prev == QLatin1String("Input") && t == QLatin1String("data")) {
+    ++p.meta;
+    p.typeIndex = -1;
+    p.aType = -1;
+    p.done = 0;
+    p.burnIn = true;
+    ticks = 0;
+    return;
+  }
+  if (prev == QLatin1String("iterations") && t == QLatin1String("done.")) {
+    p.finished = true;
+    return;
+  }
+  long long v = 0;
+  if (prev == QLatin1String("aType=") && isWhole(t, v)) {
+    ++p.typeIndex;
+    p.aType = static_cast<int>(v);
+    p.done = 0;
+    p.burnIn = true;
+    ticks = 0;
+    lastWord = QStringLiteral("aType-value");
+    return;
+  }
+  if (p.typeIndex < 0 || p.finished || !isWhole(t, v)) return;
+  // A progress tick of the running analysis.
+  ++ticks;
+  const long long thin = std::max(plan_.thin, 1);
+  const long long burnTicks = plan_.known ? (plan_.burnIn + thin - 1) / thin : 0;
+  if (plan_.known && ticks <= burnTicks) {
+    p.burnIn = true;
+    p.done = (ticks - 1) * thin + 1;
+  } else {
+    p.burnIn = false;
+    p.done = plan_.burnIn + v * thin + 1;
+  }
+  if (plan_.known) p.done = std::min(p.done, plan_.perAnalysis());
+}
+
+double RunTracker::fraction() const {
+  const RunProgress& p = progress_;
+  if (!plan_.known || plan_.types.empty() || plan_.perAnalysis() <= 0) return -1;
+  if (p.finished) return 1;
+  const double per = static_cast<double>(plan_.perAnalysis());
+  const double total = per * plan_.nMeta * static_cast<double>(plan_.types.size());
+  if (p.meta < 1) return 0;
+  const double before = (static_cast<double>(p.meta - 1) * static_cast<double>(plan_.types.size()) +
+                         std::max(p.typeIndex, 0)) *
+                        per;
+  const double now = p.typeIndex < 0 ? 0 : static_cast<double>(p.done);
+  return std::clamp((before + now) / total, 0.0, 1.0);
+}
+
+QString progressText(const RunTracker& t) {
+  const RunProgress& p = t.progress();
+  const RunPlan& plan = t.plan();
+  if (p.finished) return QStringLiteral("all meta-runs done");
+  if (p.meta < 1) return {};
+  QString s = plan.known ? QStringLiteral("meta-run %1 of %2").arg(p.meta).arg(plan.nMeta)
+                         : QStringLiteral("meta-run %1").arg(p.meta);
+  if (p.typeIndex < 0) return s + QStringLiteral(", reading the data");
+  if (plan.types.size() > 1) s += QStringLiteral(", analysis type %1").arg(p.aType);
+  if (!plan.known) return s;
+  s += QStringLiteral(", iteration %1 of %2").arg(p.done).arg(plan.perAnalysis());
+  if (p.burnIn) s += QStringLiteral(" (burn-in)");
+  return s;
+}
+
+QString timeLeftText(double fraction, long long elapsedMs) {
+  if (fraction < 0.01 || fraction >= 1 || elapsedMs < 2000) return {};
+  const long long left = static_cast<long long>(elapsedMs * (1 - fraction) / fraction / 1000 + 0.5);
+  if (left < 60) return QStringLiteral("about %1 s left").arg(left);
+  if (left < 3600)
+    return QStringLiteral("about %1 min %2 s left")
+        .arg(left / 60)
+        .arg(left % 60, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("about %1 h %2 min left")
+      .arg(left / 3600)
+      .arg((left % 3600) / 60, 2, 10, QLatin1Char('0'));
+}
+
+PromptAnswers promptAnswers(const QString& output) {
+  PromptAnswers a;
+  const int nl = output.lastIndexOf(QLatin1Char('\n'));
+  const QString tail = output.mid(nl + 1).trimmed();
+  if (tail.isEmpty()) return a;
+  const bool asks = tail.endsWith(QLatin1Char('?')) || tail.endsWith(QLatin1Char(':')) ||
+                    tail.contains(QLatin1String("re-enter"), Qt::CaseInsensitive);
+  if (!asks) return a;
+  a.prompt = tail;
+  const QPair<QString, QString> yes{QStringLiteral("Yes (y)"), QStringLiteral("y")};
+  const QPair<QString, QString> no{QStringLiteral("No (n)"), QStringLiteral("n")};
+  if (tail.contains(QLatin1String("(y/n)")) || tail.endsWith(QLatin1String("now?")))
+    a.buttons = {yes, no};
+  else if (tail.contains(QLatin1String("Press 'y'")))
+    a.buttons = {{QStringLiteral("End (y)"), QStringLiteral("y")}};
+  return a;
+}
+
+QString fatalMessage(const QString& output) {
+  const int quit = output.lastIndexOf(QLatin1String("Quit the program now?"));
+  if (quit < 0) return {};
+  const QStringList lines = output.left(quit).split(QLatin1Char('\n'));
+  for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+    if (!it->trimmed().isEmpty()) return it->trimmed();
+  return {};
+}
+
+QString exitStatusText(const QString& program, int exitCode, bool crashed, const QString& output) {
+  if (crashed) return QStringLiteral("%1 stopped unexpectedly.").arg(program);
+  if (exitCode == 0) return QStringLiteral("%1 finished successfully.").arg(program);
+  const QString msg = fatalMessage(output);
+  if (!msg.isEmpty()) return QStringLiteral("%1 stopped with an error: %2").arg(program, msg);
+  return QStringLiteral("%1 stopped with exit status %2.").arg(program).arg(exitCode);
+}
+
+QStringList existingResults(const QString& dir) {
+  static const QRegularExpression pattern(QStringLiteral(
+      R"(^(acceptRate\.txt|qtI100_\d+\.txt|qtlVar_\d+\.txt|mix_\d+M\d+\.txt|MCerr_\d+\.txt)$)"));
+  QStringList found;
+  for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name))
+    if (pattern.match(name).hasMatch()) found << name;
+  return found;
+}
