@@ -29,7 +29,8 @@ struct Spec {
   std::vector<std::pair<int, double>> qtl{{0, 30.0}, {0, 70.0}, {1, 20.0}};  // chr, cM
   int nAl = 2;  // alleles per QTL (type 1)
   double sigQ = 1.0;
-  double missingRate = 0.0;  // share of missing marker cells
+  double missingRate = 0.0;         // share of missing marker cells
+  bool missingReadAsEight = false;  // missing cells hold '8', as the reader leaves them
   bool singleVar = true;
   int mcmcType = 1;
   int seed = -11;  // seeds the data and the chain
@@ -167,7 +168,10 @@ inline void build(TestChain& s, const Spec& sp) {
       for (int i = 0; i < sp.nInd; ++i) {
         fam.geno[m][i] =
             static_cast<char>('0' + allowedCode(sp.crossType, numerics::unifDraw(data)));
-        if (numerics::unifDraw(data) < sp.missingRate) fam.missFlag[m][i] = 7;
+        if (numerics::unifDraw(data) < sp.missingRate) {
+          fam.missFlag[m][i] = 7;
+          if (sp.missingReadAsEight) fam.geno[m][i] = '8';
+        }
       }
     }
   }
