@@ -23,6 +23,8 @@
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/ownedchain.h"
+#include "engine/moves/sweep.h"
 #include "simulator/brackwen.h"
 
 namespace {
@@ -115,18 +117,7 @@ void simulate(const Shape& sh, const fs::path& dir) {
 
 // A chain started on one simulated data set, with the settings of a
 // multi-allelic Metropolis-Hastings analysis.
-struct Bench {
-  AnalysisSettings set;
-  GenomeMap genome;
-  Pedigree ped;
-  std::vector<FamilyData> fams;
-  SamplerState st;
-  MoveScratch scratch;
-  numerics::Rng rng;
-  std::ostringstream console;
-
-  Chain chain() { return Chain{set, genome, ped, fams, st, scratch, rng, console, 1}; }
-};
+using Bench = OwnedChain;
 
 std::unique_ptr<Bench> load(const Shape& sh) {
   const fs::path dir = fs::temp_directory_path() / ("ormandel_bench_" + std::string(sh.name) + "_" +
@@ -193,32 +184,24 @@ std::unique_ptr<Bench> load(const Shape& sh) {
     fam.parent1 = b->ped.parent1[f];
     fam.parent2 = b->ped.parent2[f];
     fam.nMarkPerChr = set.nMarkPerChr;
-    if (!readFamily(set.crossType, b->genome, b->ped, f, names, dir, src, fam, b->console).ok())
+    if (!readFamily(set.crossType, b->genome, b->ped, f, names, dir, src, fam, b->out).ok())
       throw std::runtime_error("family");
     fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
   }
   fs::remove_all(dir);
 
   b->rng.seed = set.seed;
-  b->rng.messages = &b->console;
+  b->rng.messages = &b->out;
   initChain(set, 1, b->genome, b->ped, b->fams, b->st, b->rng);
   sizeScratch(b->scratch, b->ped, b->genome, b->fams);
   return b;
 }
 
 // One sweep of the multi-allelic Metropolis-Hastings analysis, in the
-// driver's order.
+// driver's schedule.
 void sweep(Bench& b) {
   Chain ch = b.chain();
-  SamplerState& st = b.st;
-  chngConf(ch);
-  updQVar(ch);
-  updAlVal(ch);
-  refreshParVal(b.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
-  updQPos(ch);
-  updMeans(ch);
-  updfVar(ch);
-  chngQtlNum(ch);
+  runSweep(ch);
 }
 
 void BM_Sweep(benchmark::State& state) {

@@ -60,13 +60,13 @@ struct Pedigree {
 // One mapping family: its data as read for this meta-run and its part of the
 // chain state (famMean, famVar, logL, qtlGeno, imputed geno).
 struct FamilyData {
-  int nInd = 0;      // progeny with an observed trait value
-  int parent1 = 0;   // founder index of the F1's first parent
-  int parent2 = 0;   // founder index of the F1's second parent
-  int nMark = 0;     // markers informative in this family (F1 heterozygous)
-  double famMean = 0.0;  // family mean; starts as the trait average, then sampled
-  double famVar = 0.0;   // residual variance; starts as the sample variance, then sampled
-  double logL = 0.0;     // cached log likelihood under the current chain state
+  int nInd = 0;                  // progeny with an observed trait value
+  int parent1 = 0;               // founder index of the F1's first parent
+  int parent2 = 0;               // founder index of the F1's second parent
+  int nMark = 0;                 // markers informative in this family (F1 heterozygous)
+  double famMean = 0.0;          // family mean; starts as the trait average, then sampled
+  double famVar = 0.0;           // residual variance; starts as the sample variance, then sampled
+  double logL = 0.0;             // cached log likelihood under the current chain state
   std::vector<int> markChr;      // [nMark] chromosome of each informative marker
   std::vector<int> nMarkPerChr;  // [nChr] informative markers per chromosome
   std::vector<int> markFirst;    // [nChr+1] index of the first informative marker of each
@@ -80,39 +80,41 @@ struct FamilyData {
 
 // Allele bookkeeping of one QTL slot. Labels run 0 .. nPar-1.
 struct AlleleTable {
-  std::vector<int> alInUse;   // [nPar+1] labels in use in positions 0..nAl-1, then -1
-  std::vector<int> alFree;    // [nPar+1] free labels in positions 0..nPar-nAl-1, then -1;
-                              // used as a stack (births take the last entry)
-  std::vector<int> nParOfAl;  // [nPar+1] founders carrying each label (0 when unused)
-  Table<int> parOfAl;         // [nPar+1][nPar+1] parOfAl[k][a]: the k-th founder carrying
-                              // label a, k < nParOfAl[a]; -1 elsewhere. Note the index order.
-  std::vector<double> avpSum; // [nPar] sum over saved samples of centred founder values
+  std::vector<int> alInUse;    // [nPar+1] labels in use in positions 0..nAl-1, then -1
+  std::vector<int> alFree;     // [nPar+1] free labels in positions 0..nPar-nAl-1, then -1;
+                               // used as a stack (births take the last entry)
+  std::vector<int> nParOfAl;   // [nPar+1] founders carrying each label (0 when unused)
+  Table<int> parOfAl;          // [nPar+1][nPar+1] parOfAl[k][a]: the k-th founder carrying
+                               // label a, k < nParOfAl[a]; -1 elsewhere. Note the index order.
+  std::vector<double> avpSum;  // [nPar] sum over saved samples of centred founder values
 };
 
 // The state of one Markov chain (one analysis). Family-level state lives in
 // the FamilyData records.
 struct SamplerState {
-  int nQTL = 0;                           // QTL in the model, 0 .. maxQTL
-  std::array<int, maxQTL> qtlChr{};       // chromosome of each QTL
-  std::array<double, maxQTL> qDist{};     // position within its chromosome, cM
-  std::array<double, maxQTL> qGenPos{};   // position on the concatenated genome, cM
-  std::vector<int> nQtlPerChr;            // [nChr] QTL on each chromosome
-  std::array<double, maxQTL> sigQ{};      // standard deviation of the allele values
-  std::array<double, maxQTL> nAl{};       // number of distinct alleles (whole values)
-  std::array<double, maxQTL> nShared{};   // alleles carried by more than one founder
-  Table<int> alCnf;                       // [maxQTL][nPar] position in alInUse of the
-                                          // allele of founder p
-  Table<double> alVal;                    // [maxQTL][nPar] value of each allele label
-  Table<double> parVal;                   // [maxQTL][nPar] value of each founder's allele
-  std::vector<AlleleTable> alleles;       // [maxQTL] allele bookkeeping of each slot
-  double allSig = -1.0;                   // shared residual variance, or -1.0 when each
-                                          // family has its own famVar
-  bool burnDone = false;                  // false during burn-in
-  std::array<double, 8> acc{};            // acceptance counters: 0 family means,
-                                          // 1 residual variance(s), 2 QTL variance,
-                                          // 3 allele values, 4 QTL position,
-                                          // 5 allele number, 6 allele configuration,
-                                          // 7 QTL number
+  int nQTL = 0;                          // QTL in the model, 0 .. maxQTL
+  std::array<int, maxQTL> qtlChr{};      // chromosome of each QTL
+  std::array<double, maxQTL> qDist{};    // position within its chromosome, cM
+  std::array<double, maxQTL> qGenPos{};  // position on the concatenated genome, cM
+  std::vector<int> nQtlPerChr;           // [nChr] QTL on each chromosome
+  std::array<double, maxQTL> sigQ{};     // standard deviation of the allele values
+  std::array<double, maxQTL> nAl{};      // number of distinct alleles (whole values)
+  std::array<double, maxQTL> nShared{};  // alleles carried by more than one founder
+  Table<int> alCnf;                      // [maxQTL][nPar] position in alInUse of the
+                                         // allele of founder p
+  Table<double> alVal;                   // [maxQTL][nPar] value of each allele label
+  Table<double> parVal;                  // [maxQTL][nPar] value of each founder's allele
+  std::vector<AlleleTable> alleles;      // [maxQTL] allele bookkeeping of each slot
+  bool sharedVar = false;                // true: one residual variance allSig for every
+                                         // family; false: each family has its own famVar
+  double allSig = -1.0;                  // the shared residual variance; -1.0 (as the
+                                         // chain file shows it) when sharedVar is false
+  bool burnDone = false;                 // false during burn-in
+  std::array<double, 8> acc{};           // acceptance counters: 0 family means,
+                                         // 1 residual variance(s), 2 QTL variance,
+                                         // 3 allele values, 4 QTL position,
+                                         // 5 allele number, 6 allele configuration,
+                                         // 7 QTL number
 };
 
 }  // namespace engine

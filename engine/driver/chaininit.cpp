@@ -126,7 +126,8 @@ void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, 
       std::swap(fams[c].famVar, fams[d].famVar);
     }
   }
-  st.allSig = set.singleVar == 'y' ? fams[randomIndex(rng, nFam)].famVar : -1.0;
+  st.sharedVar = set.singleVar == 'y';
+  st.allSig = st.sharedVar ? fams[randomIndex(rng, nFam)].famVar : -1.0;
 
   // Allele configuration.
   if (aType == 1) {
@@ -166,7 +167,7 @@ void initChain(const AnalysisSettings& set, int aType, const GenomeMap& genome, 
       }
     }
   }
-  for (FamilyData& f : fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
+  for (FamilyData& f : fams) f.logL = familyLogLik(st, f, st.parVal);
 
   st.burnDone = false;
   st.acc.fill(0.0);

@@ -17,7 +17,7 @@
 #include "engine/driver/resultlines.h"
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
-#include "engine/moves/moves.h"
+#include "engine/moves/sweep.h"
 #include "engine/run/resultnames.h"
 #include "numerics/textfmt.h"
 
@@ -51,42 +51,6 @@ double totalLogL(const std::vector<FamilyData>& fams) {
   double L = 0.0;
   for (const FamilyData& f : fams) L = L + f.logL;
   return L;
-}
-
-// One sweep of the moves, in the schedule's order. A move that cannot go on
-// sets chain.fatal; the rest of the sweep is then skipped.
-void sweep(Chain& c) {
-  const AnalysisSettings& set = c.set;
-  SamplerState& st = c.st;
-  const int aType = c.aType;
-  const bool mh = set.mcmcType == 1;
-  const bool gibbs = set.mcmcType == 2;
-  auto run = [&c](bool when, void (*move)(Chain&)) {
-    if (when && c.fatal == nullptr) move(c);
-  };
-  run(aType > 0 && set.missingMarkers == 'y', UpdateMrk);
-  run(aType == 1 && set.variableAlNum(), chngAlNum);
-  run(aType == 1, chngConf);
-  run(aType > 0 && set.randomModel() && mh, updQVar);
-  run(aType > 0 && gibbs, gibbsQVar);
-  if (c.fatal != nullptr) return;
-  if (aType > 0 && mh) {
-    updAlVal(c);
-    refreshParVal(c.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
-  }
-  if (aType > 0 && gibbs) {
-    gibbsAlVal(c);
-    refreshParVal(c.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
-    for (FamilyData& f : c.fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
-  }
-  run(aType > 0, updQPos);
-  run(mh, updMeans);
-  run(mh && set.singleVariance(), updfVar);
-  run(mh && !set.singleVariance(), updfVars);
-  run(gibbs, gibbsMeans);
-  run(gibbs && set.singleVariance(), gibbsfVar);
-  run(gibbs && !set.singleVariance(), gibbsfVars);
-  run(aType > 0, chngQtlNum);
 }
 
 // Rebuilds the compact configuration from the allele tables: founder p of
@@ -159,7 +123,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, int aType, int meta,
   for (int it = 0; it < nTotal; ++it) {
     if (!set.singleVariance() && st.allSig != -1.0 && set.mcmcType == 1)
       out << "\nWarning: allSig INCORRECTLY SET!\n";
-    sweep(chain);
+    runSweep(chain);
     if (chain.fatal != nullptr) {
       result.error = std::string("  Error: ") + chain.fatal;
       return result;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/moves/likelihood.h"
+
 namespace engine {
 
 void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMap& genome,
@@ -24,10 +26,6 @@ void clearBlockSums(Posterior& post) {
   post.blockNAl.fill(0.0);
   post.blockSigQ.fill(0.0);
   std::fill(post.blockAvp.cells.begin(), post.blockAvp.cells.end(), 0.0);
-}
-
-double varianceFactor(int crossType) {
-  return crossType == kDHL || crossType == kRIL ? 4.0 : 2.0;
 }
 
 void addToBins(Posterior& post, const AnalysisSettings& set, int aType, SamplerState& st,

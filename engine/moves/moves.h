@@ -27,9 +27,9 @@ void updQPos(Chain& chain);
 void chngQtlNum(Chain& chain);
 
 // Family means and residual variances: Metropolis-Hastings walks ...
-void updMeans(Chain& chain);   // acc[0]
-void updfVar(Chain& chain);    // acc[1], the single shared variance
-void updfVars(Chain& chain);   // acc[1], one variance per family
+void updMeans(Chain& chain);  // acc[0]
+void updfVar(Chain& chain);   // acc[1], the single shared variance
+void updfVars(Chain& chain);  // acc[1], one variance per family
 // ... and Gibbs draws.
 void gibbsMeans(Chain& chain);
 void gibbsfVar(Chain& chain);

@@ -78,7 +78,7 @@ void updQPos(Chain& ch) {
                     P);
         gq[j] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
       }
-      s.newLogL[f] = famLogLik(st.nQTL, st.allSig, fam, st.parVal);
+      s.newLogL[f] = familyLogLik(st, fam, st.parVal);
       sNew += s.newLogL[f];
     }
 
