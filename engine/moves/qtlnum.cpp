@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "engine/moves/alleletable.h"
+#include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
@@ -152,12 +153,7 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   const int crossType = ch.set.crossType;
   double sNew = 0.0;
   for (FamilyData& fam : ch.fams) {
-    int* gq = fam.qtlGeno[t];
-    for (int j = 0; j < fam.nInd; ++j) {
-      double P[3] = {0.0, 0.0, 0.0};
-      qtlGenoProb(crossType, fam, j, t, st.qDist.data(), st.qtlChr.data(), st.nQtlPerChr.data(), P);
-      gq[j] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
-    }
+    drawQtlRow(crossType, fam, t, st, ch.rng);
     fam.logL = familyLogLik(st, fam, st.parVal);
     sNew += fam.logL;
   }
