@@ -111,6 +111,28 @@ double unifDraw(Rng& rng) {
   return x > kLargest ? kLargest : x;
 }
 
+void unifDraws(Rng& rng, double* u, int n) {
+  if (n <= 0) return;
+  u[0] = unifDraw(rng);  // sets the table up on the stream's first draw
+  std::int32_t seed = rng.seed;
+  std::int32_t second = rng.second;
+  std::int32_t last = rng.last;
+  std::int32_t* table = rng.table;
+  for (int k = 1; k < n; ++k) {
+    seed = schrage(seed, kA1, kQ1, kR1, kM1);
+    second = schrage(second, kA2, kQ2, kR2, kM2);
+    const int j = shuffleIndex(last);
+    last = table[j] - second;
+    table[j] = seed;
+    if (last < 1) last += kM1 - 1;
+    const double x = last * kScale;
+    u[k] = x > kLargest ? kLargest : x;
+  }
+  rng.seed = seed;
+  rng.second = second;
+  rng.last = last;
+}
+
 double normDraw(Rng& rng) {
   if (rng.haveCached) {
     rng.haveCached = false;

@@ -62,6 +62,10 @@ inline int shuffleIndex(std::int32_t x) {
 // Uniform on (0, 0.99999988]: L'Ecuyer's combined generator with a
 // Bays-Durham shuffle of 32 entries.
 double unifDraw(Rng& rng);
+// The next n uniforms of unifDraw into u[0..n-1], in order: the same values
+// and the same generator state after them as n calls of unifDraw. The state
+// stays in registers through the loop.
+void unifDraws(Rng& rng, double* u, int n);
 // Standard normal, polar method; every second deviate comes from the cache.
 double normDraw(Rng& rng);
 

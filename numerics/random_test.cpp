@@ -37,6 +37,25 @@ TEST(ShuffleIndex, EqualsTheQuotientInDoubles) {
   check(2147483562);
 }
 
+// A batch of uniforms is the same stream as single draws, from a fresh
+// generator as well as from one already in use, and leaves the same state.
+TEST(UnifDraws, BatchEqualsSingleDraws) {
+  for (int seed : {-1, -77, 289186}) {
+    for (int skip : {0, 3}) {
+      Rng a, b;
+      a.seed = b.seed = seed;
+      for (int k = 0; k < skip; ++k) unifDraw(a), unifDraw(b);
+      double batch[40];
+      unifDraws(a, batch, 40);
+      for (int k = 0; k < 40; ++k) ASSERT_EQ(batch[k], unifDraw(b)) << seed << " " << k;
+      EXPECT_EQ(unifDraw(a), unifDraw(b));
+      EXPECT_EQ(a.last, b.last);
+      unifDraws(a, batch, 0);
+      EXPECT_EQ(unifDraw(a), unifDraw(b));
+    }
+  }
+}
+
 // Pinned streams: any change to a generator shows here first.
 TEST(RandomGolden, UniformStreamsArePinned) {
   EXPECT_EQ(firstUniforms(-1, 5),

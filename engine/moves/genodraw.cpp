@@ -1,6 +1,8 @@
 // Genotype draws of whole rows.
 #include "engine/moves/genodraw.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -58,8 +60,14 @@ void drawQtlRow(int crossType, FamilyData& fam, int q, const SamplerState& st, n
   const FlankCodes codeL(fam, left);
   const FlankCodes codeR(fam, right);
   int* gq = fam.qtlGeno[q];
-  for (int i = 0; i < fam.nInd; ++i)
-    gq[i] = table.draw(codeL[i], codeR[i], numerics::unifDraw(rng));
+  // The row's uniforms come in blocks, one per progeny in progeny order.
+  constexpr int kBlock = 256;
+  double u[kBlock];
+  for (int i0 = 0; i0 < fam.nInd; i0 += kBlock) {
+    const int n = std::min(kBlock, fam.nInd - i0);
+    numerics::unifDraws(rng, u, n);
+    for (int k = 0; k < n; ++k) gq[i0 + k] = table.draw(codeL[i0 + k], codeR[i0 + k], u[k]);
+  }
 }
 
 }  // namespace engine
