@@ -119,18 +119,24 @@ struct DrawThresholds {
 DrawThresholds drawThresholds(int crossType, double P0, double P1, double P2);
 
 // The code drawn with the uniform u; equal to drawQtlGeno on the weights the
-// thresholds were made from.
+// thresholds were made from. The outcomes are random, so the comparisons are
+// combined as numbers rather than taken as branches.
 inline int drawWithThresholds(int crossType, const DrawThresholds& t, double u) {
+  const int pastA = u >= t.a;  // BC1: 1 else 0; BC2: 1 else 2; DHL, RIL: 2 else 0
   switch (crossType) {
     case kBC1:
-      return u >= t.a ? 1 : 0;
+      return pastA;
     case kBC2:
-      return u >= t.a ? 1 : 2;
-    case kF2:
-      if (u < t.a) return 0;
-      return u <= t.b ? 1 : 2;
+      return 2 - pastA;
+    case kF2: {
+      // 0 when u < a; else 1 when u <= b; else 2 (comparisons as written, so
+      // a NaN threshold decides as it would in branches).
+      const int notBelowA = !(u < t.a);
+      const int aboveB = !(u <= t.b);
+      return notBelowA + (notBelowA & aboveB);
+    }
     default:  // DHL and RIL
-      return u >= t.a ? 2 : 0;
+      return 2 * pastA;
   }
 }
 
