@@ -24,10 +24,14 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-# Alternate the two builds so that both see the same load on the machine.
+# Alternate the two builds so that both see the same load on the machine. One
+# run per benchmark family: the csv output wants the same counters throughout.
 run() {
-  "$1" --benchmark_repetitions=1 --benchmark_min_time=0.3 --benchmark_format=csv \
-    2>/dev/null | grep '^"BM_' >>"$2" || true
+  for family in BM_Sweep BM_FamLogLik BM_LikTerm BM_GenoDraw; do
+    # A family one build lacks matches nothing; its failure is not ours.
+    ("$1" --benchmark_filter="^$family/" --benchmark_min_time=0.3 --benchmark_format=csv \
+      2>/dev/null) 2>/dev/null | grep '^"BM_' >>"$2" || true
+  done
 }
 i=0
 while [ "$i" -lt "$reps" ]; do
