@@ -1,15 +1,21 @@
 // Speed of the sampler on simulated data: one full sweep of the
 // multi-allelic analysis (every move of the Metropolis-Hastings schedule,
-// the number of QTL sampled) on three data sets, and the family likelihood
-// per progeny and QTL term.
+// the number of QTL sampled) on three data sets; per set, the family
+// likelihood per progeny and QTL term and the QTL genotype draw per progeny.
 //
 // Each data set is written by the simulator into a temporary directory, read
 // with the engine's readers and started with the engine's chain start.
+//
+// `sweep_bench --write-set=NAME:DIR` instead writes data set NAME (small,
+// medium, large) with the matching analysis settings (multAl_in.txt) into
+// DIR, for timing the engine program itself; bench/compare.sh runs two
+// builds' benchmarks side by side.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,9 +26,12 @@
 #include "engine/data/pedigree.h"
 #include "engine/driver/chaininit.h"
 #include "engine/moves/chain.h"
+#include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
 #include "formats/tokens.h"
+#include "engine/moves/ownedchain.h"
+#include "engine/moves/sweep.h"
 #include "simulator/brackwen.h"
 
 namespace {
@@ -72,6 +81,68 @@ std::vector<std::pair<int, int>> pairs(int nPar, int nFam) {
   return r;
 }
 
+// The analysis settings of the benchmark as the engine's parameter file.
+std::string analysisSettings(const Shape& sh) {
+  auto line = [](const std::string& label, const std::string& value) {
+    std::string s = label;
+    s.resize(41, ' ');
+    return s + value + "\n";
+  };
+  std::string perChr, pos, nAl, var;
+  for (int c = 0; c < sh.nChr; ++c) perChr += c < sh.nQtl ? "     1" : "     0";
+  for (int q = 0; q < sh.nQtl; ++q) {
+    pos += "    " + std::to_string(static_cast<int>(qtlPos(q)));
+    nAl += "     3";
+    var += "  0.09";
+  }
+  std::string s;
+  s += line("genome_File", "genome.txt");
+  s += line("f1_marker_File", "f1.txt");
+  s += line("DH_marker_File", "markers.txt");
+  s += line("DH_trait_File", "pheno.txt");
+  s += line("pedigree_File", "pedigree.txt");
+  s += "\n" + line("Type_of_inbred_crosses", "4");
+  s += "\n" + line("Type_of_MCMC(1_M-H/2_Gibbs_sampling)", "1");
+  s += line("__if'1'_Chng_rad_of_allele_values", "0.1");
+  s += line("__if'1'_Max_bound_of_family_means", "100");
+  s += line("__if'1'_Chng_rad_of_family_means", "0.5");
+  s += line("__if'1'_Max_bound_of_family_vars", "10");
+  s += line("__if'1'_Chng_radius_of_family_vars", "0.1");
+  s += "\n" + line("QTL_model_(r/f:_random_Vs_fixed)", "r");
+  s += line("__if'random'_Maximum_QTL_Variance", "2");
+  s += line("__if'random'_Change_rad_of_QTL_Var", "0.1");
+  s += "\n" + line("Variable_QTL_number_(y/n)", "y");
+  s += line("__if'y'_Prior_type_(p=Pois/u=Unif)", "p");
+  s += line("__if'Poisson'_Give_Poisson_mean", std::to_string(sh.nQtl));
+  s += "\n" + line("Variable_Allele_number_(y/n)", "n");
+  s += "\n" + line("Number_Of_Chromosomes", std::to_string(sh.nChr));
+  std::string len, marks;
+  for (int c = 0; c < sh.nChr; ++c) {
+    len += "   100";
+    marks += "    " + std::to_string(sh.nMark);
+  }
+  s += "__Length_of__Chromosomes            " + len + "\n";
+  s += "__Number_of_mrks_per_chr            " + marks + "\n";
+  s += "__Putative_QTLs_on_each_chr         " + perChr + "\n";
+  s += "__Priors_for_QTL_Position           " + pos + "\n";
+  s += "__Priors_for_allele_number          " + nAl + "\n";
+  s += "__Priors_for_Additive_variance      " + var + "\n";
+  s += "\n" + line("Overdisperse_starting_MCMC(y/n)", "n");
+  s += line("Single_family_variance_(y/n)", "y");
+  s += line("Missing_markers_gtypes_(y/n)", "n");
+  s += line("Save_Markov_chain_values->MixFile(y/n)", "n");
+  s += line("Save_100th_MCMC_means->MCerrFile(y/n)", "n");
+  s += line("Type_of_analysis_(e_g___1_1_0)", "0  1  0");
+  s += "\n" + line("Number_of_meta_iterations", "1");
+  s += line("Number_of_burnIn_iterations", "100");
+  s += line("Number_of_total_iterations", "1000");
+  s += line("Number_Of_iterations_per_Save", "10");
+  s += "\n" + line("Change_radius_of_QTL_positions", "10");
+  s += line("Map_resolution_(bin_in_cM)", "2");
+  s += "\n" + line("Seed_for_generating_random_numbers", "4711");
+  return s;
+}
+
 void simulate(const Shape& sh, const fs::path& dir) {
   std::string s;
   s += row("Genome_infomation_file", "genome.txt");
@@ -115,18 +186,7 @@ void simulate(const Shape& sh, const fs::path& dir) {
 
 // A chain started on one simulated data set, with the settings of a
 // multi-allelic Metropolis-Hastings analysis.
-struct Bench {
-  AnalysisSettings set;
-  GenomeMap genome;
-  Pedigree ped;
-  std::vector<FamilyData> fams;
-  SamplerState st;
-  MoveScratch scratch;
-  numerics::Rng rng;
-  std::ostringstream console;
-
-  Chain chain() { return Chain{set, genome, ped, fams, st, scratch, rng, console, 1}; }
-};
+using Bench = OwnedChain;
 
 std::unique_ptr<Bench> load(const Shape& sh) {
   const fs::path dir = fs::temp_directory_path() / ("ormandel_bench_" + std::string(sh.name) + "_" +
@@ -193,32 +253,24 @@ std::unique_ptr<Bench> load(const Shape& sh) {
     fam.parent1 = b->ped.parent1[f];
     fam.parent2 = b->ped.parent2[f];
     fam.nMarkPerChr = set.nMarkPerChr;
-    if (!readFamily(set.crossType, b->genome, b->ped, f, names, dir, src, fam, b->console).ok())
+    if (!readFamily(set.crossType, b->genome, b->ped, f, names, dir, src, fam, b->out).ok())
       throw std::runtime_error("family");
     fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
   }
   fs::remove_all(dir);
 
   b->rng.seed = set.seed;
-  b->rng.messages = &b->console;
+  b->rng.messages = &b->out;
   initChain(set, kMultiAllelic, b->genome, b->ped, b->fams, b->st, b->rng);
   sizeScratch(b->scratch, b->ped, b->genome, b->fams);
   return b;
 }
 
 // One sweep of the multi-allelic Metropolis-Hastings analysis, in the
-// driver's order.
+// driver's schedule.
 void sweep(Bench& b) {
   Chain ch = b.chain();
-  SamplerState& st = b.st;
-  chngConf(ch);
-  updQVar(ch);
-  updAlVal(ch);
-  refreshParVal(b.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
-  updQPos(ch);
-  updMeans(ch);
-  updfVar(ch);
-  chngQtlNum(ch);
+  runSweep(ch);
 }
 
 void BM_Sweep(benchmark::State& state) {
@@ -263,6 +315,77 @@ void BM_FamLogLik(benchmark::State& state) {
 }
 BENCHMARK(BM_FamLogLik)->Arg(1)->Arg(4)->Arg(8)->Arg(16);
 
+// The family likelihood of every family of one set's chain, in the state a
+// few hundred sweeps leave; the counter gives the time per progeny and QTL
+// term.
+void BM_LikTerm(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  for (int k = 0; k < 300; ++k) sweep(*b);
+  long long terms = 0;
+  for (const FamilyData& f : b->fams) terms += static_cast<long long>(f.nInd) * b->st.nQTL;
+  for (auto _ : state) {
+    double L = 0.0;
+    for (const FamilyData& f : b->fams) L += familyLogLik(b->st, f, b->st.parVal);
+    benchmark::DoNotOptimize(L);
+  }
+  state.SetLabel(sh.name);
+  state.counters["nQTL"] = b->st.nQTL;
+  state.counters["per_term"] =
+      benchmark::Counter(static_cast<double>(terms), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LikTerm)->DenseRange(0, 2);
+
+// The QTL genotypes of every progeny at every QTL of one set's chain drawn
+// afresh from their flanks, as the position and birth moves draw them; the
+// counter gives the time per draw.
+void BM_GenoDraw(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  for (int k = 0; k < 300; ++k) sweep(*b);
+  long long draws = 0;
+  for (const FamilyData& f : b->fams) draws += static_cast<long long>(f.nInd) * b->st.nQTL;
+  for (auto _ : state) {
+    for (FamilyData& f : b->fams)
+      for (int q = 0; q < b->st.nQTL; ++q) drawQtlRow(b->set.crossType, f, q, b->st, b->rng);
+  }
+  state.SetLabel(sh.name);
+  state.counters["per_draw"] =
+      benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GenoDraw)->DenseRange(0, 2);
+
+// Writes data set name with its analysis settings into dir.
+int writeSet(const std::string& name, const fs::path& dir) {
+  for (const Shape& sh : kShapes) {
+    if (name != sh.name) continue;
+    fs::create_directories(dir);
+    simulate(sh, dir);
+    std::ofstream(dir / "multAl_in.txt") << analysisSettings(sh);
+    return 0;
+  }
+  std::cerr << "sweep_bench: no data set " << name << " (small, medium, large)\n";
+  return 2;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string opt = "--write-set=";
+  if (argc == 2 && std::string(argv[1]).rfind(opt, 0) == 0) {
+    const std::string arg = std::string(argv[1]).substr(opt.size());
+    const std::size_t colon = arg.find(':');
+    if (colon == std::string::npos) {
+      std::cerr << "usage: sweep_bench --write-set=NAME:DIR\n";
+      return 2;
+    }
+    return writeSet(arg.substr(0, colon), arg.substr(colon + 1));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -21,54 +21,57 @@ constexpr std::int32_t kM1 = 2147483563, kA1 = 40014, kQ1 = 53668, kR1 = 12211;
 constexpr std::int32_t kM2 = 2147483399, kA2 = 40692, kQ2 = 52774, kR2 = 3791;
 constexpr double kScale = 4.656613057391769e-10;  // 1 / 2147483563
 constexpr double kLargest = 0.99999988;
-constexpr double kIndexDivisor = 67108861.34375;   // 2147483563 / 32 as a double
 
-std::ostream& messageStream(Rng& rng) { return rng.messages ? *rng.messages : std::cout; }
+std::ostream& messageStream(Rng& rng) {
+  return rng.messages ? *rng.messages : std::cout;
+}
 
 // ran1's three linear congruential components.
-inline std::int32_t lcg1(std::int32_t x) { return (7141 * x + 54773) % 259200; }
-inline std::int32_t lcg2(std::int32_t x) { return (8121 * x + 28411) % 134456; }
-inline std::int32_t lcg3(std::int32_t x) { return (4561 * x + 51349) % 243000; }
+inline std::int32_t lcg1(std::int32_t x) {
+  return (7141 * x + 54773) % 259200;
+}
+inline std::int32_t lcg2(std::int32_t x) {
+  return (8121 * x + 28411) % 134456;
+}
+inline std::int32_t lcg3(std::int32_t x) {
+  return (4561 * x + 51349) % 243000;
+}
 constexpr double kRan1K1 = 1.0 / 259200.0;
 constexpr double kRan1K2 = 1.0 / 134456.0;
 
 // Tables of the FL method (5-bit version), 1-based: element 0 is unused.
-constexpr double kA[33] = {0.0,
-                           0.0,       3.917609E-2, 7.841241E-2, 0.11777,   0.1573107, 0.1970991,
-                           0.2372021, 0.2776904,   0.3186394,   0.36013,   0.4022501, 0.4450965,
-                           0.4887764, 0.5334097,   0.5791322,   0.626099,  0.6744898, 0.7245144,
-                           0.7764218, 0.8305109,   0.8871466,   0.9467818, 1.00999,   1.077516,
-                           1.150349,  1.229859,    1.318011,    1.417797,  1.534121,  1.67594,
-                           1.862732,  2.153875};
-constexpr double kD[32] = {0.0,       0.0,       0.0,       0.0,       0.0,       0.0,
-                           0.2636843, 0.2425085, 0.2255674, 0.2116342, 0.1999243, 0.1899108,
-                           0.1812252, 0.1736014, 0.1668419, 0.1607967, 0.1553497, 0.1504094,
-                           0.1459026, 0.14177,   0.1379632, 0.1344418, 0.1311722, 0.128126,
-                           0.1252791, 0.1226109, 0.1201036, 0.1177417, 0.1155119, 0.1134023,
-                           0.1114027, 0.1095039};
-constexpr double kT[32] = {0.0,         7.673828E-4, 2.30687E-3,  3.860618E-3, 5.438454E-3,
-                           7.0507E-3,   8.708396E-3, 1.042357E-2, 1.220953E-2, 1.408125E-2,
-                           1.605579E-2, 1.81529E-2,  2.039573E-2, 2.281177E-2, 2.543407E-2,
-                           2.830296E-2, 3.146822E-2, 3.499233E-2, 3.895483E-2, 4.345878E-2,
-                           4.864035E-2, 5.468334E-2, 6.184222E-2, 7.047983E-2, 8.113195E-2,
-                           9.462444E-2, 0.1123001,   0.136498,    0.1716886,   0.2276241,
-                           0.330498,    0.5847031};
-constexpr double kH[32] = {0.0,         3.920617E-2, 3.932705E-2, 3.951E-2,    3.975703E-2,
-                           4.007093E-2, 4.045533E-2, 4.091481E-2, 4.145507E-2, 4.208311E-2,
-                           4.280748E-2, 4.363863E-2, 4.458932E-2, 4.567523E-2, 4.691571E-2,
-                           4.833487E-2, 4.996298E-2, 5.183859E-2, 5.401138E-2, 5.654656E-2,
-                           5.95313E-2,  6.308489E-2, 6.737503E-2, 7.264544E-2, 7.926471E-2,
-                           8.781922E-2, 9.930398E-2, 0.11556,     0.1404344,   0.1836142,
-                           0.2790016,   0.7010474};
+constexpr double kA[33] = {0.0,       0.0,       3.917609E-2, 7.841241E-2, 0.11777,   0.1573107,
+                           0.1970991, 0.2372021, 0.2776904,   0.3186394,   0.36013,   0.4022501,
+                           0.4450965, 0.4887764, 0.5334097,   0.5791322,   0.626099,  0.6744898,
+                           0.7245144, 0.7764218, 0.8305109,   0.8871466,   0.9467818, 1.00999,
+                           1.077516,  1.150349,  1.229859,    1.318011,    1.417797,  1.534121,
+                           1.67594,   1.862732,  2.153875};
+constexpr double kD[32] = {
+    0.0,       0.0,       0.0,       0.0,       0.0,       0.0,       0.2636843, 0.2425085,
+    0.2255674, 0.2116342, 0.1999243, 0.1899108, 0.1812252, 0.1736014, 0.1668419, 0.1607967,
+    0.1553497, 0.1504094, 0.1459026, 0.14177,   0.1379632, 0.1344418, 0.1311722, 0.128126,
+    0.1252791, 0.1226109, 0.1201036, 0.1177417, 0.1155119, 0.1134023, 0.1114027, 0.1095039};
+constexpr double kT[32] = {
+    0.0,         7.673828E-4, 2.30687E-3,  3.860618E-3, 5.438454E-3, 7.0507E-3,   8.708396E-3,
+    1.042357E-2, 1.220953E-2, 1.408125E-2, 1.605579E-2, 1.81529E-2,  2.039573E-2, 2.281177E-2,
+    2.543407E-2, 2.830296E-2, 3.146822E-2, 3.499233E-2, 3.895483E-2, 4.345878E-2, 4.864035E-2,
+    5.468334E-2, 6.184222E-2, 7.047983E-2, 8.113195E-2, 9.462444E-2, 0.1123001,   0.136498,
+    0.1716886,   0.2276241,   0.330498,    0.5847031};
+constexpr double kH[32] = {
+    0.0,         3.920617E-2, 3.932705E-2, 3.951E-2,    3.975703E-2, 4.007093E-2, 4.045533E-2,
+    4.091481E-2, 4.145507E-2, 4.208311E-2, 4.280748E-2, 4.363863E-2, 4.458932E-2, 4.567523E-2,
+    4.691571E-2, 4.833487E-2, 4.996298E-2, 5.183859E-2, 5.401138E-2, 5.654656E-2, 5.95313E-2,
+    6.308489E-2, 6.737503E-2, 7.264544E-2, 7.926471E-2, 8.781922E-2, 9.930398E-2, 0.11556,
+    0.1404344,   0.1836142,   0.2790016,   0.7010474};
 
 // Partial sums of (ln 2)^i / i! for the SA method, 1-based.
 constexpr double kSq[9] = {0.0,       0.6931472, 0.9333737, 0.9888778, 0.9984959,
                            0.9998293, 0.9999833, 0.9999986, 1.0};
 
 // Constants of the GD method.
-constexpr double kQ[8] = {0.0,        0.04166669, 0.02083148, 0.00801191,
+constexpr double kQ[8] = {0.0,        0.04166669,  0.02083148, 0.00801191,
                           0.00144121, -0.00007388, 0.00024511, 0.0002424};
-constexpr double kAc[8] = {0.0,        0.3333333, -0.250003, 0.2000062,
+constexpr double kAc[8] = {0.0,        0.3333333, -0.250003,  0.2000062,
                            -0.1662921, 0.1423657, -0.1367177, 0.1233795};
 constexpr double kE[6] = {0.0, 1.0, 0.4999897, 0.166829, 0.0407753, 0.010293};
 constexpr double kSqrt32 = 5.65685424949;
@@ -76,8 +79,9 @@ constexpr double kSqrt32 = 5.65685424949;
 // The q of the GD method's acceptance tests for a normal deviate t.
 double gdQ(const Rng& g, double t, double v) {
   if (std::fabs(v) <= 0.25) {
-    const double poly = (((((kAc[7] * v + kAc[6]) * v + kAc[5]) * v + kAc[4]) * v + kAc[3]) * v +
-                         kAc[2]) * v + kAc[1];
+    const double poly =
+        (((((kAc[7] * v + kAc[6]) * v + kAc[5]) * v + kAc[4]) * v + kAc[3]) * v + kAc[2]) * v +
+        kAc[1];
     return g.q0 + 0.5 * (t * t) * poly * v;
   }
   return g.q0 - g.s * t + 0.25 * (t * t) + (g.s2 + g.s2) * std::log(1.0 + v);
@@ -99,12 +103,34 @@ double unifDraw(Rng& rng) {
   }
   rng.seed = schrage(rng.seed, kA1, kQ1, kR1, kM1);
   rng.second = schrage(rng.second, kA2, kQ2, kR2, kM2);
-  const int j = static_cast<int>(rng.last / kIndexDivisor);
+  const int j = shuffleIndex(rng.last);
   rng.last = rng.table[j] - rng.second;
   rng.table[j] = rng.seed;
   if (rng.last < 1) rng.last += kM1 - 1;
   const double x = rng.last * kScale;
   return x > kLargest ? kLargest : x;
+}
+
+void unifDraws(Rng& rng, double* u, int n) {
+  if (n <= 0) return;
+  u[0] = unifDraw(rng);  // sets the table up on the stream's first draw
+  std::int32_t seed = rng.seed;
+  std::int32_t second = rng.second;
+  std::int32_t last = rng.last;
+  std::int32_t* table = rng.table;
+  for (int k = 1; k < n; ++k) {
+    seed = schrage(seed, kA1, kQ1, kR1, kM1);
+    second = schrage(second, kA2, kQ2, kR2, kM2);
+    const int j = shuffleIndex(last);
+    last = table[j] - second;
+    table[j] = seed;
+    if (last < 1) last += kM1 - 1;
+    const double x = last * kScale;
+    u[k] = x > kLargest ? kLargest : x;
+  }
+  rng.seed = seed;
+  rng.second = second;
+  rng.last = last;
 }
 
 double normDraw(Rng& rng) {
@@ -274,8 +300,9 @@ double gammaStd(Rng& rng, double a) {
   if (a != rng.secondShape) {
     rng.secondShape = a;
     const double r = 1.0 / a;
-    rng.q0 = ((((((kQ[7] * r + kQ[6]) * r + kQ[5]) * r + kQ[4]) * r + kQ[3]) * r + kQ[2]) * r +
-              kQ[1]) * r;
+    rng.q0 =
+        ((((((kQ[7] * r + kQ[6]) * r + kQ[5]) * r + kQ[4]) * r + kQ[3]) * r + kQ[2]) * r + kQ[1]) *
+        r;
     if (a <= 3.686) {
       rng.b = 0.463 + rng.s + 0.178 * rng.s2;
       rng.si = 1.235;

@@ -50,9 +50,22 @@ struct Rng {
   std::ostream* messages = nullptr;
 };
 
+// Slot of the shuffle table chosen by the last output x (1 .. 2147483562):
+// the integer part of x / 67108861.34375 (2147483563 / 32), computed exactly
+// in integers. The quotient in doubles never rounds across an integer (32x
+// is never within 1 of a multiple of 2147483563), so both give the same slot;
+// the integer form keeps a division off the generator's critical path.
+inline int shuffleIndex(std::int32_t x) {
+  return static_cast<int>(static_cast<std::int64_t>(x) * 32 / 2147483563);
+}
+
 // Uniform on (0, 0.99999988]: L'Ecuyer's combined generator with a
 // Bays-Durham shuffle of 32 entries.
 double unifDraw(Rng& rng);
+// The next n uniforms of unifDraw into u[0..n-1], in order: the same values
+// and the same generator state after them as n calls of unifDraw. The state
+// stays in registers through the loop.
+void unifDraws(Rng& rng, double* u, int n);
 // Standard normal, polar method; every second deviate comes from the cache.
 double normDraw(Rng& rng);
 

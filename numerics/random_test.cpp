@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -18,16 +19,52 @@ std::vector<double> firstUniforms(int seed, int n) {
   return out;
 }
 
+// The shuffle slot in integers equals the generator's defining quotient in
+// doubles, checked where it is most at risk: on both sides of every slot
+// boundary, at the ends of the range, and along a coarse sweep of it.
+TEST(ShuffleIndex, EqualsTheQuotientInDoubles) {
+  const double divisor = 67108861.34375;  // 2147483563 / 32
+  auto check = [&](std::int64_t x) {
+    if (x < 1 || x > 2147483562) return;
+    const auto x32 = static_cast<std::int32_t>(x);
+    ASSERT_EQ(shuffleIndex(x32), static_cast<int>(x32 / divisor)) << x;
+  };
+  for (std::int64_t k = 0; k <= 32; ++k) {
+    const std::int64_t edge = k * 2147483563 / 32;
+    for (std::int64_t d = -3; d <= 3; ++d) check(edge + d);
+  }
+  for (std::int64_t x = 1; x <= 2147483562; x += 104729) check(x);
+  check(2147483562);
+}
+
+// A batch of uniforms is the same stream as single draws, from a fresh
+// generator as well as from one already in use, and leaves the same state.
+TEST(UnifDraws, BatchEqualsSingleDraws) {
+  for (int seed : {-1, -77, 289186}) {
+    for (int skip : {0, 3}) {
+      Rng a, b;
+      a.seed = b.seed = seed;
+      for (int k = 0; k < skip; ++k) unifDraw(a), unifDraw(b);
+      double batch[40];
+      unifDraws(a, batch, 40);
+      for (int k = 0; k < 40; ++k) ASSERT_EQ(batch[k], unifDraw(b)) << seed << " " << k;
+      EXPECT_EQ(unifDraw(a), unifDraw(b));
+      EXPECT_EQ(a.last, b.last);
+      unifDraws(a, batch, 0);
+      EXPECT_EQ(unifDraw(a), unifDraw(b));
+    }
+  }
+}
+
 // Pinned streams: any change to a generator shows here first.
 TEST(RandomGolden, UniformStreamsArePinned) {
-  EXPECT_EQ(firstUniforms(-1, 5), (std::vector<double>{0.28538089909468611, 0.25335818926591708,
-                                                       0.093468531009194042, 0.60849689073964752,
-                                                       0.90342026007860998}));
-  EXPECT_EQ(firstUniforms(-5, 3), (std::vector<double>{0.0050881078618062511,
-                                                       0.53131169414217305, 0.12020259314087239}));
-  EXPECT_EQ(firstUniforms(289186, 3), (std::vector<double>{
-                                          0.65541634834855311, 0.20099518545185716,
-                                          0.89362238764665225}));
+  EXPECT_EQ(firstUniforms(-1, 5),
+            (std::vector<double>{0.28538089909468611, 0.25335818926591708, 0.093468531009194042,
+                                 0.60849689073964752, 0.90342026007860998}));
+  EXPECT_EQ(firstUniforms(-5, 3),
+            (std::vector<double>{0.0050881078618062511, 0.53131169414217305, 0.12020259314087239}));
+  EXPECT_EQ(firstUniforms(289186, 3),
+            (std::vector<double>{0.65541634834855311, 0.20099518545185716, 0.89362238764665225}));
 }
 
 TEST(RandomGolden, DerivedStreamsArePinned) {
@@ -46,9 +83,8 @@ TEST(RandomGolden, DerivedStreamsArePinned) {
   Rng e;
   std::vector<double> chi;
   for (int df : {1, 3, 8, 30, 100}) chi.push_back(genchi(e, df));
-  EXPECT_EQ(chi, (std::vector<double>{0.21088814074054993, 4.1368226853613272,
-                                      7.3851544178209583, 24.462906143416205,
-                                      96.932344086239894}));
+  EXPECT_EQ(chi, (std::vector<double>{0.21088814074054993, 4.1368226853613272, 7.3851544178209583,
+                                      24.462906143416205, 96.932344086239894}));
 }
 
 TEST(RandomSeeds, ZeroActsAsMinusOneAndSignMatters) {
@@ -186,7 +222,8 @@ TEST(RandomDeviates, InvalidChiSquareCountIsReportedAndStillDraws) {
 TEST(RandomDensities, MatchTheTenDigitConstant) {
   EXPECT_EQ(logNormPdf(0.0, 1.0), -std::log(std::sqrt(6.283185307)));
   EXPECT_EQ(normPdf(0.0, 1.0), 1.0 / std::sqrt(6.283185307));
-  EXPECT_DOUBLE_EQ(normPdf(1.5, 2.0), std::exp(-1.5 * 1.5 / 2.0 * 0.5) / std::sqrt(2.0 * 6.283185307));
+  EXPECT_DOUBLE_EQ(normPdf(1.5, 2.0),
+                   std::exp(-1.5 * 1.5 / 2.0 * 0.5) / std::sqrt(2.0 * 6.283185307));
   EXPECT_DOUBLE_EQ(std::log(normPdf(0.7, 0.3)), logNormPdf(0.7, 0.3));
 }
 

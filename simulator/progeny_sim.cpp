@@ -10,10 +10,6 @@
 
 namespace simulator {
 
-double haldane(double d) {
-  return 0.5 * (1.0 - std::exp(-0.02 * d));
-}
-
 void startProgeny(const SimulationSettings& s, numerics::Rng& rng, Progeny& pr) {
   pr.famStart.assign(1, 0);
   for (int f = 0; f < s.nFam; ++f) pr.famStart.push_back(pr.famStart.back() + s.famSize[f]);

@@ -13,6 +13,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "numerics/haldane.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
@@ -44,7 +45,7 @@ struct QtlEvent {
 };
 
 // Haldane's recombination fraction for d cM.
-double haldane(double d);
+using numerics::haldane;
 
 // Start states and residuals of every progeny.
 void startProgeny(const SimulationSettings& s, numerics::Rng& rng, Progeny& pr);

@@ -126,8 +126,10 @@ struct SamplerState {
   Table<double> alVal;                   // [maxQTL][nPar] value of each allele label
   Table<double> parVal;                  // [maxQTL][nPar] value of each founder's allele
   std::vector<AlleleTable> alleles;      // [maxQTL] allele bookkeeping of each slot
-  double allSig = -1.0;                  // shared residual variance, or -1.0 when each
-                                         // family has its own famVar
+  bool sharedVar = false;                // true: one residual variance allSig for every
+                                         // family; false: each family has its own famVar
+  double allSig = -1.0;                  // the shared residual variance; -1.0 (as the
+                                         // chain file shows it) when sharedVar is false
   bool burnDone = false;                 // false during burn-in
   std::array<double, kAccCount> acc{};   // acceptance counters, by AccIndex
 };

@@ -127,7 +127,8 @@ void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap&
       std::swap(fams[c].famVar, fams[d].famVar);
     }
   }
-  st.allSig = set.singleVar == 'y' ? fams[randomIndex(rng, nFam)].famVar : -1.0;
+  st.sharedVar = set.singleVar == 'y';
+  st.allSig = st.sharedVar ? fams[randomIndex(rng, nFam)].famVar : -1.0;
 
   // Allele configuration.
   if (aType == kMultiAllelic) {
@@ -167,7 +168,7 @@ void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap&
       }
     }
   }
-  for (FamilyData& f : fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
+  for (FamilyData& f : fams) f.logL = familyLogLik(st, f, st.parVal);
 
   st.burnDone = false;
   st.acc.fill(0.0);

@@ -168,9 +168,9 @@ TEST(InitChain, StartingStateIsConsistent) {
         rng.seed = -17;
         initChain(w.set, aType, w.genome, w.ped, w.fams, st, rng);
         for (const FamilyData& f : w.fams) {
-          EXPECT_EQ(f.logL, famLogLik(st.nQTL, st.allSig, f, st.parVal));
+          EXPECT_EQ(f.logL, familyLogLik(st, f, st.parVal));
           if (aType == kNoQtl) {
-            EXPECT_EQ(f.logL, famLogLik(0, st.allSig, f, st.parVal));
+            EXPECT_EQ(f.logL, famLogLik(0, residualVariance(st, f), f, st.parVal));
           }
           for (int m = 0; m < f.nMark; ++m)
             for (int i = 0; i < f.nInd; ++i)

@@ -18,6 +18,7 @@
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/sweep.h"
 #include "formats/resultnames.h"
 #include "numerics/textfmt.h"
 
@@ -56,43 +57,6 @@ double totalLogL(const std::vector<FamilyData>& fams) {
   double L = 0.0;
   for (const FamilyData& f : fams) L = L + f.logL;
   return L;
-}
-
-// One sweep of the moves, in the schedule's order. A move that cannot go on
-// sets chain.fatal; the rest of the sweep is then skipped.
-void sweep(Chain& c) {
-  const AnalysisSettings& set = c.set;
-  SamplerState& st = c.st;
-  const AnalysisType aType = static_cast<AnalysisType>(c.aType);
-  const bool mh = set.mcmcType == 1;
-  const bool gibbs = set.mcmcType == 2;
-  auto run = [&c](bool when, void (*move)(Chain&)) {
-    if (when && c.fatal == nullptr) move(c);
-  };
-  const bool qtl = aType != kNoQtl;
-  run(qtl && set.missingMarkers == 'y', UpdateMrk);
-  run(aType == kMultiAllelic && set.variableAlNum(), chngAlNum);
-  run(aType == kMultiAllelic, chngConf);
-  run(qtl && set.randomModel() && mh, updQVar);
-  run(qtl && gibbs, gibbsQVar);
-  if (c.fatal != nullptr) return;
-  if (qtl && mh) {
-    updAlVal(c);
-    refreshParVal(c.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
-  }
-  if (qtl && gibbs) {
-    gibbsAlVal(c);
-    refreshParVal(c.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
-    for (FamilyData& f : c.fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
-  }
-  run(qtl, updQPos);
-  run(mh, updMeans);
-  run(mh && set.singleVariance(), updfVar);
-  run(mh && !set.singleVariance(), updfVars);
-  run(gibbs, gibbsMeans);
-  run(gibbs && set.singleVariance(), gibbsfVar);
-  run(gibbs && !set.singleVariance(), gibbsfVars);
-  run(qtl, chngQtlNum);
 }
 
 // Rebuilds the compact configuration from the allele tables: founder p of
@@ -165,7 +129,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   for (int it = 0; it < nTotal; ++it) {
     if (!set.singleVariance() && st.allSig != -1.0 && set.mcmcType == 1)
       out << "\nWarning: allSig INCORRECTLY SET!\n";
-    sweep(chain);
+    runSweep(chain);
     if (chain.fatal != nullptr) {
       result.error = std::string("  Error: ") + chain.fatal;
       return result;

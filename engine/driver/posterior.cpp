@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/moves/likelihood.h"
+
 namespace engine {
 
 void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMap& genome,
@@ -60,10 +62,6 @@ void addExp(ExpSum& s, double d) {
 double logMeanExp(const ExpSum& s, int n) {
   if (!s.inLog) return std::log(s.sum / n);
   return s.logSum - std::log(static_cast<double>(n));
-}
-
-double varianceFactor(int crossType) {
-  return crossType == kDHL || crossType == kRIL ? 4.0 : 2.0;
 }
 
 void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,

@@ -52,10 +52,6 @@ void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMa
 // Clears the block sums after a block's lines are written.
 void clearBlockSums(Posterior& post);
 
-// c of the variance share: 4 for double haploid and recombinant inbred
-// lines, 2 for the other crosses.
-double varianceFactor(int crossType);
-
 // Adds this post-burn-in iteration's QTL to the bins. Outside the shared
 // variance model allSig is reset to -1.0 first, as the moves expect.
 void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,

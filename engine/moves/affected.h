@@ -31,7 +31,7 @@ inline void evalListed(Chain& ch, int nList, const Table<double>& parVal, double
   for (int k = 0; k < nList; ++k) {
     const int f = s.famList[k];
     s.famMark[f] = 0;
-    s.newLogL[f] = famLogLik(ch.st.nQTL, ch.st.allSig, ch.fams[f], parVal);
+    s.newLogL[f] = familyLogLik(ch.st, ch.fams[f], parVal);
     sNew += s.newLogL[f];
     sOld += ch.fams[f].logL;
   }

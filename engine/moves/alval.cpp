@@ -67,10 +67,10 @@ void gibbsAlVal(Chain& ch) {
   MoveScratch& s = ch.scratch;
   const int nPar = ch.ped.nPar;
   const int nQTL = st.nQTL;
-  const bool lines = ch.set.crossType == kDHL || ch.set.crossType == kRIL;
-  const double c = lines ? 4.0 : 2.0;
+  const bool lines = linesCross(ch.set.crossType);
+  const double c = varianceFactor(ch.set.crossType);
   const double s2 = st.allSig;
-  const bool shared = s2 != -1.0;
+  const bool shared = st.sharedVar;
   const Table<double>& T = s.parVal;
   refreshParVal(nPar, nQTL, st.alleles, st.alVal, s.parVal);
   for (int q = 0; q < nQTL; ++q) {
@@ -93,12 +93,7 @@ void gibbsAlVal(Chain& ch) {
           const int* gq = fam.qtlGeno[q];
           for (int i = 0; i < fam.nInd; ++i) {
             if (!((gq[i] == 0 && p1 == p) || (gq[i] == 2 && p2 == p))) continue;
-            double e = fam.y[i] - fam.famMean;
-            for (int qq = 0; qq < nQTL; ++qq) {
-              if (qq == q) continue;
-              const int g = fam.qtlGeno[qq][i];
-              e = e - (static_cast<double>(2 - g) * T[qq][p1] + static_cast<double>(g) * T[qq][p2]);
-            }
+            const double e = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, nQTL, T, q);
             if (shared) {
               S = S + 0.5 * e;
               ++n;

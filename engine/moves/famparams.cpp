@@ -30,22 +30,11 @@ bool walkCanReach(double x, double r, double M) {
 
 namespace {
 
-// Sum of the QTL terms of progeny i, subtracted from start in index order.
-double residual(double start, const FamilyData& f, int i, int nQTL, const Table<double>& parVal) {
-  double e = start;
-  for (int q = 0; q < nQTL; ++q) {
-    const int g = f.qtlGeno[q][i];
-    const double* pv = parVal[q];
-    e = e - (static_cast<double>(2 - g) * pv[f.parent1] + static_cast<double>(g) * pv[f.parent2]);
-  }
-  return e;
-}
-
 // Sum of squared residuals of one family around its mean and QTL effects.
 double sumSquares(const FamilyData& f, int nQTL, const Table<double>& parVal) {
   double ss = 0.0;
   for (int i = 0; i < f.nInd; ++i) {
-    const double e = residual(f.y[i] - f.famMean, f, i, nQTL, parVal);
+    const double e = subtractQtlEffects(f.y[i] - f.famMean, f, i, nQTL, parVal);
     ss = ss + e * e;
   }
   return ss;
@@ -73,7 +62,7 @@ void updMeans(Chain& chain) {
     // starts from the lower bound.
     if (f.famMean < 0.0) {
       f.famMean = 0.0;
-      f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
+      f.logL = familyLogLik(st, f, st.parVal);
     }
     const double mu = f.famMean;
     if (!walkCanReach(mu, r, M)) continue;  // refused before the run starts
@@ -84,7 +73,7 @@ void updMeans(Chain& chain) {
     } while (!(prop >= 0.0 && prop <= M));
     const double wNew = walkWidth(prop, r, M);
     f.famMean = prop;
-    const double newL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
+    const double newL = familyLogLik(st, f, st.parVal);
     const double d = clampLogRatio(newL - f.logL);
     const double a = std::min(1.0, std::exp(d) * wOld / wNew);
     if (st.burnDone) st.acc[kAccFamMean] = st.acc[kAccFamMean] + a / nFam;
@@ -135,7 +124,7 @@ void updfVars(Chain& chain) {
     const double prop = proposeVariance(chain.rng, s, r, M);
     const double wNew = walkWidth(prop, r, M);
     f.famVar = prop;
-    const double newL = famLogLik(st.nQTL, -1.0, f, st.parVal);
+    const double newL = famLogLik(st.nQTL, f.famVar, f, st.parVal);
     const double d = clampLogRatio(newL - f.logL);
     const double a = std::min(1.0, std::exp(d) * wOld / wNew);
     if (st.burnDone) st.acc[kAccResVar] = st.acc[kAccResVar] + a / nFam;
@@ -153,8 +142,9 @@ void gibbsMeans(Chain& chain) {
   for (FamilyData& f : chain.fams) {
     const double n = f.nInd;
     double m = 0.0;
-    for (int i = 0; i < f.nInd; ++i) m = m + residual(f.y[i], f, i, st.nQTL, st.parVal) / n;
-    const double v = st.allSig == -1.0 ? f.famVar : st.allSig;
+    for (int i = 0; i < f.nInd; ++i)
+      m = m + subtractQtlEffects(f.y[i], f, i, st.nQTL, st.parVal) / n;
+    const double v = residualVariance(st, f);
     f.famMean = m + numerics::normDraw(chain.rng) * std::sqrt(v / n);
   }
 }
@@ -165,13 +155,13 @@ void gibbsfVar(Chain& chain) {
   int nTot = 0;
   for (const FamilyData& f : chain.fams) {
     for (int i = 0; i < f.nInd; ++i) {
-      const double e = residual(f.y[i] - f.famMean, f, i, st.nQTL, st.parVal);
+      const double e = subtractQtlEffects(f.y[i] - f.famMean, f, i, st.nQTL, st.parVal);
       ss = ss + e * e;
     }
     nTot += f.nInd;
   }
   st.allSig = ss / numerics::genchi(chain.rng, nTot - 2);
-  for (FamilyData& f : chain.fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
+  for (FamilyData& f : chain.fams) f.logL = familyLogLik(st, f, st.parVal);
 }
 
 void gibbsfVars(Chain& chain) {
@@ -179,7 +169,7 @@ void gibbsfVars(Chain& chain) {
   for (FamilyData& f : chain.fams) {
     f.famVar = sumSquares(f, st.nQTL, st.parVal) / numerics::genchi(chain.rng, f.nInd - 2);
   }
-  for (FamilyData& f : chain.fams) f.logL = famLogLik(st.nQTL, -1.0, f, st.parVal);
+  for (FamilyData& f : chain.fams) f.logL = famLogLik(st.nQTL, f.famVar, f, st.parVal);
 }
 
 }  // namespace engine

@@ -8,22 +8,14 @@
 
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/ownedchain.h"
 #include "numerics/random.h"
 
 namespace engine {
 namespace {
 
 // Three families of a two-founder pedigree with one QTL in the model.
-struct World {
-  AnalysisSettings set;
-  GenomeMap genome;
-  Pedigree ped;
-  std::vector<FamilyData> fams;
-  SamplerState st;
-  MoveScratch scratch;
-  numerics::Rng rng;
-  std::ostringstream out;
-
+struct World : OwnedChain {
   explicit World(int seed) {
     rng.seed = -seed;
     genome.nChr = 1;
@@ -56,14 +48,12 @@ struct World {
     set.radFamVar = 0.1;
     refreshLogL();
   }
-  Chain chain() { return Chain{set, genome, ped, fams, st, scratch, rng, out, 1}; }
   void refreshLogL() {
-    for (FamilyData& f : fams) f.logL = famLogLik(st.nQTL, st.allSig, f, st.parVal);
+    for (FamilyData& f : fams) f.logL = familyLogLik(st, f, st.parVal);
   }
   // Every cached likelihood equals a fresh evaluation, bit for bit.
   void expectFresh(const char* what) {
-    for (const FamilyData& f : fams)
-      EXPECT_EQ(f.logL, famLogLik(st.nQTL, st.allSig, f, st.parVal)) << what;
+    for (const FamilyData& f : fams) EXPECT_EQ(f.logL, familyLogLik(st, f, st.parVal)) << what;
   }
 };
 
@@ -93,7 +83,7 @@ TEST(UpdMeans, AcceptanceUsesTheWindowRatio) {
   const double prop = (2.0 * numerics::unifDraw(copy) - 1.0) * 0.5 + 0.0;
   FamilyData trial = w.fams[0];
   trial.famMean = prop;
-  const double d = clampLogRatio(famLogLik(1, -1.0, trial, w.st.parVal) - w.fams[0].logL);
+  const double d = clampLogRatio(famLogLik(1, trial.famVar, trial, w.st.parVal) - w.fams[0].logL);
   const double a = std::min(1.0, std::exp(d) * 0.5 / (0.5 + prop));
   const bool accept = numerics::unifDraw(copy) < a;
   Chain c = w.chain();
@@ -113,7 +103,7 @@ TEST(FamilyMoves, RejectionRestoresAndCacheStaysFresh) {
       w.set.maxFamVar = 1.05;
       w.set.radFamMean = 2.0;
       w.fams[2].famMean = -0.3;  // below the range: starts from 0
-      if (single) w.st.allSig = 1.04;
+      if (single) w.st.allSig = 1.04, w.st.sharedVar = true;
       w.refreshLogL();
       Chain c = w.chain();
       for (int it = 0; it < 6; ++it) {
@@ -165,6 +155,7 @@ TEST(UpdfVar, RejectionLeavesAllSigAndLogLBitForBit) {
         ss += e * e;
       }
     w.st.allSig = ss / n;
+    w.st.sharedVar = true;
     const double start = w.st.allSig;
     w.set.radFamVar = 5.0;
     w.refreshLogL();
@@ -221,6 +212,7 @@ TEST(GibbsMoves, DrawsUseEachFamilysOwnValues) {
       ss = ss + e * e;
     }
   w.st.allSig = 1.0;
+  w.st.sharedVar = true;
   gibbsfVar(c);
   EXPECT_EQ(w.st.allSig, ss / numerics::genchi(copy, 13));
   w.expectFresh("gibbsfVar");

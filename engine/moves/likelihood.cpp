@@ -2,6 +2,7 @@
 // weights from the nearest flanks, the genotype draw and the family likelihood.
 #include "engine/moves/likelihood.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -23,9 +24,8 @@ void allowedCodes(int crossType, char& k0, char& k1, int& i0, int& i1) {
   }
 }
 
-// F2 weights with a single flank of code c at distance d.
-void f2OneFlank(char c, double d, double P[3]) {
-  const double r = haldane(d);
+// F2 weights with a single flank of code c at recombination fraction r.
+void f2OneFlank(char c, double r, double P[3]) {
   const double s = 1.0 - r;
   switch (c) {
     case '0':
@@ -48,11 +48,11 @@ void f2OneFlank(char c, double d, double P[3]) {
   }
 }
 
-// F2 weights between a left flank (cL, pL) and a right flank (cR, pR).
-void f2TwoFlank(char cL, char cR, double pL, double pR, double x, double P[3]) {
-  const double rLR = haldane(pR - pL);
-  const double rLQ = haldane(x - pL);
-  const double rQR = haldane(pR - x);
+// F2 weights between a left flank of code cL and a right flank of code cR.
+void f2TwoFlank(char cL, char cR, const FlankGeometry& g, double P[3]) {
+  const double rLR = g.rLR;
+  const double rLQ = g.rLQ;
+  const double rQR = g.rQR;
   const double D = rLR * rLR;
   const double E = rLR * rLR + (1.0 - rLR) * (1.0 - rLR);
   if (cL < '0' || cL > '2' || cR < '0' || cR > '2') return;
@@ -97,29 +97,72 @@ void f2TwoFlank(char cL, char cR, double pL, double pR, double x, double P[3]) {
   }
 }
 
-}  // namespace
-
-double haldane(double d) {
-  return 0.5 * (1.0 - std::exp(-0.02 * d));
-}
-
-double flankTrans(int crossType, char a, char b, double pa, double pb) {
-  double r = haldane(pb - pa);
+// Transition probability from code a to code b over a recombination
+// fraction r (see flankTrans).
+double transition(int crossType, char a, char b, double r) {
   if (crossType == kRIL) r = 2.0 * r / (1.0 + 2.0 * r);
   if (a > '6') a = static_cast<char>(a - 7);
   if (b > '6') b = static_cast<char>(b - 7);
   return a == b ? 1.0 - r : r;
 }
 
-void flankProb(int crossType, const Flank& left, const Flank& right, double x, double P[3]) {
+// The QTL of largest slot in from, from-1, .. to with lo < qDist < hi (lo
+// ignored unless bounded), or -1.
+int qtlBelow(const double* qDist, int from, int to, double lo, double hi, bool bounded) {
+  for (int l = from; l >= to; --l) {
+    if (qDist[l] < hi && (!bounded || qDist[l] > lo)) return l;
+  }
+  return -1;
+}
+
+// The QTL of smallest slot in from, from+1, .. to with lo < qDist < hi (hi
+// ignored unless bounded), or -1.
+int qtlAbove(const double* qDist, int from, int to, double lo, double hi, bool bounded) {
+  for (int l = from; l <= to; ++l) {
+    if (qDist[l] > lo && (!bounded || qDist[l] < hi)) return l;
+  }
+  return -1;
+}
+
+// Makes f the QTL flank l when the search found one.
+void takeQtl(int l, const double* qDist, FlankRef& f) {
+  if (l < 0) return;
+  f.kind = FlankRef::kQtl;
+  f.index = l;
+  f.pos = qDist[l];
+}
+
+void takeMarker(const FamilyData& fam, int m, FlankRef& f) {
+  f.kind = FlankRef::kMarker;
+  f.index = m;
+  f.pos = fam.markPos[m];
+}
+
+}  // namespace
+
+FlankGeometry flankGeometry(const Flank& left, const Flank& right, double x) {
+  FlankGeometry g;
+  g.left = left.present;
+  g.right = right.present;
+  if (g.left) g.rLQ = haldane(x - left.pos);
+  if (g.right) g.rQR = haldane(right.pos - x);
+  if (g.left && g.right) g.rLR = haldane(right.pos - left.pos);
+  return g;
+}
+
+double flankTrans(int crossType, char a, char b, double pa, double pb) {
+  return transition(crossType, a, b, haldane(pb - pa));
+}
+
+void flankWeights(int crossType, const FlankGeometry& g, char cL, char cR, double P[3]) {
   P[0] = P[1] = P[2] = 0.0;
   if (crossType == kF2) {
-    if (left.present && right.present) {
-      f2TwoFlank(left.code, right.code, left.pos, right.pos, x, P);
-    } else if (right.present) {
-      f2OneFlank(right.code, right.pos - x, P);
-    } else if (left.present) {
-      f2OneFlank(left.code, x - left.pos, P);
+    if (g.left && g.right) {
+      f2TwoFlank(cL, cR, g, P);
+    } else if (g.right) {
+      f2OneFlank(cR, g.rQR, P);
+    } else if (g.left) {
+      f2OneFlank(cL, g.rLQ, P);
     } else {
       P[0] = P[1] = P[2] = 1.0;
     }
@@ -128,116 +171,125 @@ void flankProb(int crossType, const Flank& left, const Flank& right, double x, d
   char k0, k1;
   int i0, i1;
   allowedCodes(crossType, k0, k1, i0, i1);
-  if (left.present && right.present) {
-    P[i0] = flankTrans(crossType, left.code, k0, left.pos, x) *
-            flankTrans(crossType, k0, right.code, x, right.pos);
-    P[i1] = flankTrans(crossType, left.code, k1, left.pos, x) *
-            flankTrans(crossType, k1, right.code, x, right.pos);
-  } else if (right.present) {
-    P[i0] = flankTrans(crossType, k0, right.code, x, right.pos);
-    P[i1] = flankTrans(crossType, k1, right.code, x, right.pos);
-  } else if (left.present) {
-    P[i0] = flankTrans(crossType, left.code, k0, left.pos, x);
-    P[i1] = flankTrans(crossType, left.code, k1, left.pos, x);
+  if (g.left && g.right) {
+    P[i0] = transition(crossType, cL, k0, g.rLQ) * transition(crossType, k0, cR, g.rQR);
+    P[i1] = transition(crossType, cL, k1, g.rLQ) * transition(crossType, k1, cR, g.rQR);
+  } else if (g.right) {
+    P[i0] = transition(crossType, k0, cR, g.rQR);
+    P[i1] = transition(crossType, k1, cR, g.rQR);
+  } else if (g.left) {
+    P[i0] = transition(crossType, cL, k0, g.rLQ);
+    P[i1] = transition(crossType, cL, k1, g.rLQ);
   } else {
     P[i0] = P[i1] = 1.0;
   }
 }
 
-// Flanks are searched on the QTL's own chromosome only. Markers are the
-// family's informative markers of that chromosome; a QTL lying strictly
-// between the locus and the marker flank on the same side takes the marker's
-// place. With no informative marker on the chromosome the flanks are the
-// nearest QTL on either side, if any.
-void qtlGenoProb(int crossType, const FamilyData& fam, int i, int q, const double* qDist,
-                 const int* qtlChr, const int* nQtlPerChr, double P[3]) {
-  const int c = qtlChr[q];
+void flankProb(int crossType, const Flank& left, const Flank& right, double x, double P[3]) {
+  flankWeights(crossType, flankGeometry(left, right, x), left.code, right.code, P);
+}
+
+void qtlFlankRefs(const FamilyData& fam, int c, int q, const double* qDist, int qFirst, int qLast,
+                  FlankRef& left, FlankRef& right) {
   const double x = qDist[q];
-  int qFirst = 0;
-  for (int cc = 0; cc < c; ++cc) qFirst += nQtlPerChr[cc];
-  const int qLast = qFirst + nQtlPerChr[c] - 1;
   const int K = fam.nMarkPerChr[c];
   const int mFirst = fam.markFirst[c];
   const double* pos = fam.markPos.data() + mFirst;
-
-  Flank left, right;
-  auto qtlFlank = [&](int l, Flank& f) {
-    f.present = true;
-    f.code = static_cast<char>('0' + fam.qtlGeno[l][i]);
-    f.pos = qDist[l];
-  };
-  auto markFlank = [&](int k, Flank& f) {
-    f.present = true;
-    f.code = fam.geno[mFirst + k][i];
-    f.pos = pos[k];
-  };
-  // Largest QTL index below q whose position lies strictly inside (lo, hi).
-  auto leftQtl = [&](double lo, double hi, bool bounded, Flank& f) {
-    for (int l = q - 1; l >= qFirst; --l) {
-      if (qDist[l] < hi && (!bounded || qDist[l] > lo)) {
-        qtlFlank(l, f);
-        return;
-      }
-    }
-  };
-  // Smallest QTL index above q whose position lies strictly inside (lo, hi).
-  auto rightQtl = [&](double lo, double hi, bool bounded, Flank& f) {
-    for (int l = q + 1; l <= qLast; ++l) {
-      if (qDist[l] > lo && (!bounded || qDist[l] < hi)) {
-        qtlFlank(l, f);
-        return;
-      }
-    }
-  };
-
+  left = FlankRef{};
+  right = FlankRef{};
   if (K == 0) {
-    leftQtl(0.0, x, false, left);
-    rightQtl(x, 0.0, false, right);
+    takeQtl(qtlBelow(qDist, q - 1, qFirst, 0.0, x, false), qDist, left);
+    takeQtl(qtlAbove(qDist, q + 1, qLast, x, 0.0, false), qDist, right);
   } else if (x < pos[0] || (K == 1 && x == pos[0])) {
-    markFlank(0, right);
-    rightQtl(x, pos[0], true, right);
-    leftQtl(0.0, x, false, left);
+    takeMarker(fam, mFirst, right);
+    takeQtl(qtlAbove(qDist, q + 1, qLast, x, pos[0], true), qDist, right);
+    takeQtl(qtlBelow(qDist, q - 1, qFirst, 0.0, x, false), qDist, left);
   } else if (x > pos[K - 1]) {
-    markFlank(K - 1, left);
-    leftQtl(pos[K - 1], x, true, left);
-    rightQtl(x, 0.0, false, right);
+    takeMarker(fam, mFirst + K - 1, left);
+    takeQtl(qtlBelow(qDist, q - 1, qFirst, pos[K - 1], x, true), qDist, left);
+    takeQtl(qtlAbove(qDist, q + 1, qLast, x, 0.0, false), qDist, right);
   } else {
     int j = 0;
     while (j + 2 < K && pos[j + 1] < x) ++j;
-    markFlank(j, left);
-    markFlank(j + 1, right);
-    leftQtl(pos[j], x, true, left);
-    rightQtl(x, pos[j + 1], true, right);
+    takeMarker(fam, mFirst + j, left);
+    takeMarker(fam, mFirst + j + 1, right);
+    takeQtl(qtlBelow(qDist, q - 1, qFirst, pos[j], x, true), qDist, left);
+    takeQtl(qtlAbove(qDist, q + 1, qLast, x, pos[j + 1], true), qDist, right);
   }
-  flankProb(crossType, left, right, x, P);
 }
 
-int drawQtlGeno(int crossType, double P0, double P1, double P2, double u) {
+void markerFlankRefs(const FamilyData& fam, int m, const double* qDist, int qFirst, int qLast,
+                     FlankRef& left, FlankRef& right) {
+  const int c = fam.markChr[m];
+  const int first = fam.markFirst[c];
+  const int last = first + fam.nMarkPerChr[c] - 1;
+  const double x = fam.markPos[m];
+  left = FlankRef{};
+  right = FlankRef{};
+  if (first == last) {
+    takeQtl(qtlBelow(qDist, qLast, qFirst, 0.0, x, false), qDist, left);
+    takeQtl(qtlAbove(qDist, qFirst, qLast, x, 0.0, false), qDist, right);
+    return;
+  }
+  if (m > first) {
+    takeMarker(fam, m - 1, left);
+    takeQtl(qtlBelow(qDist, qLast, qFirst, fam.markPos[m - 1], x, true), qDist, left);
+  } else {
+    takeQtl(qtlBelow(qDist, qLast, qFirst, 0.0, x, false), qDist, left);
+  }
+  if (m < last) {
+    takeMarker(fam, m + 1, right);
+    takeQtl(qtlAbove(qDist, qFirst, qLast, x, fam.markPos[m + 1], true), qDist, right);
+  } else {
+    takeQtl(qtlAbove(qDist, qFirst, qLast, x, 0.0, false), qDist, right);
+  }
+}
+
+void qtlGenoProb(int crossType, const FamilyData& fam, int i, int q, const double* qDist,
+                 const int* qtlChr, const int* nQtlPerChr, double P[3]) {
+  const int c = qtlChr[q];
+  const int qFirst = firstQtlOf(c, nQtlPerChr);
+  FlankRef left, right;
+  qtlFlankRefs(fam, c, q, qDist, qFirst, qFirst + nQtlPerChr[c] - 1, left, right);
+  flankProb(crossType, resolveFlank(fam, left, i), resolveFlank(fam, right, i), qDist[q], P);
+}
+
+DrawThresholds drawThresholds(int crossType, double P0, double P1, double P2) {
+  DrawThresholds t;
   switch (crossType) {
     case kBC1: {
       double s = P0 + P1;
       if (!(s > 0.0)) s = 1.0;
-      return u >= P0 / s ? 1 : 0;
+      t.a = P0 / s;
+      break;
     }
     case kBC2: {
       double s = P1 + P2;
       if (!(s > 0.0)) s = 1.0;
-      return u >= P2 / s ? 1 : 2;
+      t.a = P2 / s;
+      break;
     }
     case kF2: {
       double s = P0 + P1 + P2;
       if (!(s > 0.0)) s = 1.0;
       const double p0 = P0 / s;
       const double p2 = P2 / s;
-      if (u < p0) return 0;
-      return u <= 1.0 - p2 ? 1 : 2;
+      t.a = p0;
+      t.b = 1.0 - p2;
+      break;
     }
     default: {  // DHL and RIL
       double s = P0 + P2;
       if (!(s > 0.0)) s = 1.0;
-      return u >= P0 / s ? 2 : 0;
+      t.a = P0 / s;
+      break;
     }
   }
+  return t;
+}
+
+int drawQtlGeno(int crossType, double P0, double P1, double P2, double u) {
+  return drawWithThresholds(crossType, drawThresholds(crossType, P0, P1, P2), u);
 }
 
 void refreshParVal(int nPar, int nQTL, const std::vector<AlleleTable>& alleles,
@@ -259,24 +311,37 @@ double clampLogRatio(double d) {
   return d;
 }
 
+// The progeny are taken in blocks: each block's means start at famMean and
+// take the QTL effects in QTL order, one QTL row of qtlGeno at a time (rows
+// are contiguous in the progeny), so every mean is the same sum, in the same
+// order, as one progeny at a time; the terms are then added in progeny order.
 double famLogLik(int nQTL, double variance, const FamilyData& fam, const Table<double>& parVal) {
-  const double v = variance == -1.0 ? fam.famVar : variance;
+  const double v = variance;
   const int p1 = fam.parent1;
   const int p2 = fam.parent2;
-  const double* y = fam.y.data();
   // The normal log density of numerics::logNormPdf with its constant term
   // taken out of the loop; every term is the same double as that function's.
   const double logNorm = std::log(std::sqrt(v * 6.283185307));
+  double effect[maxQTL][3];  // effect[q][g]: QTL q's effect on genotype g
+  for (int q = 0; q < nQTL; ++q)
+    for (int g = 0; g < 3; ++g) effect[q][g] = qtlEffect(g, parVal[q], p1, p2);
+  constexpr int kBlock = 128;
+  double m[kBlock];
   double L = 0.0;
-  for (int i = 0; i < fam.nInd; ++i) {
-    double m = fam.famMean;
+  for (int i0 = 0; i0 < fam.nInd; i0 += kBlock) {
+    const int n = std::min(kBlock, fam.nInd - i0);
+    const double* y = fam.y.data() + i0;
+    for (int k = 0; k < n; ++k) m[k] = fam.famMean;
     for (int q = 0; q < nQTL; ++q) {
-      const int g = fam.qtlGeno[q][i];
-      const double* pv = parVal[q];
-      m = static_cast<double>(2 - g) * pv[p1] + static_cast<double>(g) * pv[p2] + m;
+      const int* g = fam.qtlGeno[q] + i0;
+      const double* e = effect[q];
+      for (int k = 0; k < n; ++k) m[k] = e[g[k]] + m[k];
     }
-    const double e = y[i] - m;
-    L = L + (-(e * e) / v * 0.5 - logNorm);
+    for (int k = 0; k < n; ++k) {
+      const double e = y[k] - m[k];
+      m[k] = -(e * e) / v * 0.5 - logNorm;
+    }
+    for (int k = 0; k < n; ++k) L = L + m[k];
   }
   return L;
 }

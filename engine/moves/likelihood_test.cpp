@@ -294,10 +294,10 @@ TEST(FamLogLik, EqualsTheDirectSumBitForBit) {
     return L;
   };
   for (int nQ : {0, 1, 2}) {
-    EXPECT_EQ(famLogLik(nQ, -1.0, f, parVal), direct(nQ, 0.7)) << nQ;
+    EXPECT_EQ(famLogLik(nQ, f.famVar, f, parVal), direct(nQ, 0.7)) << nQ;
     EXPECT_EQ(famLogLik(nQ, 1.9, f, parVal), direct(nQ, 1.9)) << nQ;
   }
-  EXPECT_NE(famLogLik(2, -1.0, f, parVal), famLogLik(1, -1.0, f, parVal));
+  EXPECT_NE(famLogLik(2, 0.7, f, parVal), famLogLik(1, 0.7, f, parVal));
 }
 
 }  // namespace

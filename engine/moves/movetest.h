@@ -14,6 +14,8 @@
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/ownedchain.h"
+#include "engine/moves/sweep.h"
 #include "numerics/random.h"
 
 namespace engine::movetest {
@@ -29,25 +31,14 @@ struct Spec {
   std::vector<std::pair<int, double>> qtl{{0, 30.0}, {0, 70.0}, {1, 20.0}};  // chr, cM
   int nAl = 2;  // alleles per QTL (type 1)
   double sigQ = 1.0;
-  double missingRate = 0.0;  // share of missing marker cells
+  double missingRate = 0.0;         // share of missing marker cells
+  bool missingReadAsEight = false;  // missing cells hold '8', as the reader leaves them
   bool singleVar = true;
   int mcmcType = 1;
   int seed = -11;  // seeds the data and the chain
 };
 
-struct TestChain {
-  AnalysisSettings set;
-  GenomeMap genome;
-  Pedigree ped;
-  std::vector<FamilyData> fams;
-  SamplerState st;
-  MoveScratch scratch;
-  numerics::Rng rng;
-  std::ostringstream out;
-  int aType = 1;
-
-  Chain chain() { return Chain{set, genome, ped, fams, st, scratch, rng, out, aType}; }
-};
+using TestChain = OwnedChain;
 
 inline int allowedCode(int crossType, double u) {
   switch (crossType) {
@@ -75,7 +66,7 @@ inline void fillStirling(Pedigree& ped) {
 // Recomputes every family's cached likelihood from a fresh founder table.
 inline void refreshAll(TestChain& s) {
   refreshParVal(s.ped.nPar, s.st.nQTL, s.st.alleles, s.st.alVal, s.st.parVal);
-  for (FamilyData& f : s.fams) f.logL = famLogLik(s.st.nQTL, s.st.allSig, f, s.st.parVal);
+  for (FamilyData& f : s.fams) f.logL = familyLogLik(s.st, f, s.st.parVal);
 }
 
 inline void fillPedigree(TestChain& s, int nPar, const std::vector<std::pair<int, int>>& families,
@@ -167,7 +158,10 @@ inline void build(TestChain& s, const Spec& sp) {
       for (int i = 0; i < sp.nInd; ++i) {
         fam.geno[m][i] =
             static_cast<char>('0' + allowedCode(sp.crossType, numerics::unifDraw(data)));
-        if (numerics::unifDraw(data) < sp.missingRate) fam.missFlag[m][i] = 7;
+        if (numerics::unifDraw(data) < sp.missingRate) {
+          fam.missFlag[m][i] = 7;
+          if (sp.missingReadAsEight) fam.geno[m][i] = '8';
+        }
       }
     }
   }
@@ -198,6 +192,7 @@ inline void build(TestChain& s, const Spec& sp) {
       for (int i = 0; i < fam.nInd; ++i)
         fam.qtlGeno[q][i] = allowedCode(sp.crossType, numerics::unifDraw(data));
   }
+  st.sharedVar = sp.singleVar;
   st.allSig = sp.singleVar ? 1.5 : -1.0;
   st.burnDone = true;
   st.acc = {};
@@ -275,37 +270,10 @@ inline void setConfiguration(TestChain& s, int q, const std::vector<int>& cnf) {
   refreshAll(s);
 }
 
-// One sweep of the QTL analysis in the driver's order.
+// One sweep of the analysis, in the driver's schedule.
 inline void sweep(TestChain& s) {
   Chain ch = s.chain();
-  const AnalysisSettings& set = s.set;
-  if (set.missingMarkers == 'y') UpdateMrk(ch);
-  if (s.aType == 1 && set.variableAlNum()) chngAlNum(ch);
-  if (s.aType == 1) chngConf(ch);
-  if (set.mcmcType == 1) {
-    if (set.randomModel()) updQVar(ch);
-    updAlVal(ch);
-    refreshParVal(s.ped.nPar, s.st.nQTL, s.st.alleles, s.st.alVal, s.st.parVal);
-  } else {
-    gibbsQVar(ch);
-    gibbsAlVal(ch);
-    refreshAll(s);
-  }
-  updQPos(ch);
-  if (set.mcmcType == 1) {
-    updMeans(ch);
-    if (set.singleVariance())
-      updfVar(ch);
-    else
-      updfVars(ch);
-  } else {
-    gibbsMeans(ch);
-    if (set.singleVariance())
-      gibbsfVar(ch);
-    else
-      gibbsfVars(ch);
-  }
-  chngQtlNum(ch);
+  runSweep(ch);
 }
 
 }  // namespace engine::movetest

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
@@ -70,15 +71,10 @@ void updQPos(Chain& ch) {
     std::size_t k = 0;
     for (int f = 0; f < nFam; ++f) {
       FamilyData& fam = ch.fams[f];
-      int* gq = fam.qtlGeno[i];
-      for (int j = 0; j < fam.nInd; ++j) {
-        s.savedGeno[k++] = gq[j];
-        double P[3] = {0.0, 0.0, 0.0};
-        qtlGenoProb(crossType, fam, j, i, st.qDist.data(), st.qtlChr.data(), st.nQtlPerChr.data(),
-                    P);
-        gq[j] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
-      }
-      s.newLogL[f] = famLogLik(st.nQTL, st.allSig, fam, st.parVal);
+      const int* gq = fam.qtlGeno[i];
+      for (int j = 0; j < fam.nInd; ++j) s.savedGeno[k++] = gq[j];
+      drawQtlRow(crossType, fam, i, st, ch.rng);
+      s.newLogL[f] = familyLogLik(st, fam, st.parVal);
       sNew += s.newLogL[f];
     }
 

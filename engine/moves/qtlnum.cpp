@@ -17,6 +17,7 @@
 #include <ostream>
 
 #include "engine/moves/alleletable.h"
+#include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
@@ -79,7 +80,7 @@ void restoreLogL(Chain& ch) {
 double evalAll(Chain& ch) {
   double s = 0.0;
   for (FamilyData& fam : ch.fams) {
-    fam.logL = famLogLik(ch.st.nQTL, ch.st.allSig, fam, ch.st.parVal);
+    fam.logL = familyLogLik(ch.st, fam, ch.st.parVal);
     s += fam.logL;
   }
   return s;
@@ -152,13 +153,8 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   const int crossType = ch.set.crossType;
   double sNew = 0.0;
   for (FamilyData& fam : ch.fams) {
-    int* gq = fam.qtlGeno[t];
-    for (int j = 0; j < fam.nInd; ++j) {
-      double P[3] = {0.0, 0.0, 0.0};
-      qtlGenoProb(crossType, fam, j, t, st.qDist.data(), st.qtlChr.data(), st.nQtlPerChr.data(), P);
-      gq[j] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
-    }
-    fam.logL = famLogLik(st.nQTL, st.allSig, fam, st.parVal);
+    drawQtlRow(crossType, fam, t, st, ch.rng);
+    fam.logL = familyLogLik(st, fam, st.parVal);
     sNew += fam.logL;
   }
   const double prior = poisson ? lambda / st.nQTL : 1.0;
@@ -195,7 +191,7 @@ void chngQtlNum(Chain& ch) {
   // The cached likelihoods must equal a fresh evaluation, bit for bit.
   refreshParVal(ch.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
   for (int f = 0; f < nFam; ++f) {
-    if (famLogLik(st.nQTL, st.allSig, ch.fams[f], st.parVal) != ch.fams[f].logL) {
+    if (familyLogLik(st, ch.fams[f], st.parVal) != ch.fams[f].logL) {
       ch.out << "\nWarning(updQPos): Log likelihood NOT AGREED in family " << f;
     }
   }

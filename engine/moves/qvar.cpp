@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -64,8 +65,8 @@ void updQVar(Chain& ch) {
 void gibbsQVar(Chain& ch) {
   SamplerState& st = ch.st;
   const int nPar = ch.ped.nPar;
-  const bool lines = ch.set.crossType == kDHL || ch.set.crossType == kRIL;
-  const double c = lines ? 4.0 : 2.0;
+  const bool lines = linesCross(ch.set.crossType);
+  const double c = varianceFactor(ch.set.crossType);
   for (int q = 0; q < st.nQTL; ++q) {
     const AlleleTable& t = st.alleles[q];
     double S = 0.0;
