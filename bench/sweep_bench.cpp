@@ -29,9 +29,9 @@
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
-#include "formats/tokens.h"
 #include "engine/moves/ownedchain.h"
 #include "engine/moves/sweep.h"
+#include "formats/tokens.h"
 #include "simulator/brackwen.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Reading chain files of the engine and choosing chains from them.
+#include "formats/chainfile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sstream>
 
-#include "formats/chainfile.h"
 #include "MarkovState.h"
 
 namespace {
@@ -20,11 +21,15 @@ const char kTypeZero[] =
 // Analysis with QTL, sampled allele numbers, random effects and one residual
 // variance, three founders; the number of QTL changes between samples.
 const char kTypeOne[] =
-    "    logL   QTL   Chr     qDist   nAl    Sig(q)    Var(e)        AV_P01        AV_P02        AV_P03\n"
-    " -120.50     1     1     50.25     3    0.3000    0.8000        0.1000       -0.0500       -0.0500           2\n"
-    "      10     2     2     75.00     2    0.2000         0        0.2000       -0.1000       -0.1000\n"
+    "    logL   QTL   Chr     qDist   nAl    Sig(q)    Var(e)        AV_P01        AV_P02        "
+    "AV_P03\n"
+    " -120.50     1     1     50.25     3    0.3000    0.8000        0.1000       -0.0500       "
+    "-0.0500           2\n"
+    "      10     2     2     75.00     2    0.2000         0        0.2000       -0.1000       "
+    "-0.1000\n"
     " -130.25\n"
-    " -125.00     1     1     52.50     3    0.3100    0.7500        0.1200       -0.0600       -0.0600           1\n";
+    " -125.00     1     1     52.50     3    0.3100    0.7500        0.1200       -0.0600       "
+    "-0.0600           1\n";
 
 ChainFile parse(const std::string& text, std::string* error = nullptr) {
   std::istringstream in(text);
@@ -82,7 +87,8 @@ class ChainFileTest : public QObject {
     QCOMPARE(t.sample, (std::vector<double>{1}));
     t = chainTrace(f, ChainParam::alleleEffect, 5);  // QTL 2, founder 2
     QCOMPARE(t.value, (std::vector<double>{-0.1}));
-    QCOMPARE(chainLabel(f, ChainParam::alleleEffect, 5), std::string("QTL 2, founder 2 allele value"));
+    QCOMPARE(chainLabel(f, ChainParam::alleleEffect, 5),
+             std::string("QTL 2, founder 2 allele value"));
     t = chainTrace(f, ChainParam::alleleNumber, 1);
     QCOMPARE(t.value, (std::vector<double>{3, 3}));
     t = chainTrace(f, ChainParam::residualVariance, 1);
@@ -92,18 +98,22 @@ class ChainFileTest : public QObject {
   void perFamilyVariancesInTheFirstQtlRow() {
     const ChainFile f = parse(
         "    logL   QTL   Chr     qDist        AV_P01        AV_P02\n"
-        " -99.00     1     1     10.00    0.5000    0.6000    0.7000        0.1000       -0.1000           1\n"
-        " -98.00     1     1     11.00    0.5100    0.6100    0.7100        0.1100       -0.1100           1\n");
+        " -99.00     1     1     10.00    0.5000    0.6000    0.7000        0.1000       -0.1000   "
+        "        1\n"
+        " -98.00     1     1     11.00    0.5100    0.6100    0.7100        0.1100       -0.1100   "
+        "        1\n");
     QCOMPARE(f.nFam, 3);
     QCOMPARE(chainCount(f, ChainParam::residualVariance), 3);
-    QCOMPARE(chainTrace(f, ChainParam::residualVariance, 3).value, (std::vector<double>{0.7, 0.71}));
+    QCOMPARE(chainTrace(f, ChainParam::residualVariance, 3).value,
+             (std::vector<double>{0.7, 0.71}));
     QCOMPARE(chainCount(f, ChainParam::qtlVariance), 0);
   }
 
   void malformedFilesAreReported_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
-    QTest::newRow("empty") << "" << "The chain file holds no values (were chain values saved?).";
+    QTest::newRow("empty") << ""
+                           << "The chain file holds no values (were chain values saved?).";
     QTest::newRow("short family row")
         << "    logL    MuF_01\n -1.0  0.5\n"
         << "The chain file is not in the expected layout at line 2: 3 values expected, 2 found.";

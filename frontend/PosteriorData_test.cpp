@@ -1,17 +1,18 @@
 // Reading the analysis parameter file's summary and the posterior files into
 // curve tables.
+#include "PosteriorData.h"
+
 #include <QtTest>
 #include <sstream>
 
 #include "AnalysisSummary.h"
-#include "PosteriorData.h"
 
 namespace {
 
 // The analysis parameter file as the analysis dialog writes it; the entries
 // between the switches and the chromosomes are those of the given options.
-std::string analysisFile(const std::string& options, const std::string& chromosomes,
-                         int nMeta = 3, int bin = 2) {
+std::string analysisFile(const std::string& options, const std::string& chromosomes, int nMeta = 3,
+                         int bin = 2) {
   return "genome_File                              genome.txt\n"
          "f1_marker_File                           f1.txt\n"
          "DH_marker_File                           markers.txt\n"
@@ -118,17 +119,17 @@ class PosteriorDataTest : public QObject {
     const std::string full = analysisFile(kMhRandomPoisson, kTwoChromosomes);
     std::istringstream in(full.substr(0, full.find("Number_of_meta")));
     AnalysisSummary s;
-    QCOMPARE(readAnalysisSummary(in, s),
-             QStringLiteral("The analysis parameter file is not in correct format: multAl_in.txt!"));
+    QCOMPARE(
+        readAnalysisSummary(in, s),
+        QStringLiteral("The analysis parameter file is not in correct format: multAl_in.txt!"));
   }
 
   void axisTopRounding_data() {
     QTest::addColumn<int>("largest");
     QTest::addColumn<int>("top");
-    const int table[][2] = {{3, 15},  {15, 15}, {16, 30},  {30, 30},  {45, 45},
-                            {46, 60}, {60, 60}, {75, 75},  {76, 100}, {120, 100}};
-    for (const auto& row : table)
-      QTest::addRow("%d", row[0]) << row[0] << row[1];
+    const int table[][2] = {{3, 15},  {15, 15}, {16, 30}, {30, 30},  {45, 45},
+                            {46, 60}, {60, 60}, {75, 75}, {76, 100}, {120, 100}};
+    for (const auto& row : table) QTest::addRow("%d", row[0]) << row[0] << row[1];
   }
 
   void axisTopRounding() {
@@ -140,8 +141,8 @@ class PosteriorDataTest : public QObject {
   void twoCmBinsOnA100cMChromosome() {
     std::vector<std::vector<double>> rows(3, std::vector<double>(50, 0.0));
     for (int j = 0; j < 50; ++j) {
-      rows[0][j] = j;           // bin j holds j in the first replication
-      rows[1][j] = 2 * j;       // and 2j in the second
+      rows[0][j] = j;      // bin j holds j in the first replication
+      rows[1][j] = 2 * j;  // and 2j in the second
       rows[2][j] = 0.5;
     }
     std::istringstream in(posteriorFile(100, 2, rows));
@@ -189,8 +190,9 @@ class PosteriorDataTest : public QObject {
 
   void varianceSharesInPercentAndOneTypeOfRows() {
     // Types 1 and 2 both ran: the replications are the rows of type 1.
-    std::istringstream in(" aType   1cM   3cM\n     1  0.25  0.5\n     2  0.9  0.9\n"
-                          "     1  0.35  0.1\n     2  0.9  0.9\n");
+    std::istringstream in(
+        " aType   1cM   3cM\n     1  0.25  0.5\n     2  0.9  0.9\n"
+        "     1  0.35  0.1\n     2  0.9  0.9\n");
     PosteriorRows r;
     QCOMPARE(readPosteriorRows(in, r), QString());
     const PosteriorCurves c = buildCurves(r, 4, 2, true);

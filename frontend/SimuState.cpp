@@ -66,8 +66,12 @@ namespace {
 const QString kChrRange = QStringLiteral("CHROMOSOME NO EXCEEDED RANGE, PLEASE RE-ENTER!");
 const QString kQtlRange = QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!");
 
-int tableSize(const std::vector<CHR>& t) { return static_cast<int>(t.size()); }
-int tableSize(const std::vector<QTL>& t) { return static_cast<int>(t.size()); }
+int tableSize(const std::vector<CHR>& t) {
+  return static_cast<int>(t.size());
+}
+int tableSize(const std::vector<QTL>& t) {
+  return static_cast<int>(t.size());
+}
 
 void showChr(SimuState& s) {
   const CHR& c = s.chr[static_cast<size_t>(s.v.curChr - 1)];
@@ -113,8 +117,12 @@ void navigateQtl(SimuState& s, Nav nav) {
   showQtl(s);
 }
 
-bool chrNavEnabled(const SimuState& s) { return tableSize(s.chr) >= 2; }
-bool qtlNavEnabled(const SimuState& s) { return tableSize(s.qtl) >= 2; }
+bool chrNavEnabled(const SimuState& s) {
+  return tableSize(s.chr) >= 2;
+}
+bool qtlNavEnabled(const SimuState& s) {
+  return tableSize(s.qtl) >= 2;
+}
 
 QString confirmChr(SimuState& s) {
   // The press counts as a confirmation even when a check below fails.
@@ -177,7 +185,8 @@ QString commonChecks(SimuState& s) {
     if (q.variance() < 0) return QStringLiteral("Invalid Additive variance of QTL!");
     sum += q.variance();
   }
-  if (sum < 0 || sum > s.v.h2 + 0.01) return QStringLiteral("Sum of QTL Heritability Exceeded Range!");
+  if (sum < 0 || sum > s.v.h2 + 0.01)
+    return QStringLiteral("Sum of QTL Heritability Exceeded Range!");
   return {};
 }
 

@@ -34,9 +34,13 @@ std::string padRight(std::string_view text, int w) {
   return out;
 }
 
-std::string rjust(long long value, int w) { return padLeft(std::to_string(value), w); }
+std::string rjust(long long value, int w) {
+  return padLeft(std::to_string(value), w);
+}
 
-std::string rjustG(double value, int w) { return padLeft(fmtG(value), w); }
+std::string rjustG(double value, int w) {
+  return padLeft(fmtG(value), w);
+}
 
 std::string twoDigits(int n) {
   std::string s(2, '0');

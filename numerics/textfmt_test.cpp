@@ -9,8 +9,8 @@ namespace numerics {
 namespace {
 
 TEST(TextFormat, GeneralFormatMatchesADefaultStream) {
-  for (double x : {0.0, 1.5, 12.25, 1e6, 123456.0, 1234567.0, -0.5, 0.1, 1e-5, 0.000123456789,
-                   75.5, 150.0, 2.0 / 3.0}) {
+  for (double x : {0.0, 1.5, 12.25, 1e6, 123456.0, 1234567.0, -0.5, 0.1, 1e-5, 0.000123456789, 75.5,
+                   150.0, 2.0 / 3.0}) {
     std::ostringstream s;
     s << x;
     EXPECT_EQ(fmtG(x), s.str()) << x;

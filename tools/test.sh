@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test twice:
 # once in the release build (build/), once built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/). The Slurm test runs once, on the
+# UndefinedBehaviorSanitizer (build-asan/), after checking the layout of the
+# C++ files. The Slurm test runs once, on the
 # release build, when the script runs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+# Every C++ file is kept as clang-format lays it out.
+bash tools/check-format.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
