@@ -11,18 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "cli/program_test_support.h"
+
 namespace chains::testing {
 
 namespace fs = std::filesystem;
 
 inline const fs::path kGolden = ENGINE_GOLDEN_DIR;
 
-inline std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using cli::testing::slurp;
 
 // Name (relative to dir) and contents of every regular file below dir.
 inline std::map<std::string, std::string> filesBelow(const fs::path& dir) {
@@ -40,28 +37,12 @@ inline std::string withEntry(std::string text, const std::string& label, const s
 }
 
 // A fresh folder per test, removed afterwards.
-class ScratchFolder : public ::testing::Test {
+class ScratchFolder : public cli::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / (std::string("chains_") + info->test_suite_name() + "_" +
-                                         info->name() + "_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // An analysis folder: the golden data files and the settings text.
   fs::path analysis(const std::string& name, const std::string& settings) {
-    const fs::path dir = root_ / name;
-    fs::create_directories(dir);
-    for (const auto& e : fs::directory_iterator(kGolden / "data"))
-      fs::copy_file(e.path(), dir / e.path().filename());
-    std::ofstream(dir / "multAl_in.txt", std::ios::binary) << settings;
-    return dir;
+    return analysisFolder(kGolden / "data", name, settings);
   }
-
-  fs::path root_;
 };
 
 inline const std::string kSettings = slurp(kGolden / "qtl_mh" / "multAl_in.txt");

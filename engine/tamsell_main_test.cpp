@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/process.h"
+#include "cli/program_test_support.h"
 
 namespace {
 
@@ -18,66 +18,21 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = ENGINE_GOLDEN_DIR;
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using cli::testing::filesOf;
+using cli::testing::slurp;
+using Result = cli::testing::ProgramResult;
 
-// Name and contents of every regular file in dir.
-std::map<std::string, std::string> filesOf(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) files[e.path().filename().string()] = slurp(e.path());
-  return files;
-}
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-class TamsellProgram : public ::testing::Test {
+class TamsellProgram : public cli::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("tamsell_main_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   // A data folder with the small data set and the given parameter file.
   fs::path dataFolder(const std::string& name, const std::string& settings) {
-    const fs::path dir = root_ / name;
-    fs::create_directories(dir);
-    for (const auto& e : fs::directory_iterator(kGolden / "data"))
-      fs::copy_file(e.path(), dir / e.path().filename());
-    std::ofstream(dir / "multAl_in.txt", std::ios::binary) << settings;
-    return dir;
+    return analysisFolder(kGolden / "data", name, settings);
   }
 
   // Runs Tamsell in workDir with args and the given text on standard input.
   Result run(const fs::path& workDir, std::vector<std::string> args, const std::string& input) {
-    const fs::path stdinFile = root_ / "stdin.txt";
-    std::ofstream(stdinFile, std::ios::binary) << input;
-    cli::ProcessSpec spec;
-    spec.argv = {TAMSELL_PROGRAM};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.stdinFile = stdinFile.string();
-    spec.stdoutFile = (root_ / "stdout.txt").string();
-    spec.stderrFile = (root_ / "stderr.txt").string();
-    spec.workDir = workDir.string();
-    std::string error;
-    Result r;
-    r.status = cli::runProcess(spec, error);
-    EXPECT_EQ(error, "");
-    r.out = slurp(root_ / "stdout.txt");
-    r.err = slurp(root_ / "stderr.txt");
-    return r;
+    return runIn(TAMSELL_PROGRAM, workDir, args, input);
   }
-
-  fs::path root_;
 };
 
 const std::string kSettings = slurp(kGolden / "qtl_mh" / "multAl_in.txt");
@@ -110,7 +65,9 @@ TEST_F(TamsellProgram, HelpVersionAndUsageErrorsTouchNoFile) {
     EXPECT_EQ(r.status, c.status) << c.args[0];
     EXPECT_NE(r.out.find(c.inOut), std::string::npos) << c.args[0] << ": " << r.out;
     EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args[0] << ": " << r.err;
-    if (c.status != 0) EXPECT_EQ(r.out, "") << c.args[0];
+    if (c.status != 0) {
+      EXPECT_EQ(r.out, "") << c.args[0];
+    }
     EXPECT_EQ(filesOf(dir), before) << c.args[0];
   }
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/process.h"
+#include "cli/program_test_support.h"
 
 namespace {
 
@@ -17,47 +17,26 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = ENGINE_GOLDEN_DIR;
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using cli::testing::slurp;
+using Result = cli::testing::ProgramResult;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-class ChainsCommand : public ::testing::Test {
+class ChainsCommand : public cli::testing::ProgramTest {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("ormandel_chains_" + std::to_string(getpid()));
-    fs::remove_all(root_);
+    ProgramTest::SetUp();
     dir_ = root_ / "analysis";
     fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(kGolden / "data"))
       fs::copy_file(e.path(), dir_ / e.path().filename());
     fs::copy_file(kGolden / "qtl_mh" / "multAl_in.txt", dir_ / "multAl_in.txt");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   Result run(std::vector<std::string> args) {
-    cli::ProcessSpec spec;
-    spec.argv = {ORMANDEL_PROGRAM, "chains"};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.stdoutFile = (root_ / "stdout.txt").string();
-    spec.stderrFile = (root_ / "stderr.txt").string();
-    std::string error;
-    Result r;
-    r.status = cli::runProcess(spec, error);
-    EXPECT_EQ(error, "");
-    r.out = slurp(root_ / "stdout.txt");
-    r.err = slurp(root_ / "stderr.txt");
-    return r;
+    args.insert(args.begin(), "chains");
+    return runIn(ORMANDEL_PROGRAM, "", args, "");
   }
 
-  fs::path root_, dir_;
+  fs::path dir_;
 };
 
 TEST_F(ChainsCommand, UsageErrorsExitTwoAndCreateNoChain) {

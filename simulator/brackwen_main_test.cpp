@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/process.h"
+#include "cli/program_test_support.h"
 
 namespace {
 
@@ -18,34 +18,12 @@ namespace fs = std::filesystem;
 
 const fs::path kInputs = fs::path(SIMULATOR_TESTDATA_DIR) / "roundtrip";
 
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using cli::testing::filesOf;
+using cli::testing::slurp;
+using Result = cli::testing::ProgramResult;
 
-std::map<std::string, std::string> filesOf(const fs::path& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file()) files[e.path().filename().string()] = slurp(e.path());
-  return files;
-}
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-class BrackwenProgram : public ::testing::Test {
+class BrackwenProgram : public cli::testing::ProgramTest {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("brackwen_main_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   fs::path inputFolder(const std::string& name, const std::string& pedigree) {
     const fs::path dir = root_ / name;
     fs::create_directories(dir);
@@ -55,24 +33,8 @@ class BrackwenProgram : public ::testing::Test {
   }
 
   Result run(const fs::path& workDir, std::vector<std::string> args, const std::string& input) {
-    std::ofstream(root_ / "stdin.txt", std::ios::binary) << input;
-    cli::ProcessSpec spec;
-    spec.argv = {BRACKWEN_PROGRAM};
-    spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-    spec.stdinFile = (root_ / "stdin.txt").string();
-    spec.stdoutFile = (root_ / "stdout.txt").string();
-    spec.stderrFile = (root_ / "stderr.txt").string();
-    spec.workDir = workDir.string();
-    std::string error;
-    Result r;
-    r.status = cli::runProcess(spec, error);
-    EXPECT_EQ(error, "");
-    r.out = slurp(root_ / "stdout.txt");
-    r.err = slurp(root_ / "stderr.txt");
-    return r;
+    return runIn(BRACKWEN_PROGRAM, workDir, args, input);
   }
-
-  fs::path root_;
 };
 
 const std::string kPedigree = slurp(kInputs / "pedigree.txt");
