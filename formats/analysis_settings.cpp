@@ -41,6 +41,23 @@ std::string quote(const char* label) {
 
 }  // namespace
 
+// A change radius of a walk that redraws until it lands inside (0, upper]:
+// above 0 and at most 100 times the upper bound, so that a redraw lands
+// inside often enough for the loop to end.
+Status checkRadius(TokenReader& tok, const char* label, double radius, const char* boundLabel,
+                   double upper) {
+  const double largest = 100.0 * upper;
+  if (radius > 0.0 && radius <= largest) return {};
+  return tok.fail(quote(label) + " must be above 0 and at most " + numerics::fmtG(largest) +
+                  " (100 times " + quote(boundLabel) + "), found " + numerics::fmtG(radius));
+}
+
+// A Poisson mean of a prior: above 0.
+Status checkPoissonMean(TokenReader& tok, double mean) {
+  if (mean > 0.0) return {};
+  return tok.fail(quote(kLabelPoissonMean) + " must be above 0, found " + numerics::fmtG(mean));
+}
+
 Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& out) {
   if (Status s = labelled(tok, kLabelGenomeFile, set.genomeFile); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelF1MarkerFile, set.f1MarkerFile); !s.ok()) return s;
@@ -63,17 +80,30 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
       return tok.fail(quote(kLabelMaxFamMean) + " must be above 0, found " +
                       numerics::fmtG(set.maxFamMean));
     if (Status s = labelled(tok, kLabelRadFamMean, set.radFamMean); !s.ok()) return s;
+    if (Status s =
+            checkRadius(tok, kLabelRadFamMean, set.radFamMean, kLabelMaxFamMean, set.maxFamMean);
+        !s.ok())
+      return s;
     if (Status s = labelled(tok, kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
     if (!(set.maxFamVar > 0.0))
       return tok.fail(quote(kLabelMaxFamVar) + " must be above 0, found " +
                       numerics::fmtG(set.maxFamVar));
     if (Status s = labelled(tok, kLabelRadFamVar, set.radFamVar); !s.ok()) return s;
+    if (Status s = checkRadius(tok, kLabelRadFamVar, set.radFamVar, kLabelMaxFamVar, set.maxFamVar);
+        !s.ok())
+      return s;
   }
 
   if (Status s = labelled(tok, kLabelQtlModel, set.qtlModel); !s.ok()) return s;
   if (set.qtlModel == 'r' && set.mcmcType == 1) {
     if (Status s = labelled(tok, kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
+    if (!(set.maxQtlVar > 0.0))
+      return tok.fail(quote(kLabelMaxQtlVar) + " must be above 0, found " +
+                      numerics::fmtG(set.maxQtlVar));
     if (Status s = labelled(tok, kLabelRadQtlVar, set.radQtlVar); !s.ok()) return s;
+    if (Status s = checkRadius(tok, kLabelRadQtlVar, set.radQtlVar, kLabelMaxQtlVar, set.maxQtlVar);
+        !s.ok())
+      return s;
   }
 
   if (Status s = labelled(tok, kLabelVarQtlNum, set.varQtlNum); !s.ok()) return s;
@@ -81,6 +111,7 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
     if (Status s = labelled(tok, kLabelPriorType, set.qtlNumPrior); !s.ok()) return s;
     if (set.qtlNumPrior == 'p') {
       if (Status s = labelled(tok, kLabelPoissonMean, set.qtlNumMean); !s.ok()) return s;
+      if (Status s = checkPoissonMean(tok, set.qtlNumMean); !s.ok()) return s;
     }
   }
 
@@ -91,6 +122,7 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
     if (Status s = labelled(tok, kLabelPriorType, set.alNumPrior); !s.ok()) return s;
     if (set.alNumPrior == 'p') {
       if (Status s = labelled(tok, kLabelPoissonMean, set.alNumMean); !s.ok()) return s;
+      if (Status s = checkPoissonMean(tok, set.alNumMean); !s.ok()) return s;
     }
     if (set.varQtlNum == 'y') {
       set.varAlNum = 'n';
@@ -113,6 +145,9 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     const std::string what = "the length of chromosome " + std::to_string(c + 1);
     if (Status s = tok.readReal(len, what); !s.ok()) return s;
     if (!(len > 0.0)) return tok.fail(what + " must be above 0, found " + numerics::fmtG(len));
+    if (len > kMaxChrLen)
+      return tok.fail(what + " must be at most " + numerics::fmtG(kMaxChrLen) + " cM, found " +
+                      numerics::fmtG(len));
     set.chrLen.push_back(len);
   }
 
@@ -203,8 +238,16 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   }
 
   if (Status s = labelled(tok, kLabelNMeta, set.nMeta); !s.ok()) return s;
+  if (set.nMeta < 1 || set.nMeta > kMaxMeta)
+    return tok.fail(quote(kLabelNMeta) + " must be 1 .. " + std::to_string(kMaxMeta) + ", found " +
+                    std::to_string(set.nMeta));
   if (Status s = labelled(tok, kLabelBurnIn, set.burnIn); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelNIter, set.nIter); !s.ok()) return s;
+  // The sweep counter runs up to burn-in plus iterations.
+  if (static_cast<long long>(set.burnIn) + set.nIter > kMaxSweeps)
+    return tok.fail(quote(kLabelNIter) + " plus " + quote(kLabelBurnIn) + " must be at most " +
+                    std::to_string(kMaxSweeps) + ", found " + std::to_string(set.nIter) + " + " +
+                    std::to_string(set.burnIn));
   if (Status s = labelled(tok, kLabelThin, set.thin); !s.ok()) return s;
   if (set.thin < 1)
     return tok.fail(quote(kLabelThin) + " must be at least 1, found " + std::to_string(set.thin));

@@ -30,6 +30,12 @@ inline constexpr const char* kSettingsFile = "multAl_in.txt";
 
 // At most this many putative QTL in all.
 inline constexpr int kMaxPutativeQtl = 30;
+// Longest chromosome, cM: keeps the posterior bins of a chromosome countable.
+inline constexpr double kMaxChrLen = 100000.0;
+// Most meta-runs of one run.
+inline constexpr int kMaxMeta = 10000;
+// Most sweeps of one analysis (burn-in plus iterations), the largest int.
+inline constexpr long long kMaxSweeps = 2147483647LL;
 
 // Field widths as the front end writes the file: a scalar entry's label is
 // left-justified in kScalarLabelWidth characters and followed by its value; a

@@ -217,6 +217,31 @@ TEST(SettingsReader, MalformedFilesNameTheProblem) {
       {"Number_of_total_iterations", "5",
        "  Error in file multAl_in.txt: the total iterations (5) must be at least the iterations "
        "per save (10)"},
+      // Limits that keep every loop finite and every count in range.
+      {"__if'1'_Chng_rad_of_family_means", "1e300",
+       "  Error in file multAl_in.txt, line 12: \"__if'1'_Chng_rad_of_family_means\" must be "
+       "above 0 and at most 2000 (100 times \"__if'1'_Max_bound_of_family_means\"), found 1e+300"},
+      {"__if'1'_Chng_radius_of_family_vars", "0",
+       "  Error in file multAl_in.txt, line 14: \"__if'1'_Chng_radius_of_family_vars\" must be "
+       "above 0 and at most 200 (100 times \"__if'1'_Max_bound_of_family_vars\"), found 0"},
+      {"__if'random'_Change_rad_of_QTL_Var", "1e6",
+       "  Error in file multAl_in.txt, line 18: \"__if'random'_Change_rad_of_QTL_Var\" must be "
+       "above 0 and at most 200 (100 times \"__if'random'_Maximum_QTL_Variance\"), found 1e+06"},
+      {"__if'random'_Maximum_QTL_Variance", "-1",
+       "  Error in file multAl_in.txt, line 17: \"__if'random'_Maximum_QTL_Variance\" must be "
+       "above 0, found -1"},
+      {"__if'Poisson'_Give_Poisson_mean", "0",
+       "  Error in file multAl_in.txt, line 22: \"__if'Poisson'_Give_Poisson_mean\" must be above "
+       "0, found 0"},
+      {"__Length_of__Chromosomes", "150 1e7",
+       "  Error in file multAl_in.txt, line 27: the length of chromosome 2 must be at most 100000 "
+       "cM, found 1e+07"},
+      {"Number_of_meta_iterations", "0",
+       "  Error in file multAl_in.txt, line 41: \"Number_of_meta_iterations\" must be 1 .. 10000, "
+       "found 0"},
+      {"Number_of_total_iterations", "2147483647",
+       "  Error in file multAl_in.txt, line 43: \"Number_of_total_iterations\" plus "
+       "\"Number_of_burnIn_iterations\" must be at most 2147483647, found 2147483647 + 100"},
       {"Seed_for_generating_random_numbers", "",
        "  Error in file multAl_in.txt: the file ends before "
        "\"Seed_for_generating_random_numbers\""},

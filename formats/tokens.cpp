@@ -9,8 +9,10 @@
 namespace formats {
 
 bool readFileText(const std::filesystem::path& file, std::string& text) {
+  // Only regular files hold data: a folder, a device or a pipe would fail to
+  // read or never end.
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return false;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::ostringstream buffer;

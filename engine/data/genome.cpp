@@ -4,6 +4,7 @@
 
 #include "formats/datafiles.h"
 #include "formats/tokens.h"
+#include "numerics/textfmt.h"
 
 namespace engine {
 
@@ -36,6 +37,16 @@ Status parseGenome(std::string text, const std::string& fileName, GenomeMap& gen
   genome.markChr = std::move(markers.markChr);
   genome.markPos = std::move(markers.markPos);
   genome.markName = std::move(markers.markName);
+  if (!s.ok()) return s;
+  for (std::size_t k = 0; k < genome.markPos.size(); ++k) {
+    const int c = genome.markChr[k];
+    if (c >= 0 && c < static_cast<int>(genome.chrLen.size()) &&
+        genome.markPos[k] > genome.chrLen[c])
+      return Status::failure(
+          "  Error in file " + fileName + ": marker " + formats::shownToken(genome.markName[k]) +
+          " at " + numerics::fmtG(genome.markPos[k]) + " cM lies beyond the end of chromosome " +
+          std::to_string(c + 1) + " (" + numerics::fmtG(genome.chrLen[c]) + " cM)");
+  }
   return s;
 }
 

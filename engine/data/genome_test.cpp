@@ -71,6 +71,8 @@ TEST(Genome, MalformedFilesNameTheProblem) {
        "  Error in file g.txt, line 2: marker b lies before the marker above it; "
        "markers must be ordered by position"},
       {"1 1 a -1\n", "  Error in file g.txt, line 1: the position of marker a must be at least 0"},
+      {"1 1 a 0\n2 1 b 1e300\n3 2 c 0\n4 2 d 6\n",
+       "  Error in file g.txt: marker b at 1e+300 cM lies beyond the end of chromosome 1 (50 cM)"},
       {"1 one a 0\n",
        "  Error in file g.txt, line 1: the chromosome of marker line 1 must be a whole number, "
        "found \"one\""},
@@ -85,6 +87,14 @@ TEST(Genome, MissingFile) {
   GenomeMap g = layout({1}, {10});
   EXPECT_EQ(readGenome(std::filesystem::temp_directory_path(), "no_such_genome_e1.txt", g).message,
             "  The genome file is not found: no_such_genome_e1.txt");
+}
+
+// A folder or a device in place of the file is refused like a missing file:
+// reading it would fail or never end.
+TEST(Genome, OnlyRegularFilesAreRead) {
+  GenomeMap g = layout({1}, {10});
+  EXPECT_EQ(readGenome("/", "tmp", g).message, "  The genome file is not found: tmp");
+  EXPECT_EQ(readGenome("/dev", "zero", g).message, "  The genome file is not found: zero");
 }
 
 }  // namespace
