@@ -1,5 +1,6 @@
 #include "engine/data/family.h"
 
+#include <cmath>
 #include <ostream>
 
 #include "formats/datafiles.h"
@@ -130,6 +131,16 @@ Status readFamily(int crossType, const GenomeMap& genome, const Pedigree& ped, i
   if (allEqual || !(fam.famVar > 0.0))
     return Status::failure("  Error in file " + names.trait + ": the observed trait values of " +
                            famName(f) + " are all equal; their variance is zero");
+  if (!std::isfinite(fam.famMean) || !std::isfinite(fam.famVar)) {
+    // Name the progeny whose value lies farthest out.
+    int worst = 0;
+    for (int i = 1; i < fam.nInd; ++i)
+      if (std::fabs(fam.y[i]) > std::fabs(fam.y[worst])) worst = i;
+    return Status::failure("  Error in file " + names.trait + ": the trait values of " +
+                           famName(f) + " are too large for a mean and a variance (progeny " +
+                           std::to_string(kept[worst] + 1) + " holds " +
+                           numerics::fmtG(fam.y[worst]) + ")");
+  }
   fam.logL = 0.0;
 
   out << "  nInd_" << fam.nInd << "  ymean= " << numerics::fmtG(numerics::trunc2(fam.famMean))

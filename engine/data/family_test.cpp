@@ -109,6 +109,10 @@ TEST_F(TwoFamilies, FamiliesTooSmallToStartAreRejected) {
       {"2 2 999 2  2 4 6",
        "  Error in file pheno.txt: the observed trait values of Family_1 are all equal; their "
        "variance is zero"},
+      // finite values whose variance overflows
+      {"1 999 1e300 -1e300  2 4 6",
+       "  Error in file pheno.txt: the trait values of Family_1 are too large for a mean and a "
+       "variance (progeny 3 holds 1e+300)"},
   };
   for (const Case& c : cases) {
     FamilySource s2 = src;
