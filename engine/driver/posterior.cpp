@@ -45,6 +45,7 @@ double logAddExp(double a, double b) {
 }  // namespace
 
 void addExp(ExpSum& s, double d) {
+  s.logAll = logAddExp(s.logAll, d);
   if (!s.inLog && d <= kPlainExpLimit) {
     const double next = s.sum + std::exp(d);
     if (std::isfinite(next)) {
@@ -60,7 +61,8 @@ void addExp(ExpSum& s, double d) {
 }
 
 double logMeanExp(const ExpSum& s, int n) {
-  if (!s.inLog) return std::log(s.sum / n);
+  if (!s.inLog && s.sum > 0.0) return std::log(s.sum / n);
+  if (!s.inLog) return s.logAll - std::log(static_cast<double>(n));
   return s.logSum - std::log(static_cast<double>(n));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "engine/data/model.h"
 #include "engine/data/settings.h"
@@ -13,11 +14,13 @@ namespace engine {
 // Sum of exp(d) over samples, d a log ratio clamped at +-999. While every d
 // stays at or below 700 (and the sum finite) it is the plain running sum;
 // exp(999) would overflow, so from the first larger d on the sum is carried
-// on as its logarithm (log-sum-exp), keeping the log mean finite.
+// on as its logarithm (log-sum-exp), keeping the log mean finite. When every
+// exp(d) underflows to 0 the mean comes from logAll, the log-sum-exp of all d.
 struct ExpSum {
   double sum = 0.0;     // running sum of exp(d) while inLog is false
   bool inLog = false;   // the sum is carried as logSum
   double logSum = 0.0;  // log of the sum once inLog
+  double logAll = -std::numeric_limits<double>::infinity();  // log-sum-exp of every d
 };
 
 // Adds exp(d) to the sum.

@@ -20,7 +20,14 @@ TEST(ExpSum, PlainSumWhileEveryTermIsModerate) {
   double sum = 0.0;
   for (double d : ds) sum += std::exp(d);
   EXPECT_EQ(logMeanOf(ds), std::log(sum / 5));
-  EXPECT_EQ(logMeanOf({-999.0, -999.0}), -INFINITY);  // every term underflows, as before
+}
+
+// When every exp(d) underflows to 0 the log mean is still the finite log of
+// the mean, not log 0.
+TEST(ExpSum, FiniteWhenEveryTermUnderflows) {
+  EXPECT_NEAR(logMeanOf({-999.0, -999.0}), -999.0, 1e-9);
+  EXPECT_NEAR(logMeanOf({-800.0, -900.0}), -800.0 + std::log1p(std::exp(-100.0)) - std::log(2.0),
+              1e-9);
 }
 
 // Terms whose exp overflows a double keep the log mean finite and close to
