@@ -5,7 +5,7 @@
 # for them when it runs, so the base install stays light.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
-  libcli11-dev nlohmann-json3-dev clang-format)
+  libcli11-dev nlohmann-json3-dev clang-format python3)
 if [ "${1:-}" = "--slurm" ]; then
   packages=(munge slurmctld slurmd slurm-client)
 fi
