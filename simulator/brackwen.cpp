@@ -15,6 +15,7 @@
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
 #include "simulator/sim_settings.h"
+#include "simulator/sim_size.h"
 
 namespace simulator {
 
@@ -137,6 +138,10 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   if (std::string err = resolveCross(in, out, s, batch); !err.empty()) return fatal(in, out, err);
 
   if (!formats::readSimuGenomeItems(param, s)) return fatal(in, out, param.error());
+  // Sized before anything is made or written, so that every build refuses
+  // the same data sets with the same message.
+  if (!numerics::fitsBudget(simulationDataSize(s)))
+    return fatal(in, out, numerics::kTooMuchDataMessage);
   MarkerMap map;
   if (std::string err = layMarkers(s, map); !err.empty()) return fatal(in, out, err);
 
@@ -204,12 +209,13 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
 }  // namespace
 
 int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
+  // A data set within the budget that the machine still cannot hold.
   try {
     return run(in, out, dir, batch);
   } catch (const std::bad_alloc&) {
-    return fatal(in, out, "There is not enough memory for a data set of this size.");
+    return fatal(in, out, numerics::kTooMuchDataMessage);
   } catch (const std::length_error&) {
-    return fatal(in, out, "There is not enough memory for a data set of this size.");
+    return fatal(in, out, numerics::kTooMuchDataMessage);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/pedigree.h"
 #include "formats/tokens.h"
 #include "simulator/test_fixtures.h"
 
@@ -200,6 +201,53 @@ TEST(Brackwen, BadInputIsRefusedBeforeAnythingIsWritten) {
     EXPECT_NE(r.console.find(c.message), std::string::npos) << r.console;
     for (const char* name : kDataFiles) EXPECT_FALSE(dir.has(name)) << c.name << " " << name;
     EXPECT_EQ(dir.get("pedigree.txt"), kSmallPedigree);
+  }
+}
+
+// Counts whose tables no machine holds are refused from the settings alone:
+// nothing is allocated for them, in a sanitizer build as in a release build,
+// and nothing is written.
+TEST(Brackwen, DataSetsTooLargeToHoldAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::string marks;  // markers of the one chromosome
+    std::string pedigree;
+  };
+  // Written as the dialog writes them: wide values stay apart from the label.
+  auto pedigree = [](int nPar, int nFam, int size) {
+    formats::PedigreeFile ped;
+    ped.crossToken = "F2";
+    ped.nFam = nFam;
+    ped.nPar = nPar;
+    ped.famSize.assign(nFam, size);
+    ped.parent1.assign(nFam, 0);
+    ped.parent2.assign(nFam, 1);
+    return formats::pedigreeText(ped);
+  };
+  const int kMax = 2147483647;
+  const Case cases[] = {
+      {"a family of 2^31-1 progeny", "11", pedigree(2, 1, kMax)},
+      {"many families of 2^30 progeny", "11", pedigree(2, 8, 1 << 30)},
+      {"a chromosome of 2^31-1 markers", std::to_string(kMax), kSmallPedigree},
+      {"2^31-1 founders", "11", pedigree(kMax, 1, 8)},
+      {"founders times markers", "100000", pedigree(100000, 1, 8)},
+  };
+  for (const Case& c : cases) {
+    WorkDir dir;
+    ParamSpec p = smallParams();
+    p.logs = 'y';
+    p.marks = {c.marks};
+    dir.put("simuAl_in.txt", paramText(p));
+    dir.put("pedigree.txt", c.pedigree);
+    Outcome r = run(dir, "y");
+    EXPECT_EQ(r.status, 1) << c.name;
+    const std::string tail =
+        "\n  There is not enough memory for a data set of this size.\n\n  Quit the program now? ";
+    ASSERT_GE(r.console.size(), tail.size()) << c.name;
+    EXPECT_EQ(r.console.substr(r.console.size() - tail.size()), tail) << c.name << r.console;
+    for (const char* name : kDataFiles) EXPECT_FALSE(dir.has(name)) << c.name << " " << name;
+    for (const char* name : {"logAV.txt", "logPAV.txt", "logErr.txt"})
+      EXPECT_FALSE(dir.has(name)) << c.name << " " << name;
   }
 }
 

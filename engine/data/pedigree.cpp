@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/datasize.h"
 #include "formats/pedigree.h"
 
 namespace engine {
@@ -84,6 +85,7 @@ Status parsePedigree(std::string text, const std::string& fileName, Pedigree& pe
   formats::PedigreeFile file;
   ped = Pedigree{};
   if (Status s = formats::readPedigree(tok, file, kMaxFounders); !s.ok()) return s;
+  if (!numerics::fitsBudget(pedigreeTableSize(file.nPar, file.nFam))) return tooMuchData();
   ped.nFam = file.nFam;
   ped.nPar = file.nPar;
   ped.famSize = std::move(file.famSize);

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
+#include "engine/data/datasize.h"
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
@@ -16,6 +19,7 @@
 #include "formats/binfile.h"
 #include "formats/resultnames.h"
 #include "formats/tokens.h"
+#include "numerics/datasize.h"
 #include "numerics/random.h"
 #include "numerics/textfmt.h"
 
@@ -105,10 +109,8 @@ std::string acceptRateLine(AnalysisType aType, const AnalysisResult& r, int nIte
   return formats::acceptRateLine(row);
 }
 
-}  // namespace
-
-int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
-               const RunOptions& options) {
+int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
+        const RunOptions& options) {
   out << "\n\n                 WELCOME TO USING TAMSELL VERSION1.08\n\n"
          "          ===================================================\n\n\n";
 
@@ -138,6 +140,9 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
     return fatal(in, out, s);
   if (Status s = checkAlleleNumbers(set, ped.nPar); !s.ok()) return fatal(in, out, s);
+  // Sized before any data file is read or result file written, so that every
+  // build refuses the same data sets with the same message.
+  if (!numerics::fitsBudget(engineDataSize(set, ped))) return fatal(in, out, tooMuchData());
 
   GenomeMap genome;
   setGenomeLayout(set, genome);
@@ -233,6 +238,20 @@ int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path&
 
   endPrompt(in, out);
   return 0;
+}
+
+}  // namespace
+
+int runTamsell(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
+               const RunOptions& options) {
+  // A data set within the budget that the machine still cannot hold.
+  try {
+    return run(in, out, dir, options);
+  } catch (const std::bad_alloc&) {
+    return fatal(in, out, tooMuchData());
+  } catch (const std::length_error&) {
+    return fatal(in, out, tooMuchData());
+  }
 }
 
 }  // namespace engine

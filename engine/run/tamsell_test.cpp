@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/run/console.h"
@@ -129,6 +130,18 @@ struct Tamsell : ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
+
+  // Names in the working folder, and the names of the input files.
+  std::set<std::string> folderNames() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+    return names;
+  }
+  std::set<std::string> inputNames() const {
+    std::set<std::string> names;
+    for (const auto& [name, text] : files) names.insert(name);
+    return names;
+  }
 
   void setting(const std::string& label, const std::string& value) {
     files["multAl_in.txt"] = withLine(files["multAl_in.txt"], label, value);
@@ -373,6 +386,18 @@ TEST_F(Tamsell, AStartNoProposalCanReachStopsTheRun) {
   // The analysis wrote no acceptance line.
   const std::string accept = fileText(dir / "acceptRate.txt");
   EXPECT_EQ(std::count(accept.begin(), accept.end(), '\n'), 1);
+}
+
+// Sizes that no machine holds (here a family of 2^31-1 progeny, times its
+// markers) are refused before anything is allocated for them, so a sanitizer
+// build stops with the same message as a release build; nothing is read or
+// written after the pedigree.
+TEST_F(Tamsell, ADataSetTooLargeToHoldStopsBeforeAnythingIsWritten) {
+  files["pedigree.txt"] = withLine(files["pedigree.txt"], "Family_1_structures", "2147483647 0 1");
+  EXPECT_EQ(run("y"), 1) << out;
+  EXPECT_EQ(out, std::string(kBanner) +
+                     "\n  There is not enough memory for a data set of this size.\n" + kQuit);
+  EXPECT_EQ(folderNames(), inputNames());
 }
 
 TEST_F(Tamsell, EndOfInputNeverWaits) {
