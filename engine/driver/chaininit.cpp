@@ -56,6 +56,14 @@ int scatteredCode(int crossType, double u) {
   }
 }
 
+// The message for putative QTL q whose standard deviation no step can reach.
+std::string unreachableQtlStart(int q) {
+  return "  Error: the standard deviation of putative QTL " + std::to_string(q + 1) +
+         " (square root of its __Priors_for_Additive_variance) lies beyond "
+         "__if'random'_Maximum_QTL_Variance by more than "
+         "__if'random'_Change_rad_of_QTL_Var";
+}
+
 }  // namespace
 
 void imputeMarkers(int crossType, std::vector<FamilyData>& fams, numerics::Rng& rng) {
@@ -195,12 +203,17 @@ std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
            "than __if'1'_Chng_radius_of_family_vars";
   if (aType != kNoQtl && set.randomModel()) {
     for (int q = 0; q < st.nQTL; ++q) {
-      if (!walkCanReach(st.sigQ[q], set.radQtlVar, set.maxQtlVar))
-        return "  Error: the standard deviation of putative QTL " + std::to_string(q + 1) +
-               " (square root of its __Priors_for_Additive_variance) lies beyond "
-               "__if'random'_Maximum_QTL_Variance by more than "
-               "__if'random'_Change_rad_of_QTL_Var";
+      if (!walkCanReach(st.sigQ[q], set.radQtlVar, set.maxQtlVar)) return unreachableQtlStart(q);
     }
+  }
+  return {};
+}
+
+std::string checkPutativeQtlStarts(const AnalysisSettings& set) {
+  const bool qtlAnalysis = set.aTypeOn[kMultiAllelic] != 0 || set.aTypeOn[kFounderAlleles] != 0;
+  if (set.mcmcType != 1 || !set.randomModel() || !qtlAnalysis) return {};
+  for (int q = 0; q < set.nQTL; ++q) {
+    if (!walkCanReach(set.sigQ[q], set.radQtlVar, set.maxQtlVar)) return unreachableQtlStart(q);
   }
   return {};
 }

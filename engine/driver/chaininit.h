@@ -37,4 +37,10 @@ void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap&
 std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
                             const std::vector<FamilyData>& fams, const SamplerState& st);
 
+// The same refusal for the putative QTL of the settings, for a run whose
+// enabled analyses would start from them: checked before the run reads its
+// data or writes any result file. (The family means and variances always
+// start within reach: the run clamps them to their bounds as it reads them.)
+std::string checkPutativeQtlStarts(const AnalysisSettings& set);
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
+#include "engine/driver/chaininit.h"
 #include "engine/driver/driver.h"
 #include "engine/run/console.h"
 #include "engine/run/progress.h"
@@ -143,6 +144,9 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   // Sized before any data file is read or result file written, so that every
   // build refuses the same data sets with the same message.
   if (!numerics::fitsBudget(engineDataSize(set, ped))) return fatal(in, out, tooMuchData());
+  // A start no step can leave is refused before any analysis writes a result.
+  if (std::string err = checkPutativeQtlStarts(set); !err.empty())
+    return fatal(in, out, Status::failure(err));
 
   GenomeMap genome;
   setGenomeLayout(set, genome);

@@ -371,21 +371,29 @@ TEST_F(Tamsell, AlleleNumbersAreCheckedForMultiAllelicAnalyses) {
             std::string::npos);
 }
 
-TEST_F(Tamsell, AStartNoProposalCanReachStopsTheRun) {
+TEST_F(Tamsell, AStartNoProposalCanReachStopsTheRunBeforeAnythingIsWritten) {
   // A putative standard deviation of 1 lies beyond the maximum 0.1 by more
   // than the radius 0.1: the walk on it could never return into its range.
   setting("QTL_model_(r/f:_random_Vs_fixed)",
           "r\n__if'random'_Maximum_QTL_Variance 0.1\n"
           "__if'random'_Change_rad_of_QTL_Var 0.1");
   setting("__Priors_for_Additive_variance", "1");
-  setting("Type_of_analysis_(e_g___1_1_0)", "0 0 1");
-  EXPECT_EQ(run("y"), 1) << out;
-  EXPECT_NE(out.find("\n  Error: the standard deviation of putative QTL 1"), std::string::npos)
-      << out;
-  EXPECT_EQ(out.substr(out.size() - std::string(kQuit).size()), kQuit);
-  // The analysis wrote no acceptance line.
-  const std::string accept = fileText(dir / "acceptRate.txt");
-  EXPECT_EQ(std::count(accept.begin(), accept.end(), '\n'), 1);
+  // Whichever QTL analysis starts from it, and even after an analysis
+  // without QTL that would have run (and written its results) first.
+  for (const char* types : {"0 0 1", "1 1 0", "1 0 1"}) {
+    setting("Type_of_analysis_(e_g___1_1_0)", types);
+    EXPECT_EQ(run("y"), 1) << types << "\n" << out;
+    const std::string tail =
+        "\n  Error: the standard deviation of putative QTL 1 (square root of its "
+        "__Priors_for_Additive_variance) lies beyond __if'random'_Maximum_QTL_Variance by more "
+        "than __if'random'_Change_rad_of_QTL_Var\n" +
+        std::string(kQuit);
+    EXPECT_EQ(out, kBanner + tail) << types;
+    EXPECT_EQ(folderNames(), inputNames()) << types;
+  }
+  // Without a QTL analysis the putative QTL are never used.
+  setting("Type_of_analysis_(e_g___1_1_0)", "1 0 0");
+  EXPECT_EQ(run("y"), 0) << out;
 }
 
 // Sizes that no machine holds (here a family of 2^31-1 progeny, times its
