@@ -15,10 +15,10 @@ inline constexpr const char* kTooMuchDataMessage =
     "There is not enough memory for a data set of this size.";
 
 // The most bytes the tables sized from input counts may take together: 4 GiB.
-// About a billion genotypes of the engine's tables, or a quarter of a billion
-// simulated progeny: hundreds of times the largest mapping studies, and still
-// well within what an ordinary 64-bit machine holds. Fixed, so that whether a
-// run is accepted never depends on the machine it runs on.
+// That is several hundred million genotypes in the engine's tables, or tens of
+// millions of simulated progeny: hundreds of times the largest mapping
+// studies, and still well within what an ordinary 64-bit machine holds. Fixed,
+// so that whether a run is accepted never depends on the machine it runs on.
 inline constexpr std::uint64_t kDataBudgetBytes = std::uint64_t{1} << 32;
 
 // A running byte count. Products and sums saturate at the largest value

@@ -23,7 +23,11 @@ numerics::DataSize simulationDataSize(const SimulationSettings& s) {
   addTable(size, {s.nQtlTot}, sizeof(QtlEvent) + sizeof(int));               // QTL walk order
   addTable(size, {s.nFam + 1LL}, sizeof(long long));                         // family starts
   addTable(size, {nProgTot}, sizeof(ProgenyState));                          // progeny
-  if (s.saveLogs) addTable(size, {nProgTot}, sizeof(double));                // residual log
+  // A marker line (about 4 characters per progeny) and the trait file (8)
+  // are built whole before they are written; room for them to grow.
+  addTable(size, {nProgTot}, 2 * (4 + 8));
+  // The residuals and their log text (10 characters per progeny).
+  if (s.saveLogs) addTable(size, {nProgTot}, sizeof(double) + 2 * 10);
   return size;
 }
 

@@ -8,7 +8,8 @@
 namespace simulator {
 
 // Bytes of the marker map, the founders' marker alleles, the allele tables,
-// the progeny states and the residual copy that the run makes for s.
+// the progeny states and the text of the files built whole before they are
+// written that the run makes for s.
 numerics::DataSize simulationDataSize(const SimulationSettings& s);
 
 }  // namespace simulator
