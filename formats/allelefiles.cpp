@@ -1,9 +1,12 @@
 #include "formats/allelefiles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
+#include "formats/paramlines.h"
+#include "formats/simuparams.h"
 #include "numerics/textfmt.h"
 
 namespace formats {
@@ -33,6 +36,10 @@ bool readAlleleValues(TokenReader& r, const std::vector<int>& nAllele, AlleleTab
       const std::string what =
           "the value of allele " + std::to_string(a + 1) + " of QTL " + std::to_string(q + 1);
       if (!r.skip("the label of " + what) || !r.readReal(t.val(q, a), what)) return false;
+      if (std::fabs(t.val(q, a)) > kSimuMaxAlleleValue) {
+        return reject(r, what + " must lie within -" + fmtReal(kSimuMaxAlleleValue) + " .. " +
+                             fmtReal(kSimuMaxAlleleValue) + ".");
+      }
     }
   }
   return true;

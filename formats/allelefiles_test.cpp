@@ -68,6 +68,22 @@ TEST(AlleleFiles, ConfigurationIndexMustBeAnAlleleOfItsQtl) {
   }
 }
 
+TEST(AlleleFiles, AlleleValuesStayWithinTheBoundThatKeepsTraitsFinite) {
+  const std::vector<int> nAllele = {2};
+  const std::pair<const char*, const char*> cases[] = {
+      {"a 1e100 b -1e100", ""},
+      {"a 1e101 b 0", "the value of allele 1 of QTL 1 must lie within -1e+100 .. 1e+100"},
+      {"a 0 b -1e300", "the value of allele 2 of QTL 1 must lie within"},
+  };
+  for (const auto& [text, message] : cases) {
+    AlleleTables t;
+    sizeAlleleTables(nAllele, 2, t);
+    TokenReader r("values.txt", text, MessageStyle::simulation);
+    EXPECT_EQ(readAlleleValues(r, nAllele, t), *message == 0) << text;
+    EXPECT_NE(r.error().find(message), std::string::npos) << r.error();
+  }
+}
+
 TEST(AlleleFiles, ResidualLogBreaksAfterEveryTenthValueOfAFamily) {
   // Family 1 has 12 progeny: its last line holds two values and family 2
   // continues on it.

@@ -98,6 +98,8 @@ bool readSimuRunItems(TokenReader& r, SimulationParams& p, SimuFileKind kind) {
     return false;
   }
   if (p.residualVar < 0.0) return reject(r, "the residual variance must be at least 0.");
+  if (p.residualVar > kSimuMaxVariance)
+    return reject(r, "the residual variance must be at most " + fmtReal(kSimuMaxVariance) + ".");
   return true;
 }
 
@@ -176,6 +178,10 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
     double v = 0.0;
     if (!r.readReal(v, nth("the additive variance of QTL", j))) return false;
     if (v < 0.0) return reject(r, nth("the additive variance of QTL", j) + " must be at least 0.");
+    if (v > kSimuMaxVariance) {
+      return reject(r, nth("the additive variance of QTL", j) + " must be at most " +
+                           fmtReal(kSimuMaxVariance) + ".");
+    }
     p.qtlVar.push_back(v);
   }
   return true;

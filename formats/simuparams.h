@@ -60,6 +60,12 @@ inline constexpr char kSimuQtlVarLabel[] = "Additive_variance_of_QTL";
 inline constexpr int kSimuMaxAlleles = 1000000;
 inline constexpr int kSimuMaxQtl = 1000000;
 
+// Variances and allele values above these are refused: every simulated trait
+// value, and the sums of their squares behind the summary, must stay finite
+// (a trait value is a residual plus up to two allele values per QTL).
+inline constexpr double kSimuMaxVariance = 1e200;
+inline constexpr double kSimuMaxAlleleValue = 1e100;
+
 // Which of the two files: the simulator's run file or the dialog's default file.
 enum class SimuFileKind {
   run,       // "simuAl_in.txt": names as the simulator uses them

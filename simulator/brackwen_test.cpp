@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,40 @@ TEST(Brackwen, DataSetsTooLargeToHoldAreRefusedBeforeAnythingIsWritten) {
     for (const char* name : kDataFiles) EXPECT_FALSE(dir.has(name)) << c.name << " " << name;
     for (const char* name : {"logAV.txt", "logPAV.txt", "logErr.txt"})
       EXPECT_FALSE(dir.has(name)) << c.name << " " << name;
+  }
+}
+
+// The largest variances and allele values accepted still give finite trait
+// values, logs and summary lines.
+TEST(Brackwen, TheLargestAcceptedValuesKeepEveryOutputFinite) {
+  auto nonFinite = [](const std::string& text) {
+    std::istringstream words(text);
+    std::string w;
+    while (words >> w) {
+      for (char& ch : w) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (w.find("inf") != std::string::npos || w.find("nan") != std::string::npos) return w;
+    }
+    return std::string();
+  };
+  for (char fromFile : {'n', 'y'}) {
+    WorkDir dir;
+    ParamSpec p = smallParams();
+    p.logs = 'y';
+    p.residual = "1e200";
+    p.qtlCount = {"3"};
+    p.qtlPos = {"10", "45", "90"};
+    p.nAllele = {"2", "2", "2"};
+    p.qtlVar = {"1e200", "1e200", "1e200"};
+    p.values = fromFile;
+    p.valueFile = "values.txt";
+    dir.put("values.txt", "a 1e100 b -1e100 c 1e100 d -1e100 e 1e100 f -1e100");
+    dir.put("simuAl_in.txt", paramText(p));
+    dir.put("pedigree.txt", pedigreeText("F2", 2, {{40, 0, 1}}));
+    Outcome r = run(dir, "y");
+    ASSERT_EQ(r.status, 0) << r.console;
+    EXPECT_EQ(nonFinite(r.console), "") << fromFile << r.console;
+    for (const char* name : {"pheno.txt", "logAV.txt", "logErr.txt"})
+      EXPECT_EQ(nonFinite(dir.get(name)), "") << fromFile << " " << name;
   }
 }
 

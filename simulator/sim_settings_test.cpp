@@ -86,6 +86,8 @@ TEST(SimSettings, RefusesMalformedOrOutOfRangeEntries) {
       {"seed", [](ParamSpec& p) { p.seed = "12x"; }, "line 12: the random number seed is not"},
       {"path", [](ParamSpec& p) { p.traits = "../pheno.txt"; }, "plain file name"},
       {"residual", [](ParamSpec& p) { p.residual = "-1"; }, "residual variance must be at least 0"},
+      {"huge residual", [](ParamSpec& p) { p.residual = "1.1e200"; },
+       "residual variance must be at most 1e+200"},
       {"no chromosome", [](ParamSpec& p) { p.nChr = std::string(1, '0'); }, "at least 1"},
       {"length 0", [](ParamSpec& p) { p.len = {"0"}; }, "length of chromosome 1 must be above 0"},
       {"no marker", [](ParamSpec& p) { p.marks = {"0"}; }, "markers on chromosome 1 must be at"},
@@ -122,6 +124,14 @@ TEST(SimSettings, RefusesMalformedOrOutOfRangeEntries) {
          p.qtlVar = {"-0.1"};
        },
        "additive variance of QTL 1 must be at least 0"},
+      {"huge variance",
+       [](ParamSpec& p) {
+         p.qtlCount = {"1"};
+         p.qtlPos = {"5"};
+         p.nAllele = {"2"};
+         p.qtlVar = {"1e300"};
+       },
+       "additive variance of QTL 1 must be at most 1e+200"},
       {"short file",
        [](ParamSpec& p) {
          p.qtlCount = {"2"};
