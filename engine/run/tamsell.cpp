@@ -144,7 +144,8 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   // Sized before any data file is read or result file written, so that every
   // build refuses the same data sets with the same message.
   if (!numerics::fitsBudget(engineDataSize(set, ped))) return fatal(in, out, tooMuchData());
-  // A start no step can leave is refused before any analysis writes a result.
+  // A putative QTL from which no step reaches its range is refused before any
+  // analysis writes a result.
   if (std::string err = checkPutativeQtlStarts(set); !err.empty())
     return fatal(in, out, Status::failure(err));
 
