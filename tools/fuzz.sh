@@ -69,7 +69,8 @@ for t in "${targets[@]}"; do
   # the seeds are only read.
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "build-fuzz/bin/fuzz_$t" "$work" "fuzz/corpus/$t" -max_total_time="$per_target" \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$found/" \
+    -timeout=10 -rss_limit_mb=2048 -dict=fuzz/tokens.dict -print_final_stats=1 \
+    -artifact_prefix="$found/" \
     >"$log" 2>&1; then
     grep -E "ERROR|SUMMARY|invariant broken|Test unit written" "$log" | head -n 5 || true
     while IFS= read -r f; do
