@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ const Target kTargets[] = {
     {"accept_rate", fuzzOne_accept_rate},
     {"mcerr_file", fuzzOne_mcerr_file},
 };
+
+// Names the target in test listings instead of dumping its bytes.
+void PrintTo(const Target& t, std::ostream* os) {
+  *os << t.name;
+}
 
 class FuzzReplay : public testing::TestWithParam<Target> {};
 
