@@ -419,6 +419,10 @@ class ParDlgTest : public QObject {
         << g << 1 << 150.5 << 4
         << QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"} << false;
     QTest::newRow("at the end") << g << 1 << 150.0 << 4 << QStringList{} << true;
+    // The engine refuses a position before the chromosome's start, so the dialog does too.
+    QTest::newRow("before the start")
+        << g << 1 << -0.5 << 4 << QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"}
+        << false;
   }
   void confirmAndQtlBoxMessages() {
     QFETCH(QString, genomeText);
