@@ -95,21 +95,24 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
   if (Status s = labelled(tok, kLabelTraitFile, set.traitFile); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelPedigreeFile, set.pedigreeFile); !s.ok()) return s;
 
-  if (Status s = labelled(tok, kLabelCrossType, set.crossType); !s.ok()) return s;
-  if (Status s = check.require(
-          set.crossType >= 1 && set.crossType <= 5,
-          quote(kLabelCrossType) + " must be 1 .. 5, found " + std::to_string(set.crossType));
+  int cross = 0;
+  if (Status s = labelled(tok, kLabelCrossType, cross); !s.ok()) return s;
+  if (Status s =
+          check.require(cross >= 1 && cross <= 5,
+                        quote(kLabelCrossType) + " must be 1 .. 5, found " + std::to_string(cross));
       !s.ok())
     return s;
-  if (Status s = labelled(tok, kLabelMcmcType, set.mcmcType); !s.ok()) return s;
-  if (Status s = check.require(
-          set.mcmcType == 1 || set.mcmcType == 2,
-          quote(kLabelMcmcType) + " must be 1 or 2, found " + std::to_string(set.mcmcType));
+  set.crossType = static_cast<CrossType>(cross);  // the default file may hold any code
+  int mcmc = 0;
+  if (Status s = labelled(tok, kLabelMcmcType, mcmc); !s.ok()) return s;
+  if (Status s =
+          check.require(mcmc == 1 || mcmc == 2,
+                        quote(kLabelMcmcType) + " must be 1 or 2, found " + std::to_string(mcmc));
       !s.ok())
     return s;
   // Unchecked, any value but 1 selects Gibbs sampling.
-  if (set.mcmcType != 1) set.mcmcType = 2;
-  if (set.mcmcType == 1) {
+  set.mcmcType = mcmc == 1 ? McmcType::metropolisHastings : McmcType::gibbs;
+  if (set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelRadAlVal, set.radAlVal); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
     if (Status s = check.bound(kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
@@ -126,7 +129,7 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
   }
 
   if (Status s = labelled(tok, kLabelQtlModel, set.qtlModel); !s.ok()) return s;
-  if (set.qtlModel == 'r' && set.mcmcType == 1) {
+  if (set.randomModel() && set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
     if (Status s = check.bound(kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadQtlVar, set.radQtlVar); !s.ok()) return s;

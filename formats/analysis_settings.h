@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
 #include "formats/paramlines.h"
 #include "formats/status.h"
 #include "formats/tokens.h"
@@ -108,10 +109,10 @@ struct AnalysisSettings {
   std::string traitFile;
   std::string pedigreeFile;
 
-  int crossType = 0;  // 1 DHL, 2 BC1, 3 BC2, 4 F2, 5 RIL
-  int mcmcType = 0;   // 1 Metropolis-Hastings, 2 Gibbs
+  CrossType crossType = CrossType::F2;               // read; the default is never used
+  McmcType mcmcType = McmcType::metropolisHastings;  // read; the default is never used
 
-  // Metropolis-Hastings walks (read only when mcmcType is 1).
+  // Metropolis-Hastings walks (read only under Metropolis-Hastings).
   double radAlVal = 0.1;      // radius of change of allele values
   double maxFamMean = 100.0;  // upper bound of family means
   double radFamMean = 0.5;    // radius of change of family means
@@ -165,6 +166,8 @@ struct AnalysisSettings {
   double newAlScale = 1.0;  // scale of a new allele value's proposal relative to sigQ
   double cnfProb = 1.0;     // attempt probability of the configuration move
 
+  bool metropolisHastings() const { return mcmcType == McmcType::metropolisHastings; }
+  bool gibbs() const { return mcmcType == McmcType::gibbs; }
   bool randomModel() const { return qtlModel == 'r'; }
   bool variableQtlNum() const { return varQtlNum == 'y'; }
   bool variableAlNum() const { return varAlNum == 'y'; }

@@ -37,7 +37,7 @@ std::vector<std::string> texts(const std::vector<T>& values, Format format) {
 
 std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind) {
   const bool defaults = kind == SettingsFileKind::defaults;
-  const bool mh = set.mcmcType == 1;
+  const bool mh = set.metropolisHastings();
   const std::string eol = "\n";
   std::string t;
   t += scalar(kLabelGenomeFile, set.genomeFile);
@@ -46,9 +46,9 @@ std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind) {
   t += scalar(kLabelTraitFile, set.traitFile);
   t += scalar(kLabelPedigreeFile, set.pedigreeFile);
   t += eol;
-  t += scalar(kLabelCrossType, std::to_string(set.crossType));
+  t += scalar(kLabelCrossType, std::to_string(static_cast<int>(set.crossType)));
   t += eol;
-  t += scalar(kLabelMcmcType, std::to_string(set.mcmcType));
+  t += scalar(kLabelMcmcType, std::to_string(static_cast<int>(set.mcmcType)));
   if (mh) {
     t += scalar(kLabelRadAlVal, fmtReal(set.radAlVal));
     t += scalar(kLabelMaxFamMean, fmtReal(set.maxFamMean));

@@ -20,8 +20,8 @@ AnalysisSettings sample() {
   s.progenyMarkerFile = "markers.txt";
   s.traitFile = "pheno.txt";
   s.pedigreeFile = "pedigree.txt";
-  s.crossType = 3;
-  s.mcmcType = 1;
+  s.crossType = CrossType::BC2;
+  s.mcmcType = McmcType::metropolisHastings;
   s.radAlVal = 0.25;
   s.maxFamMean = 30;
   s.radFamMean = 0.75;
@@ -89,7 +89,7 @@ Read readText(const std::string& text, SettingsFileKind kind) {
 TEST(SettingsWriter, EveryCombinationOfConditionalEntriesRoundTrips) {
   const AnalysisSettings defaults;
   for (SettingsFileKind kind : {SettingsFileKind::run, SettingsFileKind::defaults})
-    for (int mcmc : {1, 2})
+    for (McmcType mcmc : {McmcType::metropolisHastings, McmcType::gibbs})
       for (char model : {'r', 'f'})
         for (const char* qtl : {"n", "yp", "yu"})
           for (const char* al : {"n", "yp", "yu"}) {
@@ -102,15 +102,15 @@ TEST(SettingsWriter, EveryCombinationOfConditionalEntriesRoundTrips) {
             set.varAlNum = al[0];
             if (al[0] == 'y') set.alNumPrior = al[1];
             const std::string name = std::string(run ? "txt" : "def") + " MCMC " +
-                                     std::to_string(mcmc) + " model " + model + " QTL " + qtl +
-                                     " alleles " + al;
+                                     std::to_string(static_cast<int>(mcmc)) + " model " + model +
+                                     " QTL " + qtl + " alleles " + al;
             const std::string text = settingsText(set, kind);
             const Read r = readText(text, kind);
             ASSERT_TRUE(r.status.ok()) << name << ": " << r.status.message;
             EXPECT_FALSE(r.trailing) << name;
             const AnalysisSettings& b = r.set;
 
-            const bool mh = mcmc == 1;
+            const bool mh = mcmc == McmcType::metropolisHastings;
             EXPECT_EQ(b.mcmcType, mcmc) << name;
             EXPECT_EQ(b.radAlVal, mh ? set.radAlVal : defaults.radAlVal) << name;
             EXPECT_EQ(b.maxFamMean, mh ? set.maxFamMean : defaults.maxFamMean) << name;
@@ -157,7 +157,9 @@ TEST(SettingsWriter, EveryCombinationOfConditionalEntriesRoundTrips) {
             EXPECT_EQ(b.radQPos, set.radQPos) << name;
             EXPECT_EQ(b.binRes, set.binRes) << name;
             EXPECT_EQ(b.seed, set.seed) << name;
-            if (!fixedByEngine) EXPECT_EQ(settingsText(b, kind), text) << name;
+            if (!fixedByEngine) {
+              EXPECT_EQ(settingsText(b, kind), text) << name;
+            }
           }
 }
 
@@ -220,13 +222,13 @@ TEST(SettingsWriter, DefaultFileReaderSkipsRangeChecksButNotStructure) {
   }
   // Any sampler value but 1 reads as Gibbs sampling, without the walk entries.
   AnalysisSettings gibbs = sample();
-  gibbs.mcmcType = 2;
+  gibbs.mcmcType = McmcType::gibbs;
   std::string text = settingsText(gibbs, SettingsFileKind::defaults);
   text.replace(text.find("Type_of_MCMC(1_M-H/2_Gibbs_sampling)     2"), 42,
                "Type_of_MCMC(1_M-H/2_Gibbs_sampling)     9");
   const Read r = readText(text, SettingsFileKind::defaults);
   ASSERT_TRUE(r.status.ok()) << r.status.message;
-  EXPECT_EQ(r.set.mcmcType, 2);
+  EXPECT_EQ(r.set.mcmcType, McmcType::gibbs);
   EXPECT_EQ(r.set.seed, 123457);
 }
 

@@ -60,17 +60,18 @@ formats::AnalysisSettings parSettings(const ParState& s) {
   set.progenyMarkerFile = txt(s.markerFile);
   set.traitFile = txt(s.traitFile);
   set.pedigreeFile = txt(s.pedFile);
-  set.crossType = 5;
+  using formats::CrossType;
+  set.crossType = CrossType::RIL;  // any other type
   if (s.progenyType == QStringLiteral("DHL"))
-    set.crossType = 1;
+    set.crossType = CrossType::DHL;
   else if (s.progenyType == QStringLiteral("BC1"))
-    set.crossType = 2;
+    set.crossType = CrossType::BC1;
   else if (s.progenyType == QStringLiteral("BC2"))
-    set.crossType = 3;
+    set.crossType = CrossType::BC2;
   else if (s.progenyType == QStringLiteral("F2"))
-    set.crossType = 4;
+    set.crossType = CrossType::F2;
 
-  set.mcmcType = s.sampler == 0 ? 1 : 2;
+  set.mcmcType = s.sampler == 0 ? formats::McmcType::metropolisHastings : formats::McmcType::gibbs;
   set.radAlVal = s.radAlVal;
   set.maxFamMean = s.maxMean;
   set.radFamMean = s.radMean;
@@ -192,7 +193,7 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   // and the progeny type stay as the dialog has them; the lengths and marker
   // counts come from the genome file.
   ParState d = s;
-  const bool mh = def.mcmcType == 1;
+  const bool mh = def.metropolisHastings();
   d.sampler = mh ? 0 : 1;
   if (mh) {
     d.radAlVal = def.radAlVal;
