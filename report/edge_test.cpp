@@ -56,7 +56,7 @@ class ReducedReports : public ::testing::Test {
   static void SetUpTestSuite() {
     base_ = new fs::path(testing::freshDir("edge_base"));
     testing::RunSetup rs;
-    rs.qtl = {{1, 30.0, {-0.8, 0.8}, {0, 0, 1, 1}}};
+    rs.qtl = {{1, 30.0, 2, 0.3, {-0.8, 0.8}, {0, 0, 1, 1}}};
     rs.types = "1 1 0";
     rs.burnIn = 100;
     rs.nIter = 1000;

@@ -24,8 +24,8 @@ double pSame(const Region& g, int a, int b) {
 TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
   // QTL A: chromosome 1 at 30 cM, founders {0,1} and {2,3}; QTL B:
   // chromosome 2 at 65 cM, founders {0,2} and {1,3}.
-  const std::vector<testing::TrueQtl> truth{{1, 30.0, {-0.7, 0.7}, {0, 0, 1, 1}},
-                                            {2, 65.0, {0.6, -0.6}, {0, 1, 0, 1}}};
+  const std::vector<testing::TrueQtl> truth{{1, 30.0, 2, 0.3, {-0.7, 0.7}, {0, 0, 1, 1}},
+                                            {2, 65.0, 2, 0.3, {0.6, -0.6}, {0, 1, 0, 1}}};
   struct Case {
     const char* name;
     char varQtlNum, varAlNum;

@@ -9,12 +9,17 @@ reads it with a timeout. Every run is classified:
   ok       exit 0 and no inf or nan in any file it wrote
   fatal    exit 1 with a message (a clean refusal of the input)
   crash    any other exit status, a signal or a sanitizer report
-  hang     still running when the timeout ran out
+  long     still running when the timeout ran out, but sampling on: the
+           engine's progress line (--progress) kept reporting later sweeps
+           up to the end (damaged settings may ask for a long run: huge
+           iteration counts are valid input)
+  hang     still running when the timeout ran out, and no sign of progress
   nonfinite exit 0 but a result file holds inf or nan
 
-Anything but ok and fatal fails the run (exit status 1); each failing case is
-kept in OUT/failures/NNNN with the damaged files and a note of what was done.
-The run is a pure function of --seed and the budget.
+Anything but ok, fatal and long fails the run (exit status 1); each failing
+case is kept in OUT/failures/NNNN with the damaged files and a note of what
+was done. The choice of damages is a pure function of --seed; how many runs
+fit the budget depends on the machine.
 
 usage: tools/mutate.py --bin build/bin [--seconds 60] [--seed 1] [--out out/mutate]
 """
@@ -26,6 +31,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -37,6 +43,12 @@ RESULT_PATTERN = re.compile(r"^(acceptRate|qtI100_|qtlVar_|mix_|MCerr_).*\.txt$"
 SIM_OUTPUTS = ["genome.txt", "f1.txt", "markers.txt", "pheno.txt", "logAV.txt", "logPAV.txt",
                "logErr.txt"]
 NONFINITE = re.compile(rb"(?i)(?<![a-z])(nan|inf)(?![a-z])")
+# The engine's progress line on standard error (see engine/run/progress.h).
+PROGRESS = re.compile(rb"meta-run (\d+) of \d+, analysis (\d+) of \d+ \(aType \d\), "
+                      rb"iteration (\d+) of")
+# The engine writes a progress line at least every PROGRESS_INTERVAL seconds
+# while it samples; a run still sampling has written one within twice that.
+PROGRESS_INTERVAL = 5.0
 SANITIZER = re.compile(rb"(AddressSanitizer|UndefinedBehaviorSanitizer|runtime error:|"
                        rb"LeakSanitizer)")
 
@@ -159,21 +171,52 @@ def nonfinite_outputs(folder, program):
     return bad
 
 
+def still_sampling(err, quiet_for):
+    """True when the progress lines show sweeps still advancing at the end:
+    at least two lines, the last one later in the run than the one before,
+    and the last written less than two intervals ago."""
+    marks = [tuple(int(g) for g in m.groups()) for m in PROGRESS.finditer(err)]
+    return (len(marks) >= 2 and marks[-1] > marks[-2]
+            and quiet_for < 2 * PROGRESS_INTERVAL + 1)
+
+
 def run_case(bin_dir, program, folder, timeout):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
-    try:
-        proc = subprocess.run([os.path.join(bin_dir, program)], cwd=folder,
-                              input=b"y\ny\ny\ny\n", stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=timeout, env=env)
-    except subprocess.TimeoutExpired:
-        return "hang", ""
-    out = proc.stdout + proc.stderr
+    # The engine reports its sweeps on standard error; that tells a long run
+    # from a hang. Standard output is the same as without the option.
+    args = [os.path.join(bin_dir, program)] + (["--progress"] if program == "Tamsell" else [])
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.PIPE, stdout=out, stderr=err,
+                                env=env)
+        try:
+            proc.stdin.write(b"y\ny\ny\ny\n")
+            proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        start = time.monotonic()
+        err_size, err_changed = 0, start
+        while proc.poll() is None:
+            now = time.monotonic()
+            size = os.fstat(err.fileno()).st_size
+            if size != err_size:
+                err_size, err_changed = size, now
+            if now - start >= timeout:
+                proc.kill()
+                proc.wait()
+                err.seek(0)
+                if still_sampling(err.read(), now - err_changed):
+                    return "long", ""
+                return "hang", ""
+            time.sleep(0.05)
+        out.seek(0)
+        err.seek(0)
+        text = out.read() + err.read()
     if proc.returncode == 0:
         bad = nonfinite_outputs(folder, program)
         return ("nonfinite", "inf/nan in " + ", ".join(bad)) if bad else ("ok", "")
-    if proc.returncode == 1 and not SANITIZER.search(out):
+    if proc.returncode == 1 and not SANITIZER.search(text):
         return "fatal", ""
-    tail = out.decode("latin-1")[-400:].replace("\n", " | ")
+    tail = text.decode("latin-1")[-400:].replace("\n", " | ")
     return "crash", f"exit {proc.returncode}: {tail}"
 
 
@@ -182,15 +225,19 @@ def main():
     ap.add_argument("--bin", required=True, help="folder holding Tamsell and Brackwen")
     ap.add_argument("--seconds", type=float, default=60, help="time budget")
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--timeout", type=float, default=20, help="seconds per program run")
+    ap.add_argument("--timeout", type=float, default=20,
+                    help="seconds per program run (at least 15: a long run is told from a hang "
+                         "by progress lines written every 5 seconds)")
     ap.add_argument("--out", default=os.path.join(ROOT, "out", "mutate"))
     args = ap.parse_args()
+    if args.timeout < 15:
+        ap.error("--timeout must be at least 15 seconds")
     bin_dir = os.path.abspath(args.bin)
 
     base = os.path.join(args.out, "base")
     make_base(bin_dir, base)
     rng = random.Random(args.seed)
-    counts = {k: 0 for k in ("ok", "fatal", "crash", "hang", "nonfinite")}
+    counts = {k: 0 for k in ("ok", "fatal", "long", "crash", "hang", "nonfinite")}
     failures = os.path.join(args.out, "failures")
     shutil.rmtree(failures, ignore_errors=True)
     work = os.path.join(args.out, "work")
@@ -205,7 +252,7 @@ def main():
         what = damage(rng, work, files)
         kind, detail = run_case(bin_dir, program, work, args.timeout)
         counts[kind] += 1
-        if kind not in ("ok", "fatal"):
+        if kind not in ("ok", "fatal", "long"):
             keep = os.path.join(failures, f"{case:04d}")
             shutil.copytree(work, keep, symlinks=True)
             with open(os.path.join(keep, "CASE.txt"), "w") as f:

@@ -3,7 +3,9 @@
 # once in the release build (build/), once built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (build-asan/), after checking the layout of the
 # C++ files. The Slurm test runs once, on the
-# release build, when the script runs as root.
+# release build, when the script runs as root. Last, a short fuzzing session
+# (tools/fuzz.sh: the readers' fuzz targets, then the mutation run of the
+# sanitizer-built programs) fails the run on any crash, hang or inf/nan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -22,3 +24,6 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORMANDEL_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# About two minutes of fuzzing (FUZZ_SECONDS to change it), plus the build.
+bash tools/fuzz.sh "${FUZZ_SECONDS:-100}" build-asan/bin
