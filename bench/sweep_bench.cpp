@@ -201,8 +201,8 @@ std::unique_ptr<Bench> load(const Shape& sh) {
   set.progenyMarkerFile = "markers.txt";
   set.traitFile = "pheno.txt";
   set.pedigreeFile = "pedigree.txt";
-  set.crossType = kF2;
-  set.mcmcType = 1;
+  set.crossType = CrossType::F2;
+  set.mcmcType = McmcType::metropolisHastings;
   set.radAlVal = 0.1;
   set.maxFamMean = 100.0;
   set.radFamMean = 0.5;

@@ -41,67 +41,99 @@ std::string quote(const char* label) {
 
 }  // namespace
 
-// A change radius of a walk that redraws until it lands inside (0, upper]:
-// above 0 and at most 100 times the upper bound, so that a redraw lands
-// inside often enough for the loop to end.
-Status checkRadius(TokenReader& tok, const char* label, double radius, const char* boundLabel,
-                   double upper) {
-  const double largest = 100.0 * upper;
-  if (radius > 0.0 && radius <= largest) return {};
-  return tok.fail(quote(label) + " must be above 0 and at most " + numerics::fmtG(largest) +
-                  " (100 times " + quote(boundLabel) + "), found " + numerics::fmtG(radius));
+bool radiusFits(double radius, double upper) {
+  return radius > 0.0 && radius <= kRadiusFactor * upper;
 }
 
-// A Poisson mean of a prior: above 0.
-Status checkPoissonMean(TokenReader& tok, double mean) {
-  if (mean > 0.0) return {};
-  return tok.fail(quote(kLabelPoissonMean) + " must be above 0, found " + numerics::fmtG(mean));
+bool positionFits(double pos, double chrLen) {
+  return pos >= 0.0 && pos <= chrLen;
 }
 
-Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& out) {
+namespace {
+
+// The range checks of the analysis parameter file; the default file is read
+// without them (see readDefaultSettings).
+class Checks {
+ public:
+  Checks(TokenReader& tok, SettingsFileKind kind) : tok_(tok), on_(kind == SettingsFileKind::run) {}
+  bool on() const { return on_; }
+
+  // A failure about the last token read when the checks are on and good is false.
+  Status require(bool good, const std::string& text) {
+    if (!on_ || good) return {};
+    return tok_.fail(text);
+  }
+  // An upper bound of a walk: above 0.
+  Status bound(const char* label, double upper) {
+    return require(upper > 0.0, quote(label) + " must be above 0, found " + numerics::fmtG(upper));
+  }
+  // A change radius of a walk that redraws until it lands inside (0, upper]:
+  // radiusFits, so that a redraw lands inside often enough for the loop to end.
+  Status radius(const char* label, double radius, const char* boundLabel, double upper) {
+    return require(radiusFits(radius, upper), quote(label) + " must be above 0 and at most " +
+                                                  numerics::fmtG(kRadiusFactor * upper) +
+                                                  " (100 times " + quote(boundLabel) + "), found " +
+                                                  numerics::fmtG(radius));
+  }
+  // A Poisson mean of a prior: above 0.
+  Status poissonMean(double mean) {
+    return require(mean > 0.0,
+                   quote(kLabelPoissonMean) + " must be above 0, found " + numerics::fmtG(mean));
+  }
+
+ private:
+  TokenReader& tok_;
+  bool on_;
+};
+
+// The head of either file; out (the console) is used for the analysis file only.
+Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, SettingsFileKind kind) {
+  Checks check(tok, kind);
   if (Status s = labelled(tok, kLabelGenomeFile, set.genomeFile); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelF1MarkerFile, set.f1MarkerFile); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelProgenyMarkerFile, set.progenyMarkerFile); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelTraitFile, set.traitFile); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelPedigreeFile, set.pedigreeFile); !s.ok()) return s;
 
-  if (Status s = labelled(tok, kLabelCrossType, set.crossType); !s.ok()) return s;
-  if (set.crossType < 1 || set.crossType > 5)
-    return tok.fail(quote(kLabelCrossType) + " must be 1 .. 5, found " +
-                    std::to_string(set.crossType));
-  if (Status s = labelled(tok, kLabelMcmcType, set.mcmcType); !s.ok()) return s;
-  if (set.mcmcType != 1 && set.mcmcType != 2)
-    return tok.fail(quote(kLabelMcmcType) + " must be 1 or 2, found " +
-                    std::to_string(set.mcmcType));
-  if (set.mcmcType == 1) {
+  int cross = 0;
+  if (Status s = labelled(tok, kLabelCrossType, cross); !s.ok()) return s;
+  if (Status s =
+          check.require(cross >= 1 && cross <= 5,
+                        quote(kLabelCrossType) + " must be 1 .. 5, found " + std::to_string(cross));
+      !s.ok())
+    return s;
+  set.crossType = static_cast<CrossType>(cross);  // the default file may hold any code
+  int mcmc = 0;
+  if (Status s = labelled(tok, kLabelMcmcType, mcmc); !s.ok()) return s;
+  if (Status s =
+          check.require(mcmc == 1 || mcmc == 2,
+                        quote(kLabelMcmcType) + " must be 1 or 2, found " + std::to_string(mcmc));
+      !s.ok())
+    return s;
+  // Unchecked, any value but 1 selects Gibbs sampling.
+  set.mcmcType = mcmc == 1 ? McmcType::metropolisHastings : McmcType::gibbs;
+  if (set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelRadAlVal, set.radAlVal); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
-    if (!(set.maxFamMean > 0.0))
-      return tok.fail(quote(kLabelMaxFamMean) + " must be above 0, found " +
-                      numerics::fmtG(set.maxFamMean));
+    if (Status s = check.bound(kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadFamMean, set.radFamMean); !s.ok()) return s;
-    if (Status s =
-            checkRadius(tok, kLabelRadFamMean, set.radFamMean, kLabelMaxFamMean, set.maxFamMean);
+    if (Status s = check.radius(kLabelRadFamMean, set.radFamMean, kLabelMaxFamMean, set.maxFamMean);
         !s.ok())
       return s;
     if (Status s = labelled(tok, kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
-    if (!(set.maxFamVar > 0.0))
-      return tok.fail(quote(kLabelMaxFamVar) + " must be above 0, found " +
-                      numerics::fmtG(set.maxFamVar));
+    if (Status s = check.bound(kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadFamVar, set.radFamVar); !s.ok()) return s;
-    if (Status s = checkRadius(tok, kLabelRadFamVar, set.radFamVar, kLabelMaxFamVar, set.maxFamVar);
+    if (Status s = check.radius(kLabelRadFamVar, set.radFamVar, kLabelMaxFamVar, set.maxFamVar);
         !s.ok())
       return s;
   }
 
   if (Status s = labelled(tok, kLabelQtlModel, set.qtlModel); !s.ok()) return s;
-  if (set.qtlModel == 'r' && set.mcmcType == 1) {
+  if (set.randomModel() && set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
-    if (!(set.maxQtlVar > 0.0))
-      return tok.fail(quote(kLabelMaxQtlVar) + " must be above 0, found " +
-                      numerics::fmtG(set.maxQtlVar));
+    if (Status s = check.bound(kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadQtlVar, set.radQtlVar); !s.ok()) return s;
-    if (Status s = checkRadius(tok, kLabelRadQtlVar, set.radQtlVar, kLabelMaxQtlVar, set.maxQtlVar);
+    if (Status s = check.radius(kLabelRadQtlVar, set.radQtlVar, kLabelMaxQtlVar, set.maxQtlVar);
         !s.ok())
       return s;
   }
@@ -111,29 +143,31 @@ Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& o
     if (Status s = labelled(tok, kLabelPriorType, set.qtlNumPrior); !s.ok()) return s;
     if (set.qtlNumPrior == 'p') {
       if (Status s = labelled(tok, kLabelPoissonMean, set.qtlNumMean); !s.ok()) return s;
-      if (Status s = checkPoissonMean(tok, set.qtlNumMean); !s.ok()) return s;
+      if (Status s = check.poissonMean(set.qtlNumMean); !s.ok()) return s;
     }
   }
 
   // The allele-number prior is read as the file has it; only then does a
-  // variable QTL number fix the allele number.
+  // variable QTL number fix the allele number (in the analysis file only).
   if (Status s = labelled(tok, kLabelVarAlNum, set.varAlNum); !s.ok()) return s;
   if (set.varAlNum == 'y') {
     if (Status s = labelled(tok, kLabelPriorType, set.alNumPrior); !s.ok()) return s;
     if (set.alNumPrior == 'p') {
       if (Status s = labelled(tok, kLabelPoissonMean, set.alNumMean); !s.ok()) return s;
-      if (Status s = checkPoissonMean(tok, set.alNumMean); !s.ok()) return s;
+      if (Status s = check.poissonMean(set.alNumMean); !s.ok()) return s;
     }
-    if (set.varQtlNum == 'y') {
+    if (set.varQtlNum == 'y' && check.on()) {
       set.varAlNum = 'n';
-      out << "\n  CAUTION: Variable QTL number and variable allele number exclude each other; the "
-             "allele number is fixed.";
+      *out << "\n  CAUTION: Variable QTL number and variable allele number exclude each other; "
+              "the allele number is fixed.";
     }
   }
   return {};
 }
 
-Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
+// The body of either file; the default file adds the chromosome list.
+Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) {
+  Checks check(tok, kind);
   if (Status s = labelled(tok, kLabelNChr, set.nChr); !s.ok()) return s;
   if (set.nChr < 1)
     return tok.fail(quote(kLabelNChr) + " must be at least 1, found " + std::to_string(set.nChr));
@@ -144,10 +178,15 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     double len = 0.0;
     const std::string what = "the length of chromosome " + std::to_string(c + 1);
     if (Status s = tok.readReal(len, what); !s.ok()) return s;
-    if (!(len > 0.0)) return tok.fail(what + " must be above 0, found " + numerics::fmtG(len));
-    if (len > kMaxChrLen)
-      return tok.fail(what + " must be at most " + numerics::fmtG(kMaxChrLen) + " cM, found " +
-                      numerics::fmtG(len));
+    if (Status s =
+            check.require(len > 0.0, what + " must be above 0, found " + numerics::fmtG(len));
+        !s.ok())
+      return s;
+    if (Status s = check.require(len <= kMaxChrLen, what + " must be at most " +
+                                                        numerics::fmtG(kMaxChrLen) + " cM, found " +
+                                                        numerics::fmtG(len));
+        !s.ok())
+      return s;
     set.chrLen.push_back(len);
   }
 
@@ -158,22 +197,30 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     int n = 0;
     const std::string what = "the number of markers on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
+    if (Status s = check.require(n >= 0, what + " must be at least 0, found " + std::to_string(n));
+        !s.ok())
+      return s;
     nMarkTot += n;
-    if (nMarkTot > INT_MAX) return tok.fail("the total number of markers is too large");
+    if (Status s = check.require(nMarkTot <= INT_MAX, "the total number of markers is too large");
+        !s.ok())
+      return s;
     set.nMarkPerChr.push_back(n);
   }
 
+  // The counts decide how many positions each chromosome lists, so they are
+  // checked in either file; the default file may hold more QTL than the
+  // engine takes (its reader only keeps the sum an int).
   set.nQtlPerChr.clear();
   set.nQTL = 0;
+  const int maxQtl = check.on() ? kMaxPutativeQtl : INT_MAX;
   if (Status s = tok.skip(quote(kLabelQtlPerChr)); !s.ok()) return s;
   for (int c = 0; c < set.nChr; ++c) {
     int n = 0;
     const std::string what = "the number of putative QTL on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
     if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
-    if (n > kMaxPutativeQtl - set.nQTL)
-      return tok.fail("at most " + std::to_string(kMaxPutativeQtl) +
+    if (n > maxQtl - set.nQTL)
+      return tok.fail("at most " + std::to_string(maxQtl) +
                       " putative QTL are allowed in all, found more");
     set.nQTL += n;
     set.nQtlPerChr.push_back(n);
@@ -191,13 +238,17 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
       double pos = 0.0;
       const std::string what = "the position of QTL " + std::to_string(set.qDist.size() + 1);
       if (Status s = tok.readReal(pos, what); !s.ok()) return s;
-      if (pos < 0.0 || pos > set.chrLen[c])
-        return tok.fail(what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
-                        " (chromosome " + std::to_string(c + 1) + "), found " +
-                        numerics::fmtG(pos));
-      if (i > 0 && pos < set.qDist.back())
-        return tok.fail("the putative QTL of chromosome " + std::to_string(c + 1) +
-                        " must be listed by increasing position");
+      if (Status s = check.require(positionFits(pos, set.chrLen[c]),
+                                   what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
+                                       " (chromosome " + std::to_string(c + 1) + "), found " +
+                                       numerics::fmtG(pos));
+          !s.ok())
+        return s;
+      if (Status s = check.require(i == 0 || pos >= set.qDist.back(),
+                                   "the putative QTL of chromosome " + std::to_string(c + 1) +
+                                       " must be listed by increasing position");
+          !s.ok())
+        return s;
       set.qtlChr.push_back(c);
       set.qDist.push_back(pos);
       set.qGenPos.push_back(pos + chrStart);
@@ -214,14 +265,33 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
     set.nAl.push_back(n);
   }
 
+  set.qtlVar.clear();
   set.sigQ.clear();
   if (Status s = tok.skip(quote(kLabelQtlVar)); !s.ok()) return s;
   for (int q = 0; q < set.nQTL; ++q) {
     double v = 0.0;
     const std::string what = "the additive variance of QTL " + std::to_string(q + 1);
     if (Status s = tok.readReal(v, what); !s.ok()) return s;
-    if (v < 0.0) return tok.fail(what + " must be at least 0, found " + numerics::fmtG(v));
+    if (Status s =
+            check.require(v >= 0.0, what + " must be at least 0, found " + numerics::fmtG(v));
+        !s.ok())
+      return s;
+    set.qtlVar.push_back(v);
     set.sigQ.push_back(std::sqrt(v));
+  }
+
+  // The default file names each QTL's chromosome.
+  if (!check.on()) {
+    if (Status s = tok.skip(quote(kLabelQtlChrDef)); !s.ok()) return s;
+    for (int q = 0; q < set.nQTL; ++q) {
+      int c = 0;
+      const std::string what = "the chromosome of QTL " + std::to_string(q + 1);
+      if (Status s = tok.readInt(c, what); !s.ok()) return s;
+      if (c < 1 || c > set.nChr)
+        return tok.fail(what + " must be 1 .. " + std::to_string(set.nChr) + ", found " +
+                        std::to_string(c));
+      set.qtlChr[q] = c - 1;
+    }
   }
 
   if (Status s = labelled(tok, kLabelOverdisperse, set.overdisperse); !s.ok()) return s;
@@ -238,75 +308,53 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
   }
 
   if (Status s = labelled(tok, kLabelNMeta, set.nMeta); !s.ok()) return s;
-  if (set.nMeta < 1 || set.nMeta > kMaxMeta)
-    return tok.fail(quote(kLabelNMeta) + " must be 1 .. " + std::to_string(kMaxMeta) + ", found " +
-                    std::to_string(set.nMeta));
+  if (Status s = check.require(set.nMeta >= 1 && set.nMeta <= kMaxMeta,
+                               quote(kLabelNMeta) + " must be 1 .. " + std::to_string(kMaxMeta) +
+                                   ", found " + std::to_string(set.nMeta));
+      !s.ok())
+    return s;
   if (Status s = labelled(tok, kLabelBurnIn, set.burnIn); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelNIter, set.nIter); !s.ok()) return s;
   // The sweep counter runs up to burn-in plus iterations.
-  if (static_cast<long long>(set.burnIn) + set.nIter > kMaxSweeps)
-    return tok.fail(quote(kLabelNIter) + " plus " + quote(kLabelBurnIn) + " must be at most " +
-                    std::to_string(kMaxSweeps) + ", found " + std::to_string(set.nIter) + " + " +
-                    std::to_string(set.burnIn));
+  if (Status s = check.require(static_cast<long long>(set.burnIn) + set.nIter <= kMaxSweeps,
+                               quote(kLabelNIter) + " plus " + quote(kLabelBurnIn) +
+                                   " must be at most " + std::to_string(kMaxSweeps) + ", found " +
+                                   std::to_string(set.nIter) + " + " + std::to_string(set.burnIn));
+      !s.ok())
+    return s;
   if (Status s = labelled(tok, kLabelThin, set.thin); !s.ok()) return s;
-  if (set.thin < 1)
-    return tok.fail(quote(kLabelThin) + " must be at least 1, found " + std::to_string(set.thin));
+  if (Status s = check.require(set.thin >= 1, quote(kLabelThin) + " must be at least 1, found " +
+                                                  std::to_string(set.thin));
+      !s.ok())
+    return s;
   if (Status s = labelled(tok, kLabelRadQPos, set.radQPos); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelBinRes, set.binRes); !s.ok()) return s;
-  if (set.binRes < 1)
-    return tok.fail(quote(kLabelBinRes) + " must be at least 1, found " +
-                    std::to_string(set.binRes));
+  if (Status s =
+          check.require(set.binRes >= 1, quote(kLabelBinRes) + " must be at least 1, found " +
+                                             std::to_string(set.binRes));
+      !s.ok())
+    return s;
   return {};
+}
+
+}  // namespace
+
+Status readSettingsHead(TokenReader& tok, AnalysisSettings& set, std::ostream& out) {
+  return readHead(tok, set, &out, SettingsFileKind::run);
+}
+
+Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
+  return readBody(tok, set, SettingsFileKind::run);
+}
+
+Status readDefaultSettings(TokenReader& tok, AnalysisSettings& set) {
+  if (Status s = readHead(tok, set, nullptr, SettingsFileKind::defaults); !s.ok()) return s;
+  if (Status s = readBody(tok, set, SettingsFileKind::defaults); !s.ok()) return s;
+  return readSeed(tok, set);
 }
 
 Status readSeed(TokenReader& tok, AnalysisSettings& set) {
   return labelled(tok, kLabelSeed, set.seed);
-}
-
-Status checkBurnInForBatch(const AnalysisSettings& set, const std::string& source) {
-  const std::string burnIn = "Number_of_burnIn_iterations (" + std::to_string(set.burnIn) + ")";
-  const std::string thin = "Number_Of_iterations_per_Save (" + std::to_string(set.thin) + ")";
-  const std::string noConsole = "; batch mode cannot ask for new values";
-  if (set.burnIn % set.thin != 0)
-    return Status::failure("  Error in file " + source + ": " + burnIn + " is not a multiple of " +
-                           thin + noConsole);
-  if (set.burnIn / set.thin < 10)
-    return Status::failure("  Error in file " + source + ": " + burnIn + " is less than 10 times " +
-                           thin + noConsole);
-  return {};
-}
-
-Status checkRunLengths(const AnalysisSettings& set, const std::string& source) {
-  auto fail = [&](const std::string& text) {
-    return Status::failure("  Error in " + source + ": " + text);
-  };
-  if (set.thin < 1)
-    return fail("the iterations per save (thin) must be at least 1, found " +
-                std::to_string(set.thin));
-  if (set.nIter < set.thin)
-    return fail("the total iterations (" + std::to_string(set.nIter) +
-                ") must be at least the iterations per save (" + std::to_string(set.thin) + ")");
-  const bool qtlAnalysis = set.aTypeOn[1] != 0 || set.aTypeOn[2] != 0;
-  if (qtlAnalysis && static_cast<long long>(set.binRes) * set.nIter < 100)
-    return fail("the bin width times the total iterations must be at least 100, found " +
-                std::to_string(static_cast<long long>(set.binRes) * set.nIter));
-  if (set.saveMCerr == 'y' && set.nIter < 100LL * set.thin)
-    return fail("the Monte-Carlo error file needs at least 100 x " + std::to_string(set.thin) +
-                " total iterations, found " + std::to_string(set.nIter));
-  return {};
-}
-
-Status checkAlleleNumbers(const AnalysisSettings& set, int nPar) {
-  if (set.aTypeOn[1] == 0) return {};
-  for (int q = 0; q < set.nQTL; ++q) {
-    const double n = set.nAl[q];
-    if (n != std::floor(n) || n < 1.0 || n > nPar)
-      return Status::failure("  Error in file " + std::string(kSettingsFile) +
-                             ": the allele number of QTL " + std::to_string(q + 1) +
-                             " must be a whole number 1 .. " + std::to_string(nPar) +
-                             " (the number of founder parents), found " + numerics::fmtG(n));
-  }
-  return {};
 }
 
 }  // namespace formats

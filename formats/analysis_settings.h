@@ -1,8 +1,9 @@
-// The analysis parameter file "multAl_in.txt": the settings record with its
-// defaults, the entry labels, the reader and the checks of the settings. The
-// front end writes the file (and its default companion "multAl_in.def", which
-// spells entry 16's label in lower case and adds the chromosome of each QTL)
-// with these labels.
+// The analysis parameter file "multAl_in.txt" and the front end's default
+// file "multAl_in.def": the settings record with its defaults, the entry
+// labels, the reader of each file, the writer and the checks of the settings.
+// The default file spells entry 16's label in lower case and adds the
+// chromosome of each QTL after the variances; only the front end writes and
+// reads it, with the same conditions but without the range checks.
 //
 // The file is a stream of tokens: each entry is one label token (read and
 // skipped, its spelling not checked) followed by its value or list of values.
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
 #include "formats/paramlines.h"
 #include "formats/status.h"
 #include "formats/tokens.h"
@@ -27,6 +29,13 @@
 namespace formats {
 
 inline constexpr const char* kSettingsFile = "multAl_in.txt";
+inline constexpr const char* kDefaultSettingsFile = "multAl_in.def";
+
+// Which of the two files.
+enum class SettingsFileKind {
+  run,       // "multAl_in.txt", read by the engine
+  defaults,  // "multAl_in.def", the dialog's saved defaults
+};
 
 // At most this many putative QTL in all.
 inline constexpr int kMaxPutativeQtl = 30;
@@ -36,6 +45,8 @@ inline constexpr double kMaxChrLen = 100000.0;
 inline constexpr int kMaxMeta = 10000;
 // Most sweeps of one analysis (burn-in plus iterations), the largest int.
 inline constexpr long long kMaxSweeps = 2147483647LL;
+// A change radius is at most this many times the upper bound of its walk.
+inline constexpr double kRadiusFactor = 100.0;
 
 // Field widths as the front end writes the file: a scalar entry's label is
 // left-justified in kScalarLabelWidth characters and followed by its value; a
@@ -98,10 +109,10 @@ struct AnalysisSettings {
   std::string traitFile;
   std::string pedigreeFile;
 
-  int crossType = 0;  // 1 DHL, 2 BC1, 3 BC2, 4 F2, 5 RIL
-  int mcmcType = 0;   // 1 Metropolis-Hastings, 2 Gibbs
+  CrossType crossType = CrossType::F2;               // read; the default is never used
+  McmcType mcmcType = McmcType::metropolisHastings;  // read; the default is never used
 
-  // Metropolis-Hastings walks (read only when mcmcType is 1).
+  // Metropolis-Hastings walks (read only under Metropolis-Hastings).
   double radAlVal = 0.1;      // radius of change of allele values
   double maxFamMean = 100.0;  // upper bound of family means
   double radFamMean = 0.5;    // radius of change of family means
@@ -132,6 +143,7 @@ struct AnalysisSettings {
   std::vector<double> qDist;    // [nQTL] position within the chromosome, cM
   std::vector<double> qGenPos;  // [nQTL] position on the concatenated genome, cM
   std::vector<double> nAl;      // [nQTL] starting number of alleles
+  std::vector<double> qtlVar;   // [nQTL] prior additive variances as the file gives them
   std::vector<double> sigQ;     // [nQTL] square roots of the prior variances
 
   char overdisperse = 'y';
@@ -154,11 +166,20 @@ struct AnalysisSettings {
   double newAlScale = 1.0;  // scale of a new allele value's proposal relative to sigQ
   double cnfProb = 1.0;     // attempt probability of the configuration move
 
+  bool metropolisHastings() const { return mcmcType == McmcType::metropolisHastings; }
+  bool gibbs() const { return mcmcType == McmcType::gibbs; }
   bool randomModel() const { return qtlModel == 'r'; }
   bool variableQtlNum() const { return varQtlNum == 'y'; }
   bool variableAlNum() const { return varAlNum == 'y'; }
   bool singleVariance() const { return singleVar == 'y'; }
 };
+
+// The conditions the reader checks that a dialog also checks before it
+// writes, so that the front end refuses exactly what the engine refuses.
+// A change radius of a walk over (0, upper]: above 0, at most kRadiusFactor x upper.
+bool radiusFits(double radius, double upper);
+// A QTL position on its chromosome: 0 .. chrLen.
+bool positionFits(double pos, double chrLen);
 
 // Data file names through the allele-number prior. When both the QTL number
 // and the allele number are to vary, the allele number is fixed and a CAUTION
@@ -171,6 +192,22 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set);
 
 // The seed of the random number generator.
 Status readSeed(TokenReader& tok, AnalysisSettings& set);
+
+// The whole default file, with the conditions of the analysis file but none
+// of its range checks (the dialog saves what it holds): any cross type, any
+// sampler value other than 1 reads as Gibbs sampling (2), the allele-number
+// prior is kept when both numbers vary, and qtlChr comes from the file's
+// chromosome list. Counts must still be at least 0, so that the lists can be
+// read, and each listed chromosome 1 .. nChr.
+Status readDefaultSettings(TokenReader& tok, AnalysisSettings& set);
+
+// The text of either file as the dialog writes it, one entry per line with
+// the optional entries under their conditions and the empty lines of the
+// layout. Lists are written as the record holds them: the chromosome lists
+// over nChr, the QTL lists (qDist, nAl, qtlVar and, in the default file,
+// qtlChr + 1) over their own length. Whole allele numbers and the allele
+// Poisson mean are written as integers.
+std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind);
 
 // Checks of the run lengths that may change at the console: thin >= 1,
 // nIter >= thin, bin width x nIter >= 100 when a QTL analysis is enabled,

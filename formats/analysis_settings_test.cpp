@@ -94,7 +94,7 @@ TEST(SettingsReader, ReadsTheFrontEndLayout) {
   const AnalysisSettings& s = r.set;
   EXPECT_EQ(s.genomeFile, "genome.txt");
   EXPECT_EQ(s.pedigreeFile, "pedigree.txt");
-  EXPECT_EQ(s.crossType, 4);
+  EXPECT_EQ(s.crossType, CrossType::F2);
   EXPECT_EQ(s.maxFamMean, 20.0);
   EXPECT_EQ(s.maxFamVar, 2.0);
   EXPECT_EQ(s.qtlModel, 'r');
@@ -130,7 +130,7 @@ TEST(SettingsReader, OptionalEntriesAbsentKeepDefaults) {
   text = withLine(text, "__if'y'_Prior_type_(p=Pois/u=Unif)", "U");
   Read r = readAll(text);
   ASSERT_TRUE(r.status.ok()) << r.status.message;
-  EXPECT_EQ(r.set.mcmcType, 2);
+  EXPECT_EQ(r.set.mcmcType, McmcType::gibbs);
   EXPECT_EQ(r.set.maxFamMean, 100.0);
   EXPECT_EQ(r.set.maxFamVar, 100.0);
   EXPECT_EQ(r.set.radAlVal, 0.1);

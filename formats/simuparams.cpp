@@ -58,6 +58,22 @@ std::string intText(int v) {
 
 }  // namespace
 
+bool simuChrLengthFits(double len) {
+  return len > 0.0;
+}
+bool simuMarkerCountFits(int n) {
+  return n >= 1;
+}
+bool simuQtlPositionFits(double pos, double len) {
+  return pos >= 0.0 && pos <= len;
+}
+bool simuAlleleCountFits(double n) {
+  return n >= 1.0 && n <= kSimuMaxAlleles && n == std::floor(n);
+}
+bool simuQtlVarFits(double v) {
+  return v >= 0.0;
+}
+
 bool isPlainFileName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return name.find_first_of("/\\") == std::string_view::npos;
@@ -120,7 +136,8 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
   for (int c = 0; c < p.nChr; ++c) {
     double len = 0.0;
     if (!r.readReal(len, nth("the length of chromosome", c))) return false;
-    if (len <= 0.0) return reject(r, nth("the length of chromosome", c) + " must be above 0.");
+    if (!simuChrLengthFits(len))
+      return reject(r, nth("the length of chromosome", c) + " must be above 0.");
     p.chrLen.push_back(len);
     p.genomeLen = p.genomeLen + len;
   }
@@ -128,7 +145,7 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
   for (int c = 0; c < p.nChr; ++c) {
     int m = 0;
     if (!r.readInt(m, nth("the number of markers on chromosome", c))) return false;
-    if (m < 1) {
+    if (!simuMarkerCountFits(m)) {
       return reject(r, nth("the number of markers on chromosome", c) + " must be at least 1.");
     }
     p.nMarkPerChr.push_back(m);
@@ -156,7 +173,7 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
     while (seen + p.nQtlPerChr[chr] <= j) seen += p.nQtlPerChr[chr++];
     double pos = 0.0;
     if (!r.readReal(pos, nth("the position of QTL", j))) return false;
-    if (pos < 0.0 || pos > p.chrLen[chr]) {
+    if (!simuQtlPositionFits(pos, p.chrLen[chr])) {
       return reject(r, nth("the position of QTL", j) + " must lie within its chromosome (" +
                            std::to_string(chr + 1) + "), from 0 to its length.");
     }
@@ -166,7 +183,7 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
   for (int j = 0; j < p.nQtlTot; ++j) {
     double a = 0.0;
     if (!r.readReal(a, nth("the number of alleles of QTL", j))) return false;
-    if (a < 1.0 || a > kSimuMaxAlleles || a != std::floor(a)) {
+    if (!simuAlleleCountFits(a)) {
       return reject(r, nth("the number of alleles of QTL", j) +
                            " must be a whole number from 1 to " + std::to_string(kSimuMaxAlleles) +
                            ".");
@@ -177,7 +194,8 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
   for (int j = 0; j < p.nQtlTot; ++j) {
     double v = 0.0;
     if (!r.readReal(v, nth("the additive variance of QTL", j))) return false;
-    if (v < 0.0) return reject(r, nth("the additive variance of QTL", j) + " must be at least 0.");
+    if (!simuQtlVarFits(v))
+      return reject(r, nth("the additive variance of QTL", j) + " must be at least 0.");
     if (v > kSimuMaxVariance) {
       return reject(r, nth("the additive variance of QTL", j) + " must be at most " +
                            fmtReal(kSimuMaxVariance) + ".");

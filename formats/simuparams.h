@@ -66,6 +66,14 @@ inline constexpr int kSimuMaxQtl = 1000000;
 inline constexpr double kSimuMaxVariance = 1e200;
 inline constexpr double kSimuMaxAlleleValue = 1e100;
 
+// The ranges the reader checks, for the simulation dialog to refuse exactly
+// the values the simulator refuses.
+bool simuChrLengthFits(double len);                // above 0
+bool simuMarkerCountFits(int n);                   // at least 1
+bool simuQtlPositionFits(double pos, double len);  // 0 .. the chromosome's length
+bool simuAlleleCountFits(double n);                // whole, 1 .. kSimuMaxAlleles
+bool simuQtlVarFits(double v);                     // at least 0
+
 // Which of the two files: the simulator's run file or the dialog's default file.
 enum class SimuFileKind {
   run,       // "simuAl_in.txt": names as the simulator uses them

@@ -117,8 +117,8 @@ class AnalysisFileTest : public QObject {
 
       QCOMPARE(set.genomeFile, std::string("genome.txt"));
       QCOMPARE(set.pedigreeFile, std::string("pedigree.txt"));
-      QCOMPARE(set.crossType, 3);
-      QCOMPARE(set.mcmcType, o.gibbs ? 2 : 1);
+      QVERIFY(set.crossType == formats::CrossType::BC2);
+      QVERIFY(set.gibbs() == o.gibbs);
       // Entries that are not written keep their defaults.
       const bool mh = !o.gibbs;
       QCOMPARE(set.radAlVal, mh ? 0.25 : defaults.radAlVal);

@@ -2,7 +2,6 @@
 // parameter file, "Set as default" and "Use default" save and load the
 // dialog's default file.
 #include <QFile>
-#include <QTextStream>
 #include <cmath>
 
 #include "ParDlgState.h"
@@ -10,30 +9,7 @@
 #include "Prompt.h"
 #include "formats/analysis_settings.h"
 
-using paramtext::fmtReal;
-using paramtext::kEol;
-
 namespace {
-
-QString label(const char* text) {
-  return QString::fromLatin1(text);
-}
-
-QString scalar(const QString& label, const QString& value) {
-  return paramtext::scalarLine(label, paramtext::kScalarLabelWidth, value);
-}
-
-QString list(const QString& label, const QStringList& elems) {
-  return paramtext::listLine(label, paramtext::kListLabelWidth, elems);
-}
-
-QString yn(bool on) {
-  return on ? QStringLiteral("y") : QStringLiteral("n");
-}
-
-QString num(int v) {
-  return QString::number(v);
-}
 
 // Counts the QTL 1..n on each chromosome of the table into its record;
 // false when some QTL lies on a chromosome outside the table.
@@ -74,107 +50,80 @@ bool writeOrReport(const ParCtx& ctx, const QString& name, const QString& text) 
 
 }  // namespace
 
-QString parFileText(const ParState& s, bool defaultFile) {
-  const bool mh = s.sampler == 0;
-  const bool random = s.effectChoice == 0;
-  const bool varQtl = s.qtlNumChoice == 0;
-  const bool varAl = s.alNumChoice == 0;
-  const bool qtlPois = s.qtlPriorType == QStringLiteral("POISSON");
-  const bool alPois = s.alPriorType == QStringLiteral("POISSON");
-  const auto txt = [](const QString& b) { return b + QStringLiteral(".txt"); };
-
-  QString t;
-  t += scalar(label(formats::kLabelGenomeFile), txt(s.genomeFile));
-  t += scalar(label(formats::kLabelF1MarkerFile), txt(s.f1File));
-  t += scalar(label(formats::kLabelProgenyMarkerFile), txt(s.markerFile));
-  t += scalar(label(formats::kLabelTraitFile), txt(s.traitFile));
-  t += scalar(label(formats::kLabelPedigreeFile), txt(s.pedFile));
-  t += kEol;
-  int cross = 5;
+formats::AnalysisSettings parSettings(const ParState& s) {
+  formats::AnalysisSettings set;
+  const auto txt = [](const QString& base) {
+    return (base + QStringLiteral(".txt")).toStdString();
+  };
+  set.genomeFile = txt(s.genomeFile);
+  set.f1MarkerFile = txt(s.f1File);
+  set.progenyMarkerFile = txt(s.markerFile);
+  set.traitFile = txt(s.traitFile);
+  set.pedigreeFile = txt(s.pedFile);
+  using formats::CrossType;
+  set.crossType = CrossType::RIL;  // any other type
   if (s.progenyType == QStringLiteral("DHL"))
-    cross = 1;
+    set.crossType = CrossType::DHL;
   else if (s.progenyType == QStringLiteral("BC1"))
-    cross = 2;
+    set.crossType = CrossType::BC1;
   else if (s.progenyType == QStringLiteral("BC2"))
-    cross = 3;
+    set.crossType = CrossType::BC2;
   else if (s.progenyType == QStringLiteral("F2"))
-    cross = 4;
-  t += scalar(label(formats::kLabelCrossType), num(cross));
-  t += kEol;
-  t += scalar(label(formats::kLabelMcmcType), num(mh ? 1 : 2));
-  if (mh) {
-    t += scalar(label(formats::kLabelRadAlVal), fmtReal(s.radAlVal));
-    t += scalar(label(formats::kLabelMaxFamMean), fmtReal(s.maxMean));
-    t += scalar(label(formats::kLabelRadFamMean), fmtReal(s.radMean));
-    t += scalar(label(formats::kLabelMaxFamVar), fmtReal(s.maxVar));
-    t += scalar(label(formats::kLabelRadFamVar), fmtReal(s.radVar));
-  }
-  t += kEol;
-  t += scalar(label(formats::kLabelQtlModel), random ? QStringLiteral("r") : QStringLiteral("f"));
-  if (random && mh) {
-    t += scalar(label(formats::kLabelMaxQtlVar), fmtReal(s.maxQVar));
-    t += scalar(label(formats::kLabelRadQtlVar), fmtReal(s.radQVar));
-  }
-  t += kEol;
-  t += scalar(defaultFile ? label(formats::kLabelVarQtlNumDef) : label(formats::kLabelVarQtlNum),
-              yn(varQtl));
-  if (varQtl) {
-    t += scalar(label(formats::kLabelPriorType),
-                qtlPois ? QStringLiteral("p") : QStringLiteral("u"));
-    if (qtlPois) t += scalar(label(formats::kLabelPoissonMean), fmtReal(s.qtlPoisMean));
-  }
-  t += kEol;
-  t += scalar(label(formats::kLabelVarAlNum), yn(varAl));
-  if (varAl) {
-    t +=
-        scalar(label(formats::kLabelPriorType), alPois ? QStringLiteral("p") : QStringLiteral("u"));
-    if (alPois) t += scalar(label(formats::kLabelPoissonMean), num(s.alPoisMean));
-  }
-  t += kEol;
+    set.crossType = CrossType::F2;
 
-  const int nChr = std::max(s.nChr, 0);
-  QStringList lengths, marks, counts;
-  for (int c = 0; c < nChr; ++c) {
-    lengths << fmtReal(s.chr[c].length());
-    marks << num(s.chr[c].nMark());
-    counts << num(s.chr[c].nQtl());
+  set.mcmcType = s.sampler == 0 ? formats::McmcType::metropolisHastings : formats::McmcType::gibbs;
+  set.radAlVal = s.radAlVal;
+  set.maxFamMean = s.maxMean;
+  set.radFamMean = s.radMean;
+  set.maxFamVar = s.maxVar;
+  set.radFamVar = s.radVar;
+  set.qtlModel = s.effectChoice == 0 ? 'r' : 'f';
+  set.maxQtlVar = s.maxQVar;
+  set.radQtlVar = s.radQVar;
+  set.varQtlNum = s.qtlNumChoice == 0 ? 'y' : 'n';
+  set.qtlNumPrior = s.qtlPriorType == QStringLiteral("POISSON") ? 'p' : 'u';
+  set.qtlNumMean = s.qtlPoisMean;
+  set.varAlNum = s.alNumChoice == 0 ? 'y' : 'n';
+  set.alNumPrior = s.alPriorType == QStringLiteral("POISSON") ? 'p' : 'u';
+  set.alNumMean = s.alPoisMean;
+
+  set.nChr = std::max(s.nChr, 0);
+  for (int c = 0; c < set.nChr; ++c) {
+    set.chrLen.push_back(s.chr[c].length());
+    set.nMarkPerChr.push_back(s.chr[c].nMark());
+    set.nQtlPerChr.push_back(s.chr[c].nQtl());
   }
   const int nQtl = std::clamp(s.nQtl, 0, kMaxQtl);
-  QStringList pos, nAl, var, chrOf;
   for (int k : paramtext::qtlWriteOrder(s.qtl.data(), nQtl)) {
-    pos << fmtReal(s.qtl[k].position());
-    nAl << num(s.qtl[k].nAllele());
-    var << fmtReal(s.qtl[k].variance());
-    chrOf << num(s.qtl[k].chr());
+    set.qtlChr.push_back(s.qtl[k].chr() - 1);
+    set.qDist.push_back(s.qtl[k].position());
+    set.nAl.push_back(s.qtl[k].nAllele());
+    set.qtlVar.push_back(s.qtl[k].variance());
+    set.sigQ.push_back(std::sqrt(s.qtl[k].variance()));
   }
-  t += scalar(label(formats::kLabelNChr), num(nChr));
-  t += list(label(formats::kLabelChrLen), lengths);
-  t += list(label(formats::kLabelMarkPerChr), marks);
-  t += list(label(formats::kLabelQtlPerChr), counts);
-  t += list(label(formats::kLabelQtlPos), pos);
-  t += list(label(formats::kLabelAlleleNum), nAl);
-  t += list(label(formats::kLabelQtlVar), var);
-  if (defaultFile) t += list(label(formats::kLabelQtlChrDef), chrOf);
-  t += kEol;
-  t += scalar(label(formats::kLabelOverdisperse), yn(s.overdisperse));
-  t += scalar(label(formats::kLabelSingleVar), yn(s.singleVar));
-  t += scalar(label(formats::kLabelMissingMarkers), yn(s.updMissing));
-  t += scalar(label(formats::kLabelSaveMix), yn(s.saveChain));
-  t += scalar(label(formats::kLabelSaveMCerr), QStringLiteral("n"));
-  t += scalar(label(formats::kLabelAnalysisTypes),
-              s.runNoQtl ? QStringLiteral("1  1  0") : QStringLiteral("0  1  0"));
-  t += kEol;
-  t += scalar(label(formats::kLabelNMeta), num(s.nMeta));
-  t += scalar(label(formats::kLabelBurnIn), num(s.burnIn));
-  t += scalar(label(formats::kLabelNIter), num(s.nIter));
-  t += scalar(label(formats::kLabelThin), num(s.thin));
-  t += kEol;
-  t += scalar(label(formats::kLabelRadQPos), fmtReal(s.radPos));
-  t += scalar(label(formats::kLabelBinRes), num(s.binRes));
-  t += kEol;
-  t += scalar(label(formats::kLabelSeed), num(s.seed));
-  t += kEol;
-  return t;
+  set.nQTL = nQtl;
+
+  const auto yn = [](bool on) { return on ? 'y' : 'n'; };
+  set.overdisperse = yn(s.overdisperse);
+  set.singleVar = yn(s.singleVar);
+  set.missingMarkers = yn(s.updMissing);
+  set.saveMix = yn(s.saveChain);
+  set.saveMCerr = 'n';
+  set.aTypeOn = {s.runNoQtl ? 1 : 0, 1, 0};
+  set.nMeta = s.nMeta;
+  set.burnIn = s.burnIn;
+  set.nIter = s.nIter;
+  set.thin = s.thin;
+  set.radQPos = s.radPos;
+  set.binRes = s.binRes;
+  set.seed = s.seed;
+  return set;
+}
+
+QString parFileText(const ParState& s, bool defaultFile) {
+  const formats::SettingsFileKind kind =
+      defaultFile ? formats::SettingsFileKind::defaults : formats::SettingsFileKind::run;
+  return QString::fromStdString(formats::settingsText(parSettings(s), kind));
 }
 
 bool parOk(ParState& s, const ParCtx& ctx) {
@@ -206,55 +155,12 @@ bool parSetDefault(ParState& s, const ParCtx& ctx) {
 
 namespace {
 
-// Reads the default file's tokens: label and value pairs and lists.
-class DefReader {
- public:
-  explicit DefReader(QTextStream& in) : in(in) {}
-  bool ok() const { return good; }
-  QString word() {
-    QString w;
-    in >> w;
-    if (w.isEmpty()) good = false;
-    return w;
-  }
-  void skip(int n) {
-    for (int i = 0; i < n; ++i) word();
-  }
-  int integer() {
-    const QString w = word();
-    bool isInt = false;
-    const int v = w.toInt(&isInt);
-    if (isInt) return v;
-    bool isReal = false;
-    const double d = w.toDouble(&isReal);
-    if (!isReal || !std::isfinite(d) || std::fabs(d) > 1e9) good = false;
-    return isReal ? static_cast<int>(d) : 0;
-  }
-  double real() {
-    bool isReal = false;
-    const double v = word().toDouble(&isReal);
-    if (!isReal) good = false;
-    return v;
-  }
-  QChar letter() {
-    const QString w = word();
-    return w.isEmpty() ? QChar() : w.at(0);
-  }
-  // label then value
-  int labelInt() { return word(), integer(); }
-  double labelReal() { return word(), real(); }
-  QChar labelLetter() { return word(), letter(); }
-
- private:
-  QTextStream& in;
-  bool good = true;
-};
-
-bool isYes(QChar c) {
-  return c == QLatin1Char('y') || c == QLatin1Char('Y');
-}
-bool isPoisson(QChar c) {
-  return c == QLatin1Char('p') || c == QLatin1Char('P');
+// A whole-number setting of the dialog from a number of the default file:
+// the integral part, or false when it lies outside the range of the boxes.
+bool toInt(double x, int& v) {
+  if (!(std::fabs(x) <= 1e9)) return false;
+  v = static_cast<int>(x);
+  return true;
 }
 
 }  // namespace
@@ -273,108 +179,88 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
     s.nChr = -1;
     return false;
   }
-  QTextStream in(&f);
-  DefReader r(in);
-  // Work on a copy so that a damaged file changes nothing.
-  ParState d = s;
+  formats::TokenReader tok(formats::kDefaultSettingsFile, f.readAll().toStdString());
+  formats::AnalysisSettings def;
   const auto damaged = [&ctx] {
     errorMessage(ctx.parent,
                  QStringLiteral("The file of default parameters is not in correct format: "
                                 "multAl_in.def!"));
     return false;
   };
-  r.skip(10);  // entries 1 to 5: the file boxes keep their names
-  r.skip(2);   // entry 6: the progeny type comes from the pedigree file
-  const int mcmc = r.labelInt();
-  d.sampler = mcmc == 1 ? 0 : 1;
-  if (mcmc == 1) {
-    d.radAlVal = r.labelReal();
-    d.maxMean = r.labelReal();
-    d.radMean = r.labelReal();
-    d.maxVar = r.labelReal();
-    d.radVar = r.labelReal();
+  if (!formats::readDefaultSettings(tok, def).ok()) return damaged();
+
+  // Work on a copy so that a refused file changes nothing. The file names
+  // and the progeny type stay as the dialog has them; the lengths and marker
+  // counts come from the genome file.
+  ParState d = s;
+  const bool mh = def.metropolisHastings();
+  d.sampler = mh ? 0 : 1;
+  if (mh) {
+    d.radAlVal = def.radAlVal;
+    d.maxMean = def.maxFamMean;
+    d.radMean = def.radFamMean;
+    d.maxVar = def.maxFamVar;
+    d.radVar = def.radFamVar;
   }
-  const QChar effect = r.labelLetter();
-  const bool random = effect == QLatin1Char('r') || effect == QLatin1Char('R');
-  d.effectChoice = random ? 0 : 1;
-  if (random && mcmc == 1) {
-    d.maxQVar = r.labelReal();
-    d.radQVar = r.labelReal();
+  d.effectChoice = def.randomModel() ? 0 : 1;
+  if (def.randomModel() && mh) {
+    d.maxQVar = def.maxQtlVar;
+    d.radQVar = def.radQtlVar;
   }
-  if (isYes(r.labelLetter())) {
-    d.qtlNumChoice = 0;
-    if (isPoisson(r.labelLetter())) {
-      d.qtlPriorType = QStringLiteral("POISSON");
-      d.qtlPoisMean = r.labelReal();
-    } else {
-      d.qtlPriorType = QStringLiteral("UNIFORM");
-    }
-  } else {
-    d.qtlNumChoice = 1;
+  d.qtlNumChoice = def.variableQtlNum() ? 0 : 1;
+  if (def.variableQtlNum()) {
+    const bool pois = def.qtlNumPrior == 'p';
+    d.qtlPriorType = pois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
+    if (pois) d.qtlPoisMean = def.qtlNumMean;
   }
-  if (isYes(r.labelLetter())) {
-    d.alNumChoice = 0;
-    if (isPoisson(r.labelLetter())) {
-      d.alPriorType = QStringLiteral("POISSON");
-      d.alPoisMean = r.labelInt();
-    } else {
-      d.alPriorType = QStringLiteral("UNIFORM");
-    }
-  } else {
-    d.alNumChoice = 1;
+  d.alNumChoice = def.variableAlNum() ? 0 : 1;
+  if (def.variableAlNum()) {
+    const bool pois = def.alNumPrior == 'p';
+    d.alPriorType = pois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
+    if (pois && !toInt(def.alNumMean, d.alPoisMean)) return damaged();
   }
-  const int nChr = r.labelInt();
-  if (!r.ok()) return damaged();
-  if (nChr != s.nChr) {
+  if (def.nChr != s.nChr) {
     errorMessage(ctx.parent, QStringLiteral("Incorrect number of chromosomes in the default file: "
                                             "multAl_in.def!"));
     s = d;
     s.nChr = -1;
     return false;
   }
-  r.skip(2 * (1 + nChr));  // lengths and marker counts come from the genome file
-  r.word();
-  int n = 0;
-  for (int c = 0; c < nChr; ++c) {
-    const int count = r.integer();
-    if (count < 0 || count > kMaxQtl) return damaged();
-    d.chr[c].setNQtl(count);
-    n += count;
+  for (int c = 0; c < def.nChr; ++c) {
+    if (def.nQtlPerChr[c] > kMaxQtl) return damaged();
+    d.chr[c].setNQtl(def.nQtlPerChr[c]);
   }
-  if (!r.ok()) return damaged();
+  const int n = def.nQTL;
   if (n < 1 || n > kMaxQtl) {
     errorMessage(ctx.parent,
                  QStringLiteral("The default file must hold 1 to 100 QTL: multAl_in.def!"));
     return false;
   }
-  for (int k = 0; k < n; ++k) d.qtl[k].setNumber(k + 1);
-  r.word();
-  for (int k = 0; k < n; ++k) d.qtl[k].setPosition(r.real());
-  r.word();
-  for (int k = 0; k < n; ++k) d.qtl[k].setNAllele(r.integer());
-  r.word();
-  for (int k = 0; k < n; ++k) d.qtl[k].setVariance(r.real());
-  r.word();
-  for (int k = 0; k < n; ++k) d.qtl[k].setChr(r.integer());
+  for (int k = 0; k < n; ++k) {
+    QTL& q = d.qtl[k];
+    int nAl = 0;
+    if (!toInt(def.nAl[k], nAl)) return damaged();
+    q.setNumber(k + 1);
+    q.setPosition(def.qDist[k]);
+    q.setNAllele(nAl);
+    q.setVariance(def.qtlVar[k]);
+    q.setChr(def.qtlChr[k] + 1);
+  }
   d.nQtl = n;
   d.curQtl = 1;
   parLoadCurrent(d);
-  d.overdisperse = isYes(r.labelLetter());
-  d.singleVar = isYes(r.labelLetter());
-  d.updMissing = isYes(r.labelLetter());
-  d.saveChain = isYes(r.labelLetter());
-  r.labelLetter();  // the fixed Monte-Carlo error entry
-  r.word();
-  d.runNoQtl = r.integer() == 1;
-  r.skip(2);
-  d.nMeta = r.labelInt();
-  d.burnIn = r.labelInt();
-  d.nIter = r.labelInt();
-  d.thin = r.labelInt();
-  d.radPos = r.labelReal();
-  d.binRes = r.labelInt();
-  d.seed = r.labelInt();
-  if (!r.ok()) return damaged();
+  d.overdisperse = def.overdisperse == 'y';
+  d.singleVar = def.singleVariance();
+  d.updMissing = def.missingMarkers == 'y';
+  d.saveChain = def.saveMix == 'y';
+  d.runNoQtl = def.aTypeOn[0] == 1;
+  d.nMeta = def.nMeta;
+  d.burnIn = def.burnIn;
+  d.nIter = def.nIter;
+  d.thin = def.thin;
+  d.radPos = def.radQPos;
+  d.binRes = def.binRes;
+  d.seed = def.seed;
 
   // The number of QTL and the number of alleles are never both sampled: the
   // QTL number keeps its choice and the allele number becomes fixed.
@@ -385,7 +271,6 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   e.nav = several;
   e.curQtl = several;
   e.chrBox = several;
-  const bool mh = s.sampler == 0;
   e.radMax = mh;
   e.effectFixed = mh;
   e.qVar = mh && s.effectChoice == 0;

@@ -163,7 +163,8 @@ bool parConfirm(ParState& s, const ParCtx& ctx) {
                  QStringLiteral("INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"));
     return false;
   }
-  if (s.curPos > s.chr[s.curChr - 1].length()) {
+  // The engine's condition: a position within 0 .. the chromosome's length.
+  if (!formats::positionFits(s.curPos, s.chr[s.curChr - 1].length())) {
     errorMessage(ctx.parent, QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
     return false;
   }

@@ -11,6 +11,7 @@
 
 #include "CHR.h"
 #include "QTL.h"
+#include "formats/analysis_settings.h"
 
 class QWidget;
 
@@ -100,7 +101,7 @@ inline const QString kParFileName = QStringLiteral("multAl_in.txt");
 inline const QString kParDefName = QStringLiteral("multAl_in.def");
 
 // The most QTL the engine accepts.
-inline constexpr int kEngineMaxQtl = 30;
+inline constexpr int kEngineMaxQtl = formats::kMaxPutativeQtl;
 
 // Opening: pedigree probe, opening values, QTL record 1, enabling.
 void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx);
@@ -147,8 +148,10 @@ bool parSetDefault(ParState& s, const ParCtx& ctx);
 // "Use default": loads the default file; true when loaded.
 bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
 
+// The settings the dialog's state gives, with the QTL in writing order.
+formats::AnalysisSettings parSettings(const ParState& s);
 // The text of the analysis parameter file (defaultFile false) or of the
-// default file, with the QTL in writing order.
+// default file: parSettings written by the one writer of both files.
 QString parFileText(const ParState& s, bool defaultFile);
 
 // Take values and show values for the text boxes, keyed by the field keys

@@ -377,6 +377,21 @@ class ParDlgTest : public QObject {
     QVERIFY(text.contains("Variable_Allele_number_(y/n)             n\n"));
   }
 
+  // The default file keeps what the dialog held, even values the engine
+  // would refuse in the analysis file; they load back unchanged.
+  void defaultFileLoadsValuesTheEngineWouldRefuse() {
+    RecordingPrompter rec;
+    openExample(rec);
+    s.radMean = 1e9;
+    s.nMeta = 1000000;
+    QVERIFY(parSetDefault(s, ctx));
+    parOpen(s, e, ctx);
+    QVERIFY(parUseDefault(s, e, ctx));
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(s.radMean, 1e9);
+    QCOMPARE(s.nMeta, 1000000);
+  }
+
   void damagedDefaultFileChangesNothing() {
     RecordingPrompter rec;
     openExample(rec);
@@ -419,6 +434,10 @@ class ParDlgTest : public QObject {
         << g << 1 << 150.5 << 4
         << QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"} << false;
     QTest::newRow("at the end") << g << 1 << 150.0 << 4 << QStringList{} << true;
+    // The engine refuses a position before the chromosome's start, so the dialog does too.
+    QTest::newRow("before the start")
+        << g << 1 << -0.5 << 4 << QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"}
+        << false;
   }
   void confirmAndQtlBoxMessages() {
     QFETCH(QString, genomeText);

@@ -184,6 +184,12 @@ class SimuFilesTest : public QObject {
     }) << "Invalid Chromosome Length!";
     QTest::newRow("no markers") << F([](SimuState& s) { s.chr[0].setNMark(0); })
                                 << "Invalid Number of Markers!";
+    // The simulator's own conditions: a negative length or marker count is
+    // refused as surely as 0.
+    QTest::newRow("negative length")
+        << F([](SimuState& s) { s.chr[0].setLength(-5); }) << "Invalid Chromosome Length!";
+    QTest::newRow("negative markers")
+        << F([](SimuState& s) { s.chr[0].setNMark(-1); }) << "Invalid Number of Markers!";
     QTest::newRow("no alleles, negative variance") << F([](SimuState& s) {
       s.qtl[0].setNAllele(0);
       s.qtl[0].setVariance(-0.1);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Pedigree.h"
+#include "formats/simuparams.h"
 
 SimuState simuOpening(const QString& dir) {
   SimuState s;
@@ -128,9 +129,10 @@ QString confirmChr(SimuState& s) {
   // The press counts as a confirmation even when a check below fails.
   if (s.confChr < s.v.nChr) s.confChr = s.v.nChr;
   if (s.v.curChr < 1 || s.v.curChr > s.v.nChr || s.v.curChr > tableSize(s.chr)) return kChrRange;
-  if (s.v.chrMarkers < 1)
+  // The conditions are the simulator's own, so the dialog refuses what it would.
+  if (!formats::simuMarkerCountFits(s.v.chrMarkers))
     return QStringLiteral("INVALID ENTRY OF NUMBER OF MARKERS, PLEASE RE-ENTER!");
-  if (s.v.chrLen <= 0)
+  if (!formats::simuChrLengthFits(s.v.chrLen))
     return QStringLiteral("INVALID ENTRY OF CHROMOSOMAL LENGTH, PLEASE RE-ENTER!");
   CHR& c = s.chr[static_cast<size_t>(s.v.curChr - 1)];
   c.setNumber(s.v.curChr);
@@ -144,10 +146,12 @@ QString confirmQtl(SimuState& s) {
   // The record to store must exist: a current number outside the table is refused.
   if (s.v.curQtl < 1 || s.v.curQtl > s.v.nQtl || s.v.curQtl > tableSize(s.qtl)) return kQtlRange;
   if (s.v.qtlChr < 1 || s.v.qtlChr > s.v.nChr || s.v.qtlChr > tableSize(s.chr)) return kChrRange;
-  if (s.v.qtlNAl < 1) return QStringLiteral("QTL ALLELE NUMBER EXCEEDED RANGE, PLEASE RE-ENTER!");
-  if (s.v.qtlVar < 0 || s.v.qtlVar > s.v.h2)
+  if (!formats::simuAlleleCountFits(s.v.qtlNAl))
+    return QStringLiteral("QTL ALLELE NUMBER EXCEEDED RANGE, PLEASE RE-ENTER!");
+  if (!formats::simuQtlVarFits(s.v.qtlVar) || s.v.qtlVar > s.v.h2)
     return QStringLiteral("QTL ADDITIVE VARIANCE EXCEEDED RANGE, PLEASE RE-ENTER!");
-  if (s.v.qtlPos > s.chr[static_cast<size_t>(s.v.qtlChr - 1)].length() || s.v.qtlPos < 0)
+  if (!formats::simuQtlPositionFits(s.v.qtlPos,
+                                    s.chr[static_cast<size_t>(s.v.qtlChr - 1)].length()))
     return QStringLiteral("QTL POSITION EXCEEDED RANGE, PLEASE RE-ENTER!");
   QTL& q = s.qtl[static_cast<size_t>(s.v.curQtl - 1)];
   q.setNumber(s.v.curQtl);
@@ -176,13 +180,17 @@ QString commonChecks(SimuState& s) {
   if (counted != s.v.nQtl || tableSize(s.chr) != s.v.nChr || tableSize(s.qtl) != s.v.nQtl)
     return QStringLiteral("Number of QTL Not in Agreement!");
   for (const CHR& c : s.chr) {
-    if (c.length() == 0) return QStringLiteral("Invalid Chromosome Length!");
-    if (c.nMark() == 0) return QStringLiteral("Invalid Number of Markers!");
+    if (!formats::simuChrLengthFits(c.length()))
+      return QStringLiteral("Invalid Chromosome Length!");
+    if (!formats::simuMarkerCountFits(c.nMark()))
+      return QStringLiteral("Invalid Number of Markers!");
   }
   double sum = 0;
   for (const QTL& q : s.qtl) {
-    if (q.nAllele() < 1) return QStringLiteral("Invalid Number of QTL Alleles!");
-    if (q.variance() < 0) return QStringLiteral("Invalid Additive variance of QTL!");
+    if (!formats::simuAlleleCountFits(q.nAllele()))
+      return QStringLiteral("Invalid Number of QTL Alleles!");
+    if (!formats::simuQtlVarFits(q.variance()))
+      return QStringLiteral("Invalid Additive variance of QTL!");
     sum += q.variance();
   }
   if (sum < 0 || sum > s.v.h2 + 0.01)

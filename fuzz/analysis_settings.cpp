@@ -1,6 +1,7 @@
 // The analysis parameter file, read in the engine's three stages (head, body
 // with the run-length checks, seed), then the allele numbers against the
-// fixture's founders and the genome layout built from it.
+// fixture's founders and the genome layout built from it. The same bytes are
+// also read as the dialog's default file.
 #include <sstream>
 
 #include "engine/data/genome.h"
@@ -8,12 +9,31 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace formats;
+  const std::string text = fuzzfix::textOf(data, size);
+  {
+    AnalysisSettings def;
+    TokenReader dt(kDefaultSettingsFile, text);
+    if (readDefaultSettings(dt, def).ok()) {
+      const auto nChr = static_cast<std::size_t>(def.nChr);
+      const auto nQtl = static_cast<std::size_t>(def.nQTL);
+      fuzzfix::require(def.nChr >= 1 && def.chrLen.size() == nChr &&
+                           def.nMarkPerChr.size() == nChr && def.nQtlPerChr.size() == nChr,
+                       "default file: one length and count per chromosome");
+      fuzzfix::require(def.qtlChr.size() == nQtl && def.qDist.size() == nQtl &&
+                           def.nAl.size() == nQtl && def.qtlVar.size() == nQtl,
+                       "default file: one entry per QTL");
+      for (int c : def.qtlChr)
+        fuzzfix::require(c >= 0 && c < def.nChr, "default file: QTL on a listed chromosome");
+      fuzzfix::require(def.metropolisHastings() || def.gibbs(), "default file: a sampler");
+    }
+  }
   AnalysisSettings set;
   std::ostringstream out;
-  TokenReader tok(kSettingsFile, fuzzfix::textOf(data, size));
+  TokenReader tok(kSettingsFile, text);
   if (!readSettingsHead(tok, set, out).ok()) return 0;
-  fuzzfix::require(set.crossType >= 1 && set.crossType <= 5, "cross type 1 .. 5");
-  fuzzfix::require(set.mcmcType == 1 || set.mcmcType == 2, "MCMC type 1 or 2");
+  const int cross = static_cast<int>(set.crossType);
+  fuzzfix::require(cross >= 1 && cross <= 5, "cross type 1 .. 5");
+  fuzzfix::require(set.metropolisHastings() || set.gibbs(), "MCMC type 1 or 2");
   for (double x : {set.radAlVal, set.maxFamMean, set.radFamMean, set.maxFamVar, set.radFamVar,
                    set.maxQtlVar, set.radQtlVar, set.qtlNumMean, set.alNumMean})
     fuzzfix::require(std::isfinite(x), "head values finite");
@@ -30,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzfix::require(set.nQTL >= 0 && set.nQTL <= kMaxPutativeQtl, "putative QTL 0 .. 30");
   fuzzfix::require(set.qtlChr.size() == nQtl && set.qDist.size() == nQtl &&
                        set.qGenPos.size() == nQtl && set.nAl.size() == nQtl &&
-                       set.sigQ.size() == nQtl,
+                       set.qtlVar.size() == nQtl && set.sigQ.size() == nQtl,
                    "one entry per putative QTL");
   for (std::size_t c = 0; c < nChr; ++c)
     fuzzfix::require(set.chrLen[c] > 0.0 && set.chrLen[c] <= kMaxChrLen, "length within range");

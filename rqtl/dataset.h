@@ -5,12 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
 #include "rqtl/cross.h"
 
 namespace rqtl {
 
-// Cross type codes of the engine.
-enum CrossType { kDHL = 1, kBC1 = 2, kBC2 = 3, kF2 = 4, kRIL = 5 };
+// Cross type codes of the engine, as its parameter file writes them.
+inline constexpr int kDHL = static_cast<int>(formats::CrossType::DHL);
+inline constexpr int kBC1 = static_cast<int>(formats::CrossType::BC1);
+inline constexpr int kBC2 = static_cast<int>(formats::CrossType::BC2);
+inline constexpr int kF2 = static_cast<int>(formats::CrossType::F2);
+inline constexpr int kRIL = static_cast<int>(formats::CrossType::RIL);
 
 // One FAMILY argument: a csv file and the founders it was crossed from.
 struct FamilyArg {

@@ -114,9 +114,9 @@ std::string settingsText(const engine::AnalysisSettings& set) {
   s += scalar(formats::kLabelTraitFile, set.traitFile);
   s += scalar(formats::kLabelPedigreeFile, set.pedigreeFile);
   s += blankLine();
-  s += scalar(formats::kLabelCrossType, std::to_string(set.crossType)) + "\n";
-  s += scalar(formats::kLabelMcmcType, std::to_string(set.mcmcType));
-  if (set.mcmcType == 1) {
+  s += scalar(formats::kLabelCrossType, std::to_string(static_cast<int>(set.crossType))) + "\n";
+  s += scalar(formats::kLabelMcmcType, std::to_string(static_cast<int>(set.mcmcType)));
+  if (set.metropolisHastings()) {
     s += scalar(formats::kLabelRadAlVal, formats::fmtReal(set.radAlVal));
     s += scalar(formats::kLabelMaxFamMean, formats::fmtReal(set.maxFamMean));
     s += scalar(formats::kLabelRadFamMean, formats::fmtReal(set.radFamMean));
@@ -125,7 +125,7 @@ std::string settingsText(const engine::AnalysisSettings& set) {
   }
   s += blankLine();
   s += scalar(formats::kLabelQtlModel, letter(set.qtlModel));
-  if (set.qtlModel == 'r' && set.mcmcType == 1) {
+  if (set.qtlModel == 'r' && set.metropolisHastings()) {
     s += scalar(formats::kLabelMaxQtlVar, formats::fmtReal(set.maxQtlVar));
     s += scalar(formats::kLabelRadQtlVar, formats::fmtReal(set.radQtlVar));
   }

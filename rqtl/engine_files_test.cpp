@@ -77,8 +77,8 @@ TEST(EngineFiles, WideListElementsStaySeparateTokens) {
   set.progenyMarkerFile = "markers.txt";
   set.traitFile = "pheno.txt";
   set.pedigreeFile = "pedigree.txt";
-  set.crossType = 2;
-  set.mcmcType = 1;
+  set.crossType = formats::CrossType::BC1;
+  set.mcmcType = formats::McmcType::metropolisHastings;
   set.nChr = 3;
   set.chrLen = {12345.5, 9999.25, 7};
   set.nMarkPerChr = {100000, 2, 3};

@@ -86,8 +86,8 @@ TEST_F(Import, SettingsReadBackAsWritten) {
   EXPECT_TRUE(formats::checkRunLengths(back, "multAl_in.txt").ok());
   EXPECT_TRUE(formats::checkAlleleNumbers(back, data.nPar).ok());
   EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(back.crossType, 4);
-  EXPECT_EQ(back.mcmcType, 1);
+  EXPECT_EQ(back.crossType, formats::CrossType::F2);
+  EXPECT_EQ(back.mcmcType, formats::McmcType::metropolisHastings);
   EXPECT_EQ(back.chrLen, (std::vector<double>{20, 15}));
   EXPECT_EQ(back.nMarkPerChr, (std::vector<int>{2, 2}));
   EXPECT_EQ(back.qDist, std::vector<double>{10});
@@ -135,7 +135,9 @@ TEST_F(Import, DataFilesDecodeInTheEngineToTheCsvGenotypes) {
   engine::FamilySource src;
   engine::FamilyData fam;
   const engine::FamilyFileNames names{"pheno.txt", "markers.txt", "f1.txt"};
-  ASSERT_TRUE(engine::readFamily(4, genome, ped, 0, names, dir_ / "out", src, fam, out).ok());
+  ASSERT_TRUE(
+      engine::readFamily(formats::CrossType::F2, genome, ped, 0, names, dir_ / "out", src, fam, out)
+          .ok());
   EXPECT_EQ(fam.nMark, 4);
   ASSERT_EQ(fam.nInd, 9);  // individual 4 has no trait
   const char* expected[] = {"012210210", "012102810", "208021021", "102201201"};

@@ -42,8 +42,8 @@ engine::AnalysisSettings startSettings(const DataSet& data, const RunLengths& ru
   set.progenyMarkerFile = "markers.txt";
   set.traitFile = "pheno.txt";
   set.pedigreeFile = "pedigree.txt";
-  set.crossType = data.crossType;
-  set.mcmcType = 1;
+  set.crossType = static_cast<formats::CrossType>(data.crossType);
+  set.mcmcType = formats::McmcType::metropolisHastings;
   set.radAlVal = sd / 10.0;
   set.maxFamMean = maxMean + 5.0 * sd;
   set.radFamMean = sd / 4.0;

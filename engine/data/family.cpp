@@ -41,14 +41,15 @@ Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string p
   return {};
 }
 
-char codeGenotype(int crossType, int f1, int g) {
+char codeGenotype(CrossType crossType, int f1, int g) {
   if (g == -1) return kMissingGeno;
-  if (g % 11 != 0) return (crossType == kDHL || crossType == kRIL) ? kMissingGeno : '1';
-  if (g % 10 == f1 % 10) return crossType == kBC1 ? kMissingGeno : '2';
-  return crossType == kBC2 ? kMissingGeno : '0';
+  if (g % 11 != 0)
+    return (crossType == CrossType::DHL || crossType == CrossType::RIL) ? kMissingGeno : '1';
+  if (g % 10 == f1 % 10) return crossType == CrossType::BC1 ? kMissingGeno : '2';
+  return crossType == CrossType::BC2 ? kMissingGeno : '0';
 }
 
-Status readFamily(int crossType, const GenomeMap& genome, const Pedigree& ped, int f,
+Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& ped, int f,
                   const FamilyFileNames& names, const std::filesystem::path& dir, FamilySource& src,
                   FamilyData& fam, std::ostream& out) {
   if (!src.traitsRead) {

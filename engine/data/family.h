@@ -60,14 +60,14 @@ Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string p
 // Genotype character of progeny code g in a family whose F1 code is f1:
 // '0' homozygous for parent1's allele, '1' heterozygous, '2' homozygous for
 // parent2's allele; '8' when missing or impossible for the cross type.
-char codeGenotype(int crossType, int f1, int g);
+char codeGenotype(CrossType crossType, int f1, int g);
 
 // Reads family f into fam (nInd, nMark, famMean, famVar, markChr, nMarkPerChr,
 // markFirst, y, markPos, missFlag, geno), printing the family's console line
 // on out. Files not yet in src are read from dir. A family with fewer than
 // two observed trait values, or whose observed values are all equal, is an
 // error naming it "Family_N" (1-based).
-Status readFamily(int crossType, const GenomeMap& genome, const Pedigree& ped, int f,
+Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& ped, int f,
                   const FamilyFileNames& names, const std::filesystem::path& dir, FamilySource& src,
                   FamilyData& fam, std::ostream& out);
 

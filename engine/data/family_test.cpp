@@ -29,7 +29,8 @@ TEST(GenotypeCoding, ByCrossType) {
   };
   for (const Case& c : cases)
     for (int cross = 1; cross <= 5; ++cross)
-      EXPECT_EQ(codeGenotype(cross, 12, c.g), c.byCross[cross - 1]) << c.g << " cross " << cross;
+      EXPECT_EQ(codeGenotype(static_cast<CrossType>(cross), 12, c.g), c.byCross[cross - 1])
+          << c.g << " cross " << cross;
 }
 
 // Two families of a three-founder pedigree on two chromosomes (2 + 1 markers).
@@ -65,7 +66,7 @@ struct TwoFamilies : ::testing::Test {
 TEST_F(TwoFamilies, DropsUninformativeMarkersAndMissingTraits) {
   std::ostringstream out;
   FamilyData fam;
-  Status s = readFamily(kF2, genome, ped, 0, names, ".", src, fam, out);
+  Status s = readFamily(CrossType::F2, genome, ped, 0, names, ".", src, fam, out);
   ASSERT_TRUE(s.ok()) << s.message;
   EXPECT_EQ(out.str(), "\n  ==>Family__0  nMark= 2  nInd_3  ymean= 3  yvari= 4");
   EXPECT_EQ(fam.nMark, 2);
@@ -82,7 +83,7 @@ TEST_F(TwoFamilies, DropsUninformativeMarkersAndMissingTraits) {
 
   std::ostringstream out2;
   FamilyData fam2;
-  ASSERT_TRUE(readFamily(kF2, genome, ped, 1, names, ".", src, fam2, out2).ok());
+  ASSERT_TRUE(readFamily(CrossType::F2, genome, ped, 1, names, ".", src, fam2, out2).ok());
   EXPECT_EQ(out2.str(), "\n  ==>Family__1  nMark= 2  nInd_3  ymean= 4.16  yvari= 5.08");
   EXPECT_EQ(fam2.markChr, (std::vector<int>{0, 1}));
   EXPECT_EQ(fam2.markPos, (std::vector<double>{10, 20}));
@@ -93,7 +94,7 @@ TEST_F(TwoFamilies, DropsUninformativeMarkersAndMissingTraits) {
 TEST_F(TwoFamilies, ImpossibleGenotypesBecomeMissingInABackCross) {
   std::ostringstream out;
   FamilyData fam;
-  ASSERT_TRUE(readFamily(kBC1, genome, ped, 0, names, ".", src, fam, out).ok());
+  ASSERT_TRUE(readFamily(CrossType::BC1, genome, ped, 0, names, ".", src, fam, out).ok());
   EXPECT_EQ(geno(fam, 0), "088");  // 22 is homozygous for parent2's allele
   EXPECT_EQ(fam.missFlag[0][1], 7);
 }
@@ -119,7 +120,8 @@ TEST_F(TwoFamilies, FamiliesTooSmallToStartAreRejected) {
     ASSERT_TRUE(parseTraits(c.traits, "pheno.txt", ped, s2).ok());
     std::ostringstream out;
     FamilyData fam;
-    EXPECT_EQ(readFamily(kF2, genome, ped, 0, names, ".", s2, fam, out).message, c.message);
+    EXPECT_EQ(readFamily(CrossType::F2, genome, ped, 0, names, ".", s2, fam, out).message,
+              c.message);
   }
 }
 
@@ -178,7 +180,8 @@ TEST_F(TwoFamilies, MissingFilesAreReportedInReadingOrder) {
     FamilySource empty;
     std::ostringstream out;
     FamilyData fam;
-    EXPECT_EQ(readFamily(kF2, genome, ped, 0, names, dir, empty, fam, out).message, c.message);
+    EXPECT_EQ(readFamily(CrossType::F2, genome, ped, 0, names, dir, empty, fam, out).message,
+              c.message);
     EXPECT_EQ(out.str(), c.output);
   }
   std::filesystem::remove_all(dir);

@@ -17,14 +17,9 @@ namespace engine {
 
 inline constexpr int maxQTL = formats::kMaxPutativeQtl;  // the engine's tables hold at most 30 QTL
 
-// Cross type codes shared by the three programs.
-enum CrossType : int {
-  kDHL = 1,  // double haploid lines
-  kBC1 = 2,  // back cross of the F1 to parent 1
-  kBC2 = 3,  // back cross of the F1 to parent 2
-  kF2 = 4,   // F2 by selfing
-  kRIL = 5,  // recombinant inbred lines
-};
+// Cross types and samplers, as the analysis parameter file codes them.
+using formats::CrossType;
+using formats::McmcType;
 
 // The analysis types of the engine, the numbers of the result files.
 enum AnalysisType : int {

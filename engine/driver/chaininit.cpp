@@ -43,13 +43,13 @@ void randomConfiguration(int nPar, int nAl, int* cnf, numerics::Rng& rng) {
 
 // Starting QTL genotype code of an overdispersed chain: uniform over the
 // codes the cross type allows.
-int scatteredCode(int crossType, double u) {
+int scatteredCode(CrossType crossType, double u) {
   switch (crossType) {
-    case kBC1:
+    case CrossType::BC1:
       return static_cast<int>(2.0 * u);
-    case kBC2:
+    case CrossType::BC2:
       return static_cast<int>(2.0 * u) + 1;
-    case kF2:
+    case CrossType::F2:
       return static_cast<int>(3.0 * u);
     default:
       return 2 * static_cast<int>(2.0 * u);
@@ -66,7 +66,7 @@ std::string unreachableQtlStart(int q) {
 
 }  // namespace
 
-void imputeMarkers(int crossType, std::vector<FamilyData>& fams, numerics::Rng& rng) {
+void imputeMarkers(CrossType crossType, std::vector<FamilyData>& fams, numerics::Rng& rng) {
   for (FamilyData& f : fams) {
     for (int i = 0; i < f.nInd; ++i) {
       for (int k = 0; k < f.nMark; ++k) {
@@ -102,7 +102,7 @@ void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap&
                numerics::Rng& rng) {
   const int nPar = ped.nPar;
   const int nFam = static_cast<int>(fams.size());
-  const int t = set.crossType;
+  const CrossType t = set.crossType;
 
   // Fresh per-QTL values from the putative QTL of the settings.
   st = SamplerState{};
@@ -184,7 +184,7 @@ void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap&
 
 std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
                             const std::vector<FamilyData>& fams, const SamplerState& st) {
-  if (set.mcmcType != 1) return {};
+  if (!set.metropolisHastings()) return {};
   for (std::size_t k = 0; k < fams.size(); ++k) {
     const std::string fam = "Family_" + std::to_string(k + 1);
     // A mean below 0 is moved to 0 before its first step.

@@ -16,7 +16,7 @@ namespace engine {
 // markers on the same chromosome: the marker just before it (already filled)
 // and the nearest observed marker after it. With neither, every genotype the
 // cross allows is equally likely. Only cells holding '8' change.
-void imputeMarkers(int crossType, std::vector<FamilyData>& fams, numerics::Rng& rng);
+void imputeMarkers(CrossType crossType, std::vector<FamilyData>& fams, numerics::Rng& rng);
 
 // Builds the allele tables of QTL q < nQTL from st.alCnf (labels 0 .. nAl-1):
 // founder lists in increasing founder order, labels in use, free labels, and

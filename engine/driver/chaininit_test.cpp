@@ -41,28 +41,28 @@ TEST(ImputeMarkers, DrawsFromTheNeighbouringMarkers) {
   const double r5 = haldane(5.0), r20 = haldane(20.0);
   struct Case {
     const char* name;
-    int crossType;
+    CrossType crossType;
     FamilyData fam;
     int k;
     double P[3];
   } cases[] = {
       {"back cross, first marker, '1' 5 cM to the right",
-       kBC1,
+       CrossType::BC1,
        markerFamily({{10, '8'}, {15, '1'}}),
        0,
        {r5, 1 - r5, 0}},
       {"right neighbour is the nearest observed marker",
-       kDHL,
+       CrossType::DHL,
        markerFamily({{10, '8'}, {20, '8'}, {30, '2'}}),
        0,
        {r20, 0, 1 - r20}},
       {"single marker: every allowed code alike",
-       kDHL,
+       CrossType::DHL,
        markerFamily({{10, '8'}}, {{5, '0'}}),
        0,
        {1, 0, 1}},
       {"last marker: left neighbour only, not the next chromosome",
-       kBC2,
+       CrossType::BC2,
        markerFamily({{10, '2'}, {30, '8'}}, {{31, '1'}}),
        1,
        {0, r20, 1 - r20}},
@@ -90,7 +90,7 @@ TEST(ImputeMarkers, F2BetweenTwoMarkers) {
     rng.seed = -seed;
     std::vector<FamilyData> fams{markerFamily({{10, '0'}, {30, '8'}, {50, '0'}}),
                                  markerFamily({{10, '2'}, {30, '8'}, {50, '0'}})};
-    imputeMarkers(kF2, fams, rng);
+    imputeMarkers(CrossType::F2, fams, rng);
     between00.insert(fams[0].geno[1][0]);
     between20.insert(fams[1].geno[1][0]);
   }
@@ -158,7 +158,7 @@ TEST(InitChain, StartingStateIsConsistent) {
   for (AnalysisType aType : {kNoQtl, kMultiAllelic, kFounderAlleles}) {
     for (char single : {'y', 'n'}) {
       for (char over : {'y', 'n'}) {
-        TestWorld w(kF2);
+        TestWorld w(CrossType::F2);
         w.set.singleVar = single;
         w.set.overdisperse = over;
         std::vector<double> vars;
@@ -209,7 +209,7 @@ TEST(InitChain, RefusesWalksThatCannotStart) {
       checkWalkStarts(w.set, kMultiAllelic, w.fams, st).find("__if'random'_Maximum_QTL_Variance"),
       std::string::npos);
   EXPECT_EQ(checkWalkStarts(w.set, kNoQtl, w.fams, st), "");
-  w.set.mcmcType = 2;
+  w.set.mcmcType = McmcType::gibbs;
   EXPECT_EQ(checkWalkStarts(w.set, kMultiAllelic, w.fams, st), "");
 }
 

@@ -127,7 +127,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   const int thin = set.thin;
   const int nTotal = burnIn + set.nIter;
   for (int it = 0; it < nTotal; ++it) {
-    if (!set.singleVariance() && st.allSig != -1.0 && set.mcmcType == 1)
+    if (!set.singleVariance() && st.allSig != -1.0 && set.metropolisHastings())
       out << "\nWarning: allSig INCORRECTLY SET!\n";
     runSweep(chain);
     if (chain.fatal != nullptr) {

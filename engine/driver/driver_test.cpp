@@ -93,7 +93,7 @@ TEST(Driver, TickAndSampleSchedule) {
 // A type-1 analysis writes its chain rows, 100 Monte-Carlo blocks and one
 // line per chromosome's intensity and variance file.
 TEST(Driver, ResultFilesOfAQtlAnalysis) {
-  for (int mcmc : {1, 2}) {
+  for (McmcType mcmc : {McmcType::metropolisHastings, McmcType::gibbs}) {
     TestWorld w;
     w.set.mcmcType = mcmc;
     numerics::Rng rng;
@@ -107,7 +107,7 @@ TEST(Driver, ResultFilesOfAQtlAnalysis) {
     // configuration move runs in every iteration; the Gibbs draws count nothing.
     EXPECT_EQ(r.acc[5], 0.0);
     EXPECT_GT(r.acc[6], 0.0);
-    for (int k : {0, 1, 2, 3}) EXPECT_EQ(r.acc[k] > 0.0, mcmc == 1) << k;
+    for (int k : {0, 1, 2, 3}) EXPECT_EQ(r.acc[k] > 0.0, mcmc == McmcType::metropolisHastings) << k;
     const std::string mix = slurp(dir / "mix_00M1.txt");
     // Header, then one row per QTL for each of the 100 saved samples.
     EXPECT_EQ(countLines(mix), 1 + 100 * 2);

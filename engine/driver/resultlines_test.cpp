@@ -40,7 +40,7 @@ TEST(IntensityLine, CountsPerHundredCentimorgans) {
   AnalysisSettings set;
   set.binRes = 2;
   set.nIter = 10000;
-  set.crossType = kDHL;
+  set.crossType = CrossType::DHL;
   set.qtlModel = 'r';
   set.singleVar = 'y';
   GenomeMap g;

@@ -17,9 +17,9 @@ struct TestWorld {
   Pedigree ped;
   std::vector<FamilyData> fams;
 
-  explicit TestWorld(int crossType = kDHL, int nInd = 8) {
+  explicit TestWorld(CrossType crossType = CrossType::DHL, int nInd = 8) {
     set.crossType = crossType;
-    set.mcmcType = 1;
+    set.mcmcType = McmcType::metropolisHastings;
     set.nChr = 2;
     set.chrLen = {60.0, 40.0};
     set.nMarkPerChr = {3, 1};
@@ -86,9 +86,10 @@ struct TestWorld {
       for (int i = 0; i < nInd; ++i) {
         for (int m = 0; m < 4; ++m) {
           int code = (i * 7 + m * 3 + k) % 5 % 3;
-          if (crossType == kDHL || crossType == kRIL) code = code == 1 ? 2 : code;
-          if (crossType == kBC1) code = code == 2 ? 0 : code;
-          if (crossType == kBC2) code = code == 0 ? 2 : code;
+          if (crossType == CrossType::DHL || crossType == CrossType::RIL)
+            code = code == 1 ? 2 : code;
+          if (crossType == CrossType::BC1) code = code == 2 ? 0 : code;
+          if (crossType == CrossType::BC2) code = code == 0 ? 2 : code;
           f.geno[m][i] = codes[code];
           if ((i + 2 * m + k) % 6 == 0) {
             f.geno[m][i] = '8';

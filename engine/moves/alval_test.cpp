@@ -41,7 +41,7 @@ TEST(GibbsAlVal, WithoutHomozygousProgenyDrawsFromThePrior) {
 TEST(GibbsAlVal, FamilyVariancesWeightLikeOneSharedVarianceWhenEqual) {
   // With every family's variance equal to the shared one, the precision-
   // weighted draw gives the shared-variance draw (up to rounding).
-  for (int cross : {kDHL, kBC1, kF2}) {
+  for (CrossType cross : {CrossType::DHL, CrossType::BC1, CrossType::F2}) {
     double val[2][4];
     for (int single = 0; single < 2; ++single) {
       TestChain s;
@@ -54,7 +54,7 @@ TEST(GibbsAlVal, FamilyVariancesWeightLikeOneSharedVarianceWhenEqual) {
       gibbsAlVal(ch);
       for (int a = 0; a < 4; ++a) val[single][a] = s.st.alVal[1][a];
     }
-    for (int a = 0; a < 2; ++a) EXPECT_NEAR(val[0][a], val[1][a], 1e-12) << cross;
+    for (int a = 0; a < 2; ++a) EXPECT_NEAR(val[0][a], val[1][a], 1e-12) << static_cast<int>(cross);
   }
 }
 
@@ -63,7 +63,7 @@ TEST(GibbsAlVal, StrongDataPullsTheValueToTheHomozygousMean) {
   // founder 0 carry 2 * a0. Residuals of +3 give a0 near 1.5.
   TestChain s;
   Spec sp;
-  sp.crossType = kDHL;
+  sp.crossType = CrossType::DHL;
   sp.aType = 2;
   sp.nPar = 2;
   sp.families = {{0, 1}};

@@ -30,7 +30,7 @@ struct FlankCodes {
 
 }  // namespace
 
-void RowDrawTable::reset(int type, const FlankRef& left, const FlankRef& right, double x) {
+void RowDrawTable::reset(CrossType type, const FlankRef& left, const FlankRef& right, double x) {
   crossType = type;
   geometry = flankGeometry(placeOf(left), placeOf(right), x);
   for (auto& row : ready)
@@ -50,7 +50,8 @@ int RowDrawTable::drawDirect(char cL, char cR, double u) const {
   return drawQtlGeno(crossType, P[0], P[1], P[2], u);
 }
 
-void drawQtlRow(int crossType, FamilyData& fam, int q, const SamplerState& st, numerics::Rng& rng) {
+void drawQtlRow(CrossType crossType, FamilyData& fam, int q, const SamplerState& st,
+                numerics::Rng& rng) {
   const int c = st.qtlChr[q];
   const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
   FlankRef left, right;

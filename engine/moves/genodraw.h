@@ -14,14 +14,14 @@ namespace engine {
 // codes, filled on first use. Codes are indexed '0' 0, '1' 1, '2' 2, '8' 3;
 // an absent flank uses index 0.
 struct RowDrawTable {
-  int crossType = 0;          // cross type of the analysis
-  FlankGeometry geometry;     // recombination fractions of the locus and its flanks
-  DrawThresholds cell[4][4];  // [left code][right code]
-  bool ready[4][4] = {};      // whether the cell is filled
+  CrossType crossType = CrossType::F2;  // cross type of the analysis, set by reset
+  FlankGeometry geometry;               // recombination fractions of the locus and its flanks
+  DrawThresholds cell[4][4];            // [left code][right code]
+  bool ready[4][4] = {};                // whether the cell is filled
 
   // Sets the geometry for a locus at x between flanks left and right and
   // empties the table.
-  void reset(int crossType, const FlankRef& left, const FlankRef& right, double x);
+  void reset(CrossType crossType, const FlankRef& left, const FlankRef& right, double x);
 
   // The code drawn with the uniform u for flank codes cL and cR (each '0',
   // '1', '2' or '8'; ignored where its flank is absent): the same code as
@@ -45,6 +45,7 @@ struct RowDrawTable {
 
 // Redraws qtlGeno[q] of every progeny of fam from the flanks of QTL q, one
 // uniform per progeny in progeny order.
-void drawQtlRow(int crossType, FamilyData& fam, int q, const SamplerState& st, numerics::Rng& rng);
+void drawQtlRow(CrossType crossType, FamilyData& fam, int q, const SamplerState& st,
+                numerics::Rng& rng);
 
 }  // namespace engine

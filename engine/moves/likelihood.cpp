@@ -10,12 +10,12 @@ namespace engine {
 namespace {
 
 // Allowed genotype characters of the two-code cross types.
-void allowedCodes(int crossType, char& k0, char& k1, int& i0, int& i1) {
+void allowedCodes(CrossType crossType, char& k0, char& k1, int& i0, int& i1) {
   switch (crossType) {
-    case kBC1:
+    case CrossType::BC1:
       k0 = '0', k1 = '1', i0 = 0, i1 = 1;
       break;
-    case kBC2:
+    case CrossType::BC2:
       k0 = '1', k1 = '2', i0 = 1, i1 = 2;
       break;
     default:  // DHL and RIL
@@ -99,8 +99,8 @@ void f2TwoFlank(char cL, char cR, const FlankGeometry& g, double P[3]) {
 
 // Transition probability from code a to code b over a recombination
 // fraction r (see flankTrans).
-double transition(int crossType, char a, char b, double r) {
-  if (crossType == kRIL) r = 2.0 * r / (1.0 + 2.0 * r);
+double transition(CrossType crossType, char a, char b, double r) {
+  if (crossType == CrossType::RIL) r = 2.0 * r / (1.0 + 2.0 * r);
   if (a > '6') a = static_cast<char>(a - 7);
   if (b > '6') b = static_cast<char>(b - 7);
   return a == b ? 1.0 - r : r;
@@ -150,13 +150,13 @@ FlankGeometry flankGeometry(const Flank& left, const Flank& right, double x) {
   return g;
 }
 
-double flankTrans(int crossType, char a, char b, double pa, double pb) {
+double flankTrans(CrossType crossType, char a, char b, double pa, double pb) {
   return transition(crossType, a, b, haldane(pb - pa));
 }
 
-void flankWeights(int crossType, const FlankGeometry& g, char cL, char cR, double P[3]) {
+void flankWeights(CrossType crossType, const FlankGeometry& g, char cL, char cR, double P[3]) {
   P[0] = P[1] = P[2] = 0.0;
-  if (crossType == kF2) {
+  if (crossType == CrossType::F2) {
     if (g.left && g.right) {
       f2TwoFlank(cL, cR, g, P);
     } else if (g.right) {
@@ -185,7 +185,7 @@ void flankWeights(int crossType, const FlankGeometry& g, char cL, char cR, doubl
   }
 }
 
-void flankProb(int crossType, const Flank& left, const Flank& right, double x, double P[3]) {
+void flankProb(CrossType crossType, const Flank& left, const Flank& right, double x, double P[3]) {
   flankWeights(crossType, flankGeometry(left, right, x), left.code, right.code, P);
 }
 
@@ -245,7 +245,7 @@ void markerFlankRefs(const FamilyData& fam, int m, const double* qDist, int qFir
   }
 }
 
-void qtlGenoProb(int crossType, const FamilyData& fam, int i, int q, const double* qDist,
+void qtlGenoProb(CrossType crossType, const FamilyData& fam, int i, int q, const double* qDist,
                  const int* qtlChr, const int* nQtlPerChr, double P[3]) {
   const int c = qtlChr[q];
   const int qFirst = firstQtlOf(c, nQtlPerChr);
@@ -254,22 +254,22 @@ void qtlGenoProb(int crossType, const FamilyData& fam, int i, int q, const doubl
   flankProb(crossType, resolveFlank(fam, left, i), resolveFlank(fam, right, i), qDist[q], P);
 }
 
-DrawThresholds drawThresholds(int crossType, double P0, double P1, double P2) {
+DrawThresholds drawThresholds(CrossType crossType, double P0, double P1, double P2) {
   DrawThresholds t;
   switch (crossType) {
-    case kBC1: {
+    case CrossType::BC1: {
       double s = P0 + P1;
       if (!(s > 0.0)) s = 1.0;
       t.a = P0 / s;
       break;
     }
-    case kBC2: {
+    case CrossType::BC2: {
       double s = P1 + P2;
       if (!(s > 0.0)) s = 1.0;
       t.a = P2 / s;
       break;
     }
-    case kF2: {
+    case CrossType::F2: {
       double s = P0 + P1 + P2;
       if (!(s > 0.0)) s = 1.0;
       const double p0 = P0 / s;
@@ -288,7 +288,7 @@ DrawThresholds drawThresholds(int crossType, double P0, double P1, double P2) {
   return t;
 }
 
-int drawQtlGeno(int crossType, double P0, double P1, double P2, double u) {
+int drawQtlGeno(CrossType crossType, double P0, double P1, double P2, double u) {
   return drawWithThresholds(crossType, drawThresholds(crossType, P0, P1, P2), u);
 }
 

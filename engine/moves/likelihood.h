@@ -14,13 +14,13 @@ namespace engine {
 
 // Whether the cross gives inbred lines (DHL or RIL), whose progeny carry
 // two copies of one founder's allele at every locus.
-inline bool linesCross(int crossType) {
-  return crossType == kDHL || crossType == kRIL;
+inline bool linesCross(CrossType crossType) {
+  return crossType == CrossType::DHL || crossType == CrossType::RIL;
 }
 
 // c of the allele-value and variance formulas: 4 for double haploid and
 // recombinant inbred lines, 2 for the other crosses.
-inline double varianceFactor(int crossType) {
+inline double varianceFactor(CrossType crossType) {
   return linesCross(crossType) ? 4.0 : 2.0;
 }
 
@@ -50,16 +50,16 @@ FlankGeometry flankGeometry(const Flank& left, const Flank& right, double x);
 // Probability that a locus with code a at position pa is followed by code b
 // at position pb (pb >= pa). Codes above '6' are lowered by 7 first, so the
 // missing code '8' compares as '1'. RIL uses R = 2r / (1 + 2r).
-double flankTrans(int crossType, char a, char b, double pa, double pb);
+double flankTrans(CrossType crossType, char a, char b, double pa, double pb);
 
 // Unnormalised weights P[0..2] of codes 0, 1, 2 for a locus between flanks
 // of codes cL and cR (ignored where the flank is absent) with geometry g.
 // With no flank at all every code the cross type allows gets weight 1. Codes
 // the cross type does not allow get 0.
-void flankWeights(int crossType, const FlankGeometry& g, char cL, char cR, double P[3]);
+void flankWeights(CrossType crossType, const FlankGeometry& g, char cL, char cR, double P[3]);
 
 // flankWeights for the flanks' own codes and geometry.
-void flankProb(int crossType, const Flank& left, const Flank& right, double x, double P[3]);
+void flankProb(CrossType crossType, const Flank& left, const Flank& right, double x, double P[3]);
 
 // Where one flank of a locus comes from, for one family: a row of its marker
 // table, a QTL slot, or nothing. The same for every progeny of the family.
@@ -107,7 +107,7 @@ inline Flank resolveFlank(const FamilyData& fam, const FlankRef& r, int i) {
 // Weights of progeny i's genotype at QTL q, from the nearest flanks among
 // the family's informative markers on the QTL's chromosome and the other QTL
 // of that chromosome.
-void qtlGenoProb(int crossType, const FamilyData& fam, int i, int q, const double* qDist,
+void qtlGenoProb(CrossType crossType, const FamilyData& fam, int i, int q, const double* qDist,
                  const int* qtlChr, const int* nQtlPerChr, double P[3]);
 
 // The decision values of a genotype draw from the weights P: a draw is a
@@ -116,19 +116,19 @@ struct DrawThresholds {
   double a = 0.0;  // first threshold: P of the first code over the weight sum
   double b = 0.0;  // F2 only: 1 minus the share of code 2
 };
-DrawThresholds drawThresholds(int crossType, double P0, double P1, double P2);
+DrawThresholds drawThresholds(CrossType crossType, double P0, double P1, double P2);
 
 // The code drawn with the uniform u; equal to drawQtlGeno on the weights the
 // thresholds were made from. The outcomes are random, so the comparisons are
 // combined as numbers rather than taken as branches.
-inline int drawWithThresholds(int crossType, const DrawThresholds& t, double u) {
+inline int drawWithThresholds(CrossType crossType, const DrawThresholds& t, double u) {
   const int pastA = u >= t.a;  // BC1: 1 else 0; BC2: 1 else 2; DHL, RIL: 2 else 0
   switch (crossType) {
-    case kBC1:
+    case CrossType::BC1:
       return pastA;
-    case kBC2:
+    case CrossType::BC2:
       return 2 - pastA;
-    case kF2: {
+    case CrossType::F2: {
       // 0 when u < a; else 1 when u <= b; else 2 (comparisons as written, so
       // a NaN threshold decides as it would in branches).
       const int notBelowA = !(u < t.a);
@@ -142,7 +142,7 @@ inline int drawWithThresholds(int crossType, const DrawThresholds& t, double u) 
 
 // The code drawn from the weights with the uniform u. A non-positive sum of
 // the weights is replaced by 1.
-int drawQtlGeno(int crossType, double P0, double P1, double P2, double u);
+int drawQtlGeno(CrossType crossType, double P0, double P1, double P2, double u);
 
 // parVal[q][p] = alVal[q][label of founder p] for every QTL q < nQTL.
 void refreshParVal(int nPar, int nQTL, const std::vector<AlleleTable>& alleles,

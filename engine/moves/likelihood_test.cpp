@@ -11,6 +11,11 @@
 namespace engine {
 namespace {
 
+// The cross type of a file code (the tables below list codes).
+CrossType ct(int code) {
+  return static_cast<CrossType>(code);
+}
+
 struct Mark {
   int chr;
   double pos;
@@ -58,38 +63,40 @@ TEST(Haldane, RecombinationFractionsAndTransitions) {
       {4, '8', '0', r},       {5, '0', '0', 1.0 - R}, {5, '2', '0', R},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(flankTrans(c.t, c.a, c.b, 5.0, 15.0), c.want) << c.t << c.a << c.b;
+    EXPECT_EQ(flankTrans(ct(c.t), c.a, c.b, 5.0, 15.0), c.want) << c.t << c.a << c.b;
   }
 }
 
 TEST(FlankProb, TwoCodeCrossTypesUseTheirOwnCodes) {
   const double x = 12.0;
   const Flank L = mk('0', 10.0), R = mk('1', 20.0);
-  auto T = [](int t, char a, char b, double pa, double pb) { return flankTrans(t, a, b, pa, pb); };
+  auto T = [](int t, char a, char b, double pa, double pb) {
+    return flankTrans(ct(t), a, b, pa, pb);
+  };
   double P[3];
   // Back cross to parent 1: codes 0 and 1.
-  flankProb(kBC1, L, R, x, P);
+  flankProb(CrossType::BC1, L, R, x, P);
   EXPECT_EQ(P[0], T(2, '0', '0', 10, x) * T(2, '0', '1', x, 20));
   EXPECT_EQ(P[1], T(2, '0', '1', 10, x) * T(2, '1', '1', x, 20));
   EXPECT_EQ(P[2], 0.0);
   // Back cross to parent 2, right only: codes 1 and 2.
-  flankProb(kBC2, none, mk('2', 20.0), x, P);
+  flankProb(CrossType::BC2, none, mk('2', 20.0), x, P);
   EXPECT_EQ(P[0], 0.0);
   EXPECT_EQ(P[1], T(3, '1', '2', x, 20));
   EXPECT_EQ(P[2], T(3, '2', '2', x, 20));
   // DHL, left only: codes 0 and 2.
-  flankProb(kDHL, mk('2', 10.0), none, x, P);
+  flankProb(CrossType::DHL, mk('2', 10.0), none, x, P);
   EXPECT_EQ(P[0], T(1, '2', '0', 10, x));
   EXPECT_EQ(P[1], 0.0);
   EXPECT_EQ(P[2], T(1, '2', '2', 10, x));
   // RIL with flanks 10 cM away on each side works with R = 2r / (1 + 2r).
   const double r = haldane(10.0), Rr = 2.0 * r / (1.0 + 2.0 * r);
-  flankProb(kRIL, mk('0', 0.0), mk('2', 20.0), 10.0, P);
+  flankProb(CrossType::RIL, mk('0', 0.0), mk('2', 20.0), 10.0, P);
   EXPECT_DOUBLE_EQ(P[0], (1.0 - Rr) * Rr);
   EXPECT_DOUBLE_EQ(P[2], Rr * (1.0 - Rr));
   // No flank at all: every allowed code weighs 1.
   for (int t : {1, 2, 3, 4, 5}) {
-    flankProb(t, none, none, x, P);
+    flankProb(ct(t), none, none, x, P);
     const double want[6][3] = {{}, {1, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}};
     for (int k = 0; k < 3; ++k) EXPECT_EQ(P[k], want[t][k]) << t << k;
   }
@@ -101,15 +108,15 @@ TEST(FlankProb, F2OneFlankTable) {
       {s * s, 2 * r * s, r * r}, {r * s, r * r + s * s, r * s}, {r * r, 2 * r * s, s * s}};
   for (int c = 0; c < 3; ++c) {
     double Pr[3], Pl[3];
-    flankProb(kF2, none, mk(static_cast<char>('0' + c), 10.0), 3.0, Pr);
-    flankProb(kF2, mk(static_cast<char>('0' + c), 3.0), none, 10.0, Pl);
+    flankProb(CrossType::F2, none, mk(static_cast<char>('0' + c), 10.0), 3.0, Pr);
+    flankProb(CrossType::F2, mk(static_cast<char>('0' + c), 3.0), none, 10.0, Pl);
     for (int k = 0; k < 3; ++k) {
       EXPECT_DOUBLE_EQ(Pr[k], want[c][k]) << c << k;
       EXPECT_EQ(Pl[k], Pr[k]);
     }
   }
   double P[3] = {9, 9, 9};
-  flankProb(kF2, none, mk('8', 10.0), 3.0, P);
+  flankProb(CrossType::F2, none, mk('8', 10.0), 3.0, P);
   EXPECT_EQ(P[0] + P[1] + P[2], 0.0);
 }
 
@@ -134,7 +141,7 @@ TEST(FlankProb, F2TwoFlankTable) {
   };
   for (const Case& c : cases) {
     double P[3];
-    flankProb(kF2, mk(c.cL, pL), mk(c.cR, pR), x, P);
+    flankProb(CrossType::F2, mk(c.cL, pL), mk(c.cR, pR), x, P);
     EXPECT_DOUBLE_EQ(P[0], c.P0) << c.cL << c.cR;
     EXPECT_DOUBLE_EQ(P[1], c.P1) << c.cL << c.cR;
     EXPECT_DOUBLE_EQ(P[2], c.P2) << c.cL << c.cR;
@@ -209,8 +216,8 @@ TEST(QtlGenoProb, FlankSearch) {
     }
     for (int t = 1; t <= 5; ++t) {
       double got[3], want[3];
-      qtlGenoProb(t, f, 0, c.q, qDist, qtlChr, nQtlPerChr, got);
-      flankProb(t, c.left, c.right, qDist[c.q], want);
+      qtlGenoProb(ct(t), f, 0, c.q, qDist, qtlChr, nQtlPerChr, got);
+      flankProb(ct(t), c.left, c.right, qDist[c.q], want);
       for (int k = 0; k < 3; ++k) EXPECT_EQ(got[k], want[k]) << c.name << " type " << t;
     }
   }
@@ -222,10 +229,10 @@ TEST(QtlGenoProb, LocusAtAMarkerCopiesItsCode) {
   int qtlChr[maxQTL] = {0};
   int nQtlPerChr[1] = {1};
   double P[3];
-  qtlGenoProb(kBC1, f, 0, 0, qDist, qtlChr, nQtlPerChr, P);
+  qtlGenoProb(CrossType::BC1, f, 0, 0, qDist, qtlChr, nQtlPerChr, P);
   EXPECT_EQ(P[0], 0.0);
   EXPECT_GT(P[1], 0.0);
-  EXPECT_EQ(drawQtlGeno(kBC1, P[0], P[1], P[2], 0.0001), 1);
+  EXPECT_EQ(drawQtlGeno(CrossType::BC1, P[0], P[1], P[2], 0.0001), 1);
 }
 
 TEST(DrawQtlGeno, ThresholdsPerCrossType) {
@@ -244,7 +251,7 @@ TEST(DrawQtlGeno, ThresholdsPerCrossType) {
       {3, 0, 0, 0, 0.5, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(drawQtlGeno(c.t, c.P0, c.P1, c.P2, c.u), c.want) << c.t << " u=" << c.u;
+    EXPECT_EQ(drawQtlGeno(ct(c.t), c.P0, c.P1, c.P2, c.u), c.want) << c.t << " u=" << c.u;
   }
 }
 

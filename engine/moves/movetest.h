@@ -21,7 +21,7 @@
 namespace engine::movetest {
 
 struct Spec {
-  int crossType = kF2;
+  CrossType crossType = CrossType::F2;
   int aType = 1;  // 1 multi-allelic, 2 one per founder
   int nPar = 4;   // founders
   std::vector<std::pair<int, int>> families{{0, 1}, {1, 2}, {2, 3}, {0, 3}};
@@ -34,19 +34,19 @@ struct Spec {
   double missingRate = 0.0;         // share of missing marker cells
   bool missingReadAsEight = false;  // missing cells hold '8', as the reader leaves them
   bool singleVar = true;
-  int mcmcType = 1;
+  McmcType mcmcType = McmcType::metropolisHastings;
   int seed = -11;  // seeds the data and the chain
 };
 
 using TestChain = OwnedChain;
 
-inline int allowedCode(int crossType, double u) {
+inline int allowedCode(CrossType crossType, double u) {
   switch (crossType) {
-    case kBC1:
+    case CrossType::BC1:
       return u < 0.5 ? 0 : 1;
-    case kBC2:
+    case CrossType::BC2:
       return u < 0.5 ? 1 : 2;
-    case kF2:
+    case CrossType::F2:
       return static_cast<int>(u * 3.0);
     default:
       return u < 0.5 ? 0 : 2;

@@ -15,7 +15,7 @@
 namespace engine {
 
 void UpdateMrk(Chain& ch) {
-  const int crossType = ch.set.crossType;
+  const CrossType crossType = ch.set.crossType;
   const SamplerState& st = ch.st;
   const double* qDist = st.qDist.data();
   for (FamilyData& fam : ch.fams) {

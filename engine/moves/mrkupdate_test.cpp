@@ -23,7 +23,7 @@ struct Qtl {
 };
 
 // One family of one progeny with the given markers per chromosome and QTL.
-void buildOne(TestChain& s, int crossType, const std::vector<std::vector<Mark>>& chrs,
+void buildOne(TestChain& s, CrossType crossType, const std::vector<std::vector<Mark>>& chrs,
               const std::vector<Qtl>& qtl) {
   s.set.crossType = crossType;
   GenomeMap& g = s.genome;
@@ -82,40 +82,44 @@ TEST(UpdateMrk, MissingGenotypesFollowTheirNearestFlanks) {
   // Flanks a hair's breadth away decide the draw whatever the uniform.
   struct Case {
     const char* name;
-    int cross;
+    CrossType cross;
     std::vector<std::vector<Mark>> chrs;
     std::vector<Qtl> qtl;
     std::string want;
   };
   const Case cases[] = {
       {"between two equal markers",
-       kDHL,
+       CrossType::DHL,
        {{{0, '0', false}, {0.001, '2', true}, {0.002, '0', false}}},
        {},
        "000"},
       {"first marker from its right neighbour",
-       kDHL,
+       CrossType::DHL,
        {{{0, '0', true}, {0.001, '2', false}, {50, '0', false}}},
        {},
        "220"},
       {"a QTL between marker and neighbour replaces the neighbour",
-       kBC1,
+       CrossType::BC1,
        {{{0, '0', false}, {10, '0', true}, {20, '0', false}}},
        {{0, 10.0001, 1}},
        "010"},
       {"a QTL left of the first marker is its left flank",
-       kBC2,
+       CrossType::BC2,
        {{{10, '2', true}, {60, '2', false}}},
        {{0, 9.9999, 1}},
        "12"},
       {"adjacent missing genotypes chain their draws",
-       kF2,
+       CrossType::F2,
        {{{0, '2', false}, {0.00001, '0', true}, {0.01, '0', true}, {50, '0', false}}},
        {},
        "2220"},
-      {"a single marker takes its QTL flanks", kDHL, {{{30, '0', true}}}, {{0, 30.0001, 2}}, "2"},
+      {"a single marker takes its QTL flanks",
+       CrossType::DHL,
+       {{{30, '0', true}}},
+       {{0, 30.0001, 2}},
+       "2"},
       {"RIL between equal markers",
-       kRIL,
+       CrossType::RIL,
        {{{0, '2', false}, {0.001, '0', true}, {0.002, '2', false}}},
        {},
        "222"},
@@ -134,7 +138,7 @@ TEST(UpdateMrk, MissingGenotypesFollowTheirNearestFlanks) {
 
 TEST(UpdateMrk, FamilyWithoutMissingGenotypesDrawsNothing) {
   TestChain s;
-  buildOne(s, kF2, {{{0, '0', false}, {20, '1', false}}}, {{0, 10.0, 1}});
+  buildOne(s, CrossType::F2, {{{0, '0', false}, {20, '1', false}}}, {{0, 10.0, 1}});
   s.rng.seed = -3;
   numerics::unifDraw(s.rng);
   const numerics::Rng before = s.rng;
@@ -164,7 +168,7 @@ TEST(UpdateMrk, WeightsOfLoneFlanksAndOfNoFlank) {
   };
   for (const Case& c : cases) {
     TestChain s;
-    buildOne(s, kDHL, c.chrs, {});
+    buildOne(s, CrossType::DHL, c.chrs, {});
     s.rng.seed = -9;
     const int n = 400;
     int zeros = 0;

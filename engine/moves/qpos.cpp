@@ -34,7 +34,7 @@ void updQPos(Chain& ch) {
   SamplerState& st = ch.st;
   MoveScratch& s = ch.scratch;
   const GenomeMap& g = ch.genome;
-  const int crossType = ch.set.crossType;
+  const CrossType crossType = ch.set.crossType;
   const double r = ch.set.radQPos;
   const int nFam = static_cast<int>(ch.fams.size());
   for (int i = 0; i < st.nQTL; ++i) {

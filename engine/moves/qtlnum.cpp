@@ -150,7 +150,7 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   buildAlleleTable(nPar, cnf, table, st.nAl[t], st.nShared[t]);
   for (int p = 0; p < nPar; ++p) st.parVal[t][p] = av[cnf[p]];
 
-  const int crossType = ch.set.crossType;
+  const CrossType crossType = ch.set.crossType;
   double sNew = 0.0;
   for (FamilyData& fam : ch.fams) {
     drawQtlRow(crossType, fam, t, st, ch.rng);

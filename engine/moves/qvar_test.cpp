@@ -59,7 +59,7 @@ TEST(UpdQVar, StartOutOfReachStopsInsteadOfLooping) {
 TEST(GibbsQVar, SameValueForLinesAndF2FromTheSameDeviate) {
   double sig[2];
   int k = 0;
-  for (int cross : {kDHL, kF2}) {
+  for (CrossType cross : {CrossType::DHL, CrossType::F2}) {
     TestChain s;
     Spec sp;
     sp.crossType = cross;

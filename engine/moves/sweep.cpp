@@ -10,8 +10,8 @@ void runSweep(Chain& c) {
   const AnalysisSettings& set = c.set;
   SamplerState& st = c.st;
   const int aType = c.aType;
-  const bool mh = set.mcmcType == 1;
-  const bool gibbs = set.mcmcType == 2;
+  const bool mh = set.metropolisHastings();
+  const bool gibbs = set.gibbs();
   auto run = [&c](bool when, void (*move)(Chain&)) {
     if (when && c.fatal == nullptr) move(c);
   };

@@ -97,11 +97,14 @@ std::string checkInvariants(const TestChain& s) {
   return "";
 }
 
+constexpr McmcType kMH = McmcType::metropolisHastings;
+constexpr McmcType kGibbs = McmcType::gibbs;
+
 struct Variant {
   const char* name;
-  int crossType;
+  CrossType crossType;
   int aType;
-  int mcmcType;
+  McmcType mcmcType;
   bool singleVar;
   char varQtlNum;
   char varAlNum;
@@ -110,13 +113,14 @@ struct Variant {
 };
 
 const Variant kVariants[] = {
-    {"F2 multi-allelic M-H", kF2, 1, 1, true, 'y', 'n', 0.0, 2},
-    {"DHL multi-allelic Gibbs, family variances", kDHL, 1, 2, false, 'y', 'n', 0.1, 2},
-    {"BC1 variable alleles M-H, family variances", kBC1, 1, 1, false, 'n', 'y', 0.1, 3},
-    {"BC2 one allele per founder Gibbs", kBC2, 2, 2, true, 'y', 'n', 0.0, 4},
-    {"RIL variable alleles Gibbs", kRIL, 1, 2, true, 'n', 'y', 0.2, 3},
-    {"F2 fixed numbers, missing markers", kF2, 1, 1, true, 'n', 'n', 0.3, 2},
-    {"DHL one allele per founder M-H", kDHL, 2, 1, false, 'y', 'n', 0.0, 5},
+    {"F2 multi-allelic M-H", CrossType::F2, 1, kMH, true, 'y', 'n', 0.0, 2},
+    {"DHL multi-allelic Gibbs, family variances", CrossType::DHL, 1, kGibbs, false, 'y', 'n', 0.1,
+     2},
+    {"BC1 variable alleles M-H, family variances", CrossType::BC1, 1, kMH, false, 'n', 'y', 0.1, 3},
+    {"BC2 one allele per founder Gibbs", CrossType::BC2, 2, kGibbs, true, 'y', 'n', 0.0, 4},
+    {"RIL variable alleles Gibbs", CrossType::RIL, 1, kGibbs, true, 'n', 'y', 0.2, 3},
+    {"F2 fixed numbers, missing markers", CrossType::F2, 1, kMH, true, 'n', 'n', 0.3, 2},
+    {"DHL one allele per founder M-H", CrossType::DHL, 2, kMH, false, 'y', 'n', 0.0, 5},
 };
 
 Spec specFor(const Variant& v, int seed) {
@@ -149,7 +153,7 @@ TEST(Sweep, CachedLikelihoodsAndTablesStayConsistent) {
       // Every Metropolis-Hastings move that ran made progress.
       EXPECT_TRUE(v.aType != 1 || s.st.acc[6] > 0.0) << v.name;
       EXPECT_TRUE(v.aType != 1 || v.varAlNum != 'y' || s.st.acc[5] > 0.0) << v.name;
-      EXPECT_TRUE(v.mcmcType != 1 || s.st.acc[3] > 0.0) << v.name;
+      EXPECT_TRUE(v.mcmcType != kMH || s.st.acc[3] > 0.0) << v.name;
       EXPECT_GT(s.st.acc[4], 0.0) << v.name;
       EXPECT_TRUE(v.varQtlNum != 'y' || s.st.acc[7] > 0.0) << v.name;
     }

@@ -50,11 +50,14 @@ std::uint64_t fingerprint(const TestChain& s) {
   return f.h;
 }
 
+constexpr McmcType kMH = McmcType::metropolisHastings;
+constexpr McmcType kGibbs = McmcType::gibbs;
+
 struct Case {
   const char* name;
-  int crossType;
+  CrossType crossType;
   int aType;
-  int mcmcType;
+  McmcType mcmcType;
   bool singleVar;
   double missingRate;
   bool missingReadAsEight;  // missing cells keep the reader's '8'
@@ -65,17 +68,22 @@ struct Case {
 // Chromosome 2 carries the QTL of chromosome 1 (sparse map) next to a dense
 // one, so flanks come from markers, from QTL and from nothing.
 const Case kCases[] = {
-    {"F2 M-H", kF2, 1, 1, true, 0.0, false, 5, 0x6d7c532ddc25a34full},
-    {"F2 M-H missing markers imputed", kF2, 1, 1, false, 0.2, false, 5, 0xe7b2892355a90d32ull},
-    {"F2 M-H missing markers kept as 8", kF2, 1, 1, true, 0.2, true, 4, 0x16142a590a990270ull},
-    {"F2 Gibbs one marker per chromosome", kF2, 2, 2, true, 0.3, false, 1, 0x7dfac97f2bfe3c2eull},
-    {"F2 M-H no markers", kF2, 1, 1, true, 0.0, false, 0, 0xd7aff35470f2d2e3ull},
-    {"DHL Gibbs family variances", kDHL, 1, 2, false, 0.1, false, 3, 0x2884213e0c1fae92ull},
-    {"DHL M-H kept as 8", kDHL, 2, 1, true, 0.15, true, 2, 0x242b31305ac24f6dull},
-    {"BC1 M-H", kBC1, 1, 1, false, 0.1, false, 5, 0x9184a33e8ef23e9cull},
-    {"BC2 Gibbs", kBC2, 2, 2, true, 0.1, true, 3, 0x61c325af4abd5cecull},
-    {"RIL M-H", kRIL, 1, 1, true, 0.2, false, 6, 0xcaf9c74a0b284d33ull},
-    {"RIL Gibbs no markers", kRIL, 1, 2, false, 0.0, false, 0, 0xdc00b448fe920138ull},
+    {"F2 M-H", CrossType::F2, 1, kMH, true, 0.0, false, 5, 0x6d7c532ddc25a34full},
+    {"F2 M-H missing markers imputed", CrossType::F2, 1, kMH, false, 0.2, false, 5,
+     0xe7b2892355a90d32ull},
+    {"F2 M-H missing markers kept as 8", CrossType::F2, 1, kMH, true, 0.2, true, 4,
+     0x16142a590a990270ull},
+    {"F2 Gibbs one marker per chromosome", CrossType::F2, 2, kGibbs, true, 0.3, false, 1,
+     0x7dfac97f2bfe3c2eull},
+    {"F2 M-H no markers", CrossType::F2, 1, kMH, true, 0.0, false, 0, 0xd7aff35470f2d2e3ull},
+    {"DHL Gibbs family variances", CrossType::DHL, 1, kGibbs, false, 0.1, false, 3,
+     0x2884213e0c1fae92ull},
+    {"DHL M-H kept as 8", CrossType::DHL, 2, kMH, true, 0.15, true, 2, 0x242b31305ac24f6dull},
+    {"BC1 M-H", CrossType::BC1, 1, kMH, false, 0.1, false, 5, 0x9184a33e8ef23e9cull},
+    {"BC2 Gibbs", CrossType::BC2, 2, kGibbs, true, 0.1, true, 3, 0x61c325af4abd5cecull},
+    {"RIL M-H", CrossType::RIL, 1, kMH, true, 0.2, false, 6, 0xcaf9c74a0b284d33ull},
+    {"RIL Gibbs no markers", CrossType::RIL, 1, kGibbs, false, 0.0, false, 0,
+     0xdc00b448fe920138ull},
 };
 
 TEST(Trajectory, SweepsGiveTheFirstReleasesStateBitForBit) {

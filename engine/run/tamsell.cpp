@@ -197,7 +197,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
       FamilyData& fam = fams[f];
       if (Status s = readFamily(set.crossType, genome, ped, f, names, dir, src, fam, out); !s.ok())
         return fatal(in, out, s);
-      if (set.mcmcType == 2 && fam.nInd < 3)
+      if (set.gibbs() && fam.nInd < 3)
         return fatal(
             in, out,
             Status::failure("  Error in file " + set.traitFile + ": Family_" +
