@@ -211,7 +211,8 @@ std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
 
 std::string checkPutativeQtlStarts(const AnalysisSettings& set) {
   const bool qtlAnalysis = set.aTypeOn[kMultiAllelic] != 0 || set.aTypeOn[kFounderAlleles] != 0;
-  if (set.mcmcType != 1 || !set.randomModel() || !qtlAnalysis) return {};
+  if (set.mcmcType != formats::McmcType::metropolisHastings || !set.randomModel() || !qtlAnalysis)
+    return {};
   for (int q = 0; q < set.nQTL; ++q) {
     if (!walkCanReach(set.sigQ[q], set.radQtlVar, set.maxQtlVar)) return unreachableQtlStart(q);
   }
