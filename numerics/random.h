@@ -54,14 +54,13 @@ struct Rng {
 // the integer part of x / 67108861.34375 (2147483563 / 32), computed exactly
 // in integers. The quotient in doubles never rounds across an integer (32x
 // is never within 1 of a multiple of 2147483563), so both give the same slot.
-// 32x / 2147483563 = x / 2^26 * 1 / (1 - 85 / 2^31): the integer form adds
-// the first-order term 85x / 2^31 and shifts, a few cycles on the
-// generator's serial chain instead of a wide multiply. Both forms are
-// step functions that never fall, so agreeing next to every slot boundary
-// (as the tests check) makes them agree everywhere.
+// The integer form multiplies by 2147483733 / 2^57 (32 / 2147483563 rounded
+// up) and shifts: a few cycles on the generator's serial chain instead of a
+// division. Both forms are step functions that never fall, so agreeing on
+// both sides of every slot boundary (as the tests check) makes them agree
+// everywhere in the range.
 inline int shuffleIndex(std::int32_t x) {
-  const std::int64_t w = x;
-  return static_cast<int>((w + ((w * 85) >> 31)) >> 26);
+  return static_cast<int>((static_cast<std::uint64_t>(x) * 2147483733u) >> 57);
 }
 
 // Uniform on (0, 0.99999988]: L'Ecuyer's combined generator with a
