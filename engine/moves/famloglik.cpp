@@ -23,7 +23,7 @@ struct FamilyTerms {
   const FamilyData* fam = nullptr;  // the family
   double v = 1.0;                   // its residual variance
   double logNorm = 0.0;             // log sqrt(2 pi v), the normal density's constant term
-  double effect[maxQTL][3] = {};    // effect[q][g]: QTL q's effect on genotype g
+  double effect[maxQTL][3];         // effect[q][g]: QTL q's effect on genotype g (q < nQTL set)
 };
 
 void setUp(FamilyTerms& t, int nQTL, const FamilyData& fam, double v, const Table<double>& parVal) {
@@ -42,7 +42,26 @@ inline void blockTerms(const FamilyTerms& t, int nQTL, int i0, int n, double* __
   const FamilyData& fam = *t.fam;
   const double* y = fam.y.data() + i0;
   for (int k = 0; k < n; ++k) m[k] = fam.famMean;
-  for (int q = 0; q < nQTL; ++q) {
+  // Four QTL rows per pass keep the mean in a register between them; the
+  // effects are still added one QTL after the other.
+  int q = 0;
+  for (; q + 4 <= nQTL; q += 4) {
+    const int* g0 = fam.qtlGeno[q] + i0;
+    const int* g1 = fam.qtlGeno[q + 1] + i0;
+    const int* g2 = fam.qtlGeno[q + 2] + i0;
+    const int* g3 = fam.qtlGeno[q + 3] + i0;
+    const double* e0 = t.effect[q];
+    const double* e1 = t.effect[q + 1];
+    const double* e2 = t.effect[q + 2];
+    const double* e3 = t.effect[q + 3];
+    for (int k = 0; k < n; ++k) {
+      double x = e0[g0[k]] + m[k];
+      x = e1[g1[k]] + x;
+      x = e2[g2[k]] + x;
+      m[k] = e3[g3[k]] + x;
+    }
+  }
+  for (; q < nQTL; ++q) {
     const int* g = fam.qtlGeno[q] + i0;
     const double* e = t.effect[q];
     for (int k = 0; k < n; ++k) m[k] = e[g[k]] + m[k];
