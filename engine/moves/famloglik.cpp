@@ -8,6 +8,7 @@
 // into a buffer and then added to the family's sum in progeny order.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/moves/likelihood.h"
 
@@ -26,12 +27,20 @@ struct FamilyTerms {
   double effect[maxQTL][3];         // effect[q][g]: QTL q's effect on genotype g (q < nQTL set)
 };
 
-void setUp(FamilyTerms& t, int nQTL, const FamilyData& fam, double v, const Table<double>& parVal) {
+// The normal log density's constant term for variance v, as
+// numerics::logNormPdf has it.
+double logNormOf(double v) {
+  return std::log(std::sqrt(v * 6.283185307));
+}
+
+// logNorm is logNormOf(v), which the caller may have at hand.
+void setUp(FamilyTerms& t, int nQTL, const FamilyData& fam, double v, double logNorm,
+           const Table<double>& parVal) {
   t.fam = &fam;
   t.v = v;
-  // The normal log density of numerics::logNormPdf with its constant term
-  // taken out of the loop; every term is the same double as that function's.
-  t.logNorm = std::log(std::sqrt(v * 6.283185307));
+  // The constant term is taken out of the loop; every term is the same
+  // double as numerics::logNormPdf's.
+  t.logNorm = logNorm;
   for (int q = 0; q < nQTL; ++q)
     for (int g = 0; g < 3; ++g) t.effect[q][g] = qtlEffect(g, parVal[q], fam.parent1, fam.parent2);
 }
@@ -114,7 +123,7 @@ void groupLogLik(int nQTL, const FamilyTerms* t, int g, double* out) {
 
 double famLogLik(int nQTL, double variance, const FamilyData& fam, const Table<double>& parVal) {
   FamilyTerms t;
-  setUp(t, nQTL, fam, variance, parVal);
+  setUp(t, nQTL, fam, variance, logNormOf(variance), parVal);
   double L;
   groupLogLik(nQTL, &t, 1, &L);
   return L;
@@ -124,12 +133,23 @@ void familyLogLiks(const SamplerState& st, const std::vector<FamilyData>& fams, 
                    int n, const Table<double>& parVal, double* out, const double* variance) {
   FamilyTerms t[kGroup];
   double L[kGroup];
+  // With one variance for all families its constant term is worked out once;
+  // it is the same double each time, so it is kept while the variance repeats.
+  bool haveLast = false;
+  double lastV = 0.0;
+  double lastLogNorm = 0.0;
   for (int k0 = 0; k0 < n; k0 += kGroup) {
     const int g = std::min(kGroup, n - k0);
     for (int j = 0; j < g; ++j) {
       const int f = list ? list[k0 + j] : k0 + j;
       const FamilyData& fam = fams[f];
-      setUp(t[j], st.nQTL, fam, variance ? *variance : residualVariance(st, fam), parVal);
+      const double v = variance ? *variance : residualVariance(st, fam);
+      if (!haveLast || std::memcmp(&v, &lastV, sizeof v) != 0) {
+        haveLast = true;
+        lastV = v;
+        lastLogNorm = logNormOf(v);
+      }
+      setUp(t[j], st.nQTL, fam, v, lastLogNorm, parVal);
     }
     groupLogLik(st.nQTL, t, g, L);
     for (int j = 0; j < g; ++j) out[list ? list[k0 + j] : k0 + j] = L[j];
