@@ -316,17 +316,20 @@ void BM_FamLogLik(benchmark::State& state) {
 BENCHMARK(BM_FamLogLik)->Arg(1)->Arg(4)->Arg(8)->Arg(16);
 
 // The family likelihood of every family of one set's chain, in the state a
-// few hundred sweeps leave; the counter gives the time per progeny and QTL
-// term.
+// few hundred sweeps leave, evaluated as the moves evaluate several families
+// (four side by side); the counter gives the time per progeny and QTL term.
 void BM_LikTerm(benchmark::State& state) {
   const Shape& sh = kShapes[state.range(0)];
   std::unique_ptr<Bench> b = load(sh);
   for (int k = 0; k < 300; ++k) sweep(*b);
   long long terms = 0;
   for (const FamilyData& f : b->fams) terms += static_cast<long long>(f.nInd) * b->st.nQTL;
+  const int nFam = static_cast<int>(b->fams.size());
+  std::vector<double> logL(b->fams.size());
   for (auto _ : state) {
+    familyLogLiks(b->st, b->fams, nullptr, nFam, b->st.parVal, logL.data());
     double L = 0.0;
-    for (const FamilyData& f : b->fams) L += familyLogLik(b->st, f, b->st.parVal);
+    for (double l : logL) L += l;
     benchmark::DoNotOptimize(L);
   }
   state.SetLabel(sh.name);

@@ -106,19 +106,23 @@ Status readMarkerFiles(std::string f1Text, const std::string& f1Name, std::strin
     if (Status s = f1Tok.skip("the label of " + marker); !s.ok()) return s;
     for (int f = 0; f < nFam; ++f) {
       int code = 0;
-      const std::string what = "the F1 code of " + famName(f) + " at " + marker;
+      auto what = [&] { return "the F1 code of " + famName(f) + " at " + marker; };
       if (Status s = f1Tok.readInt(code, what); !s.ok()) return s;
-      if (code < 0 || code > 99) return f1Tok.fail(what + " must be 0 .. 99");
+      if (code < 0 || code > 99) return f1Tok.fail(what() + " must be 0 .. 99");
       f1Code.push_back(code);
     }
     if (Status s = progTok.skip("the label of " + marker); !s.ok()) return s;
     for (int f = 0; f < nFam; ++f) {
       for (int i = 0; i < famSize[f]; ++i) {
         int code = 0;
-        const std::string what = "the genotype of progeny " + std::to_string(i + 1) + " of " +
-                                 famName(f) + " at " + marker;
+        // The item's name is made only for a message: one string per token
+        // would cost more than reading the file.
+        auto what = [&] {
+          return "the genotype of progeny " + std::to_string(i + 1) + " of " + famName(f) + " at " +
+                 marker;
+        };
         if (Status s = progTok.readInt(code, what); !s.ok()) return s;
-        if (code < -1 || code > 99) return progTok.fail(what + " must be -1 .. 99");
+        if (code < -1 || code > 99) return progTok.fail(what() + " must be -1 .. 99");
         progCode.push_back(static_cast<signed char>(code));
       }
     }
@@ -137,8 +141,10 @@ Status readTraits(std::string text, const std::string& fileName, const std::vect
   for (std::size_t f = 0; f < famSize.size(); ++f) {
     for (int i = 0; i < famSize[f]; ++i) {
       double y = 0.0;
-      const std::string what = "the trait value of progeny " + std::to_string(i + 1) + " of " +
-                               famName(static_cast<int>(f));
+      auto what = [&] {
+        return "the trait value of progeny " + std::to_string(i + 1) + " of " +
+               famName(static_cast<int>(f));
+      };
       if (Status s = tok.readReal(y, what); !s.ok()) return s;
       traits.push_back(y);
     }

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "formats/status.h"
 
@@ -70,7 +71,25 @@ class TokenReader {
   Status skip(std::string_view what);  // a label: any token
   Status readWord(std::string& value, std::string_view what);
   Status readInt(int& value, std::string_view what);
+  // readInt with the item's name made by what() only when a message needs
+  // it, for long runs of tokens whose names would cost more than the reading.
+  template <class What>
+  requires std::is_invocable_r_v<std::string, const What&> Status readInt(int& value,
+                                                                          const What& what) {
+    std::string_view token;
+    if (!next(token)) return endError(what());
+    if (!parseInt(token, value)) return badToken(what(), "a whole number", token);
+    return {};
+  }
   Status readReal(double& value, std::string_view what);  // finite values only
+  template <class What>
+  requires std::is_invocable_r_v<std::string, const What&> Status readReal(double& value,
+                                                                           const What& what) {
+    std::string_view token;
+    if (!next(token)) return endError(what());
+    if (!parseReal(token, value)) return badToken(what(), "a number", token);
+    return {};
+  }
   Status readLetter(char& value, std::string_view what);  // a token of one character
 
   // After the last token of a line: true when only blanks follow before the

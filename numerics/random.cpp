@@ -7,21 +7,6 @@
 namespace numerics {
 namespace {
 
-// One Schrage step x = A x mod M of a multiplicative congruential component,
-// computed without overflow in 32-bit arithmetic.
-inline std::int32_t schrage(std::int32_t x, std::int32_t a, std::int32_t q, std::int32_t r,
-                            std::int32_t m) {
-  const std::int32_t k = x / q;
-  x = a * (x - k * q) - k * r;
-  if (x < 0) x += m;
-  return x;
-}
-
-constexpr std::int32_t kM1 = 2147483563, kA1 = 40014, kQ1 = 53668, kR1 = 12211;
-constexpr std::int32_t kM2 = 2147483399, kA2 = 40692, kQ2 = 52774, kR2 = 3791;
-constexpr double kScale = 4.656613057391769e-10;  // 1 / 2147483563
-constexpr double kLargest = 0.99999988;
-
 std::ostream& messageStream(Rng& rng) {
   return rng.messages ? *rng.messages : std::cout;
 }
@@ -89,48 +74,27 @@ double gdQ(const Rng& g, double t, double v) {
 
 }  // namespace
 
-double unifDraw(Rng& rng) {
-  if (rng.seed <= 0) {
-    // -seed computed wide so that the most negative seed cannot overflow.
-    const std::int64_t neg = -static_cast<std::int64_t>(rng.seed);
-    rng.seed = neg < 1 ? 1 : static_cast<std::int32_t>(neg > 2147483647 ? 2147483647 : neg);
-    rng.second = rng.seed;
-    for (int j = 39; j >= 0; --j) {
-      rng.seed = schrage(rng.seed, kA1, kQ1, kR1, kM1);
-      if (j < 32) rng.table[j] = rng.seed;
-    }
-    rng.last = rng.table[0];
+void setUpShuffle(Rng& rng) {
+  // -seed computed wide so that the most negative seed cannot overflow.
+  const std::int64_t neg = -static_cast<std::int64_t>(rng.seed);
+  rng.seed = neg < 1 ? 1 : static_cast<std::int32_t>(neg > 2147483647 ? 2147483647 : neg);
+  rng.second = rng.seed;
+  for (int j = 39; j >= 0; --j) {
+    rng.seed = UnifRun::schrage(rng.seed, UnifRun::kA1, UnifRun::kQ1, UnifRun::kR1, UnifRun::kM1);
+    if (j < 32) rng.table[j] = rng.seed;
   }
-  rng.seed = schrage(rng.seed, kA1, kQ1, kR1, kM1);
-  rng.second = schrage(rng.second, kA2, kQ2, kR2, kM2);
-  const int j = shuffleIndex(rng.last);
-  rng.last = rng.table[j] - rng.second;
-  rng.table[j] = rng.seed;
-  if (rng.last < 1) rng.last += kM1 - 1;
-  const double x = rng.last * kScale;
-  return x > kLargest ? kLargest : x;
+  rng.last = rng.table[0];
+}
+
+double unifDraw(Rng& rng) {
+  UnifRun run(rng);
+  return run.next();
 }
 
 void unifDraws(Rng& rng, double* u, int n) {
   if (n <= 0) return;
-  u[0] = unifDraw(rng);  // sets the table up on the stream's first draw
-  std::int32_t seed = rng.seed;
-  std::int32_t second = rng.second;
-  std::int32_t last = rng.last;
-  std::int32_t* table = rng.table;
-  for (int k = 1; k < n; ++k) {
-    seed = schrage(seed, kA1, kQ1, kR1, kM1);
-    second = schrage(second, kA2, kQ2, kR2, kM2);
-    const int j = shuffleIndex(last);
-    last = table[j] - second;
-    table[j] = seed;
-    if (last < 1) last += kM1 - 1;
-    const double x = last * kScale;
-    u[k] = x > kLargest ? kLargest : x;
-  }
-  rng.seed = seed;
-  rng.second = second;
-  rng.last = last;
+  UnifRun run(rng);
+  for (int k = 0; k < n; ++k) u[k] = run.next();
 }
 
 double normDraw(Rng& rng) {

@@ -53,10 +53,14 @@ struct Rng {
 // Slot of the shuffle table chosen by the last output x (1 .. 2147483562):
 // the integer part of x / 67108861.34375 (2147483563 / 32), computed exactly
 // in integers. The quotient in doubles never rounds across an integer (32x
-// is never within 1 of a multiple of 2147483563), so both give the same slot;
-// the integer form keeps a division off the generator's critical path.
+// is never within 1 of a multiple of 2147483563), so both give the same slot.
+// The integer form multiplies by 2147483733 / 2^57 (32 / 2147483563 rounded
+// up) and shifts: a few cycles on the generator's serial chain instead of a
+// division. Both forms are step functions that never fall, so agreeing on
+// both sides of every slot boundary (as the tests check) makes them agree
+// everywhere in the range.
 inline int shuffleIndex(std::int32_t x) {
-  return static_cast<int>(static_cast<std::int64_t>(x) * 32 / 2147483563);
+  return static_cast<int>((static_cast<std::uint64_t>(x) * 2147483733u) >> 57);
 }
 
 // Uniform on (0, 0.99999988]: L'Ecuyer's combined generator with a
@@ -66,6 +70,65 @@ double unifDraw(Rng& rng);
 // and the same generator state after them as n calls of unifDraw. The state
 // stays in registers through the loop.
 void unifDraws(Rng& rng, double* u, int n);
+
+// Fills the shuffle table from the seed word; unifDraw does this itself when
+// the seed word is <= 0.
+void setUpShuffle(Rng& rng);
+
+// The uniforms of unifDraw taken one at a time inside a caller's loop, with
+// the generator's state in locals: inlined, the next uniform's chain of
+// operations overlaps the caller's work on the previous one. The values and
+// the final state are those of the same number of unifDraw calls.
+// REQUIRES: no other draw from the Rng while the run is alive; the state is
+// written back when the run ends.
+class UnifRun {
+ public:
+  explicit UnifRun(Rng& rng) : rng_(rng) {
+    if (rng.seed <= 0) setUpShuffle(rng);
+    seed_ = rng.seed;
+    second_ = rng.second;
+    last_ = rng.last;
+  }
+  UnifRun(const UnifRun&) = delete;
+  UnifRun& operator=(const UnifRun&) = delete;
+  ~UnifRun() {
+    rng_.seed = seed_;
+    rng_.second = second_;
+    rng_.last = last_;
+  }
+
+  double next() {
+    seed_ = schrage(seed_, kA1, kQ1, kR1, kM1);
+    second_ = schrage(second_, kA2, kQ2, kR2, kM2);
+    const int j = shuffleIndex(last_);
+    last_ = rng_.table[j] - second_;
+    rng_.table[j] = seed_;
+    if (last_ < 1) last_ += kM1 - 1;
+    const double x = last_ * kScale;
+    return x > kLargest ? kLargest : x;
+  }
+
+  // One Schrage step x = a x mod m of a multiplicative congruential
+  // component, computed without overflow in 32-bit arithmetic.
+  static std::int32_t schrage(std::int32_t x, std::int32_t a, std::int32_t q, std::int32_t r,
+                              std::int32_t m) {
+    const std::int32_t k = x / q;
+    x = a * (x - k * q) - k * r;
+    if (x < 0) x += m;
+    return x;
+  }
+  // The two components' moduli, multipliers and Schrage factors.
+  static constexpr std::int32_t kM1 = 2147483563, kA1 = 40014, kQ1 = 53668, kR1 = 12211;
+  static constexpr std::int32_t kM2 = 2147483399, kA2 = 40692, kQ2 = 52774, kR2 = 3791;
+  static constexpr double kScale = 4.656613057391769e-10;  // 1 / 2147483563
+  static constexpr double kLargest = 0.99999988;           // the largest uniform
+
+ private:
+  Rng& rng_;             // the generator whose table is shuffled in place
+  std::int32_t seed_;    // first component
+  std::int32_t second_;  // second component
+  std::int32_t last_;    // last shuffled value
+};
 // Standard normal, polar method; every second deviate comes from the cache.
 double normDraw(Rng& rng);
 

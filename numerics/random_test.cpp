@@ -21,7 +21,8 @@ std::vector<double> firstUniforms(int seed, int n) {
 
 // The shuffle slot in integers equals the generator's defining quotient in
 // doubles, checked where it is most at risk: on both sides of every slot
-// boundary, at the ends of the range, and along a coarse sweep of it.
+// boundary, at the ends of the range, and along a coarse sweep of it. Both
+// are step functions that never fall, so the boundaries decide.
 TEST(ShuffleIndex, EqualsTheQuotientInDoubles) {
   const double divisor = 67108861.34375;  // 2147483563 / 32
   auto check = [&](std::int64_t x) {
@@ -31,13 +32,13 @@ TEST(ShuffleIndex, EqualsTheQuotientInDoubles) {
   };
   for (std::int64_t k = 0; k <= 32; ++k) {
     const std::int64_t edge = k * 2147483563 / 32;
-    for (std::int64_t d = -3; d <= 3; ++d) check(edge + d);
+    for (std::int64_t d = -100; d <= 100; ++d) check(edge + d);
   }
   for (std::int64_t x = 1; x <= 2147483562; x += 104729) check(x);
   check(2147483562);
 }
 
-// A batch of uniforms is the same stream as single draws, from a fresh
+// A batch of uniforms, or a run of them, is the same stream as single draws, from a fresh
 // generator as well as from one already in use, and leaves the same state.
 TEST(UnifDraws, BatchEqualsSingleDraws) {
   for (int seed : {-1, -77, 289186}) {
@@ -52,8 +53,21 @@ TEST(UnifDraws, BatchEqualsSingleDraws) {
       EXPECT_EQ(a.last, b.last);
       unifDraws(a, batch, 0);
       EXPECT_EQ(unifDraw(a), unifDraw(b));
+      {
+        UnifRun run(a);
+        for (int k = 0; k < 40; ++k) ASSERT_EQ(run.next(), unifDraw(b)) << seed << " " << k;
+      }
+      EXPECT_EQ(unifDraw(a), unifDraw(b));
     }
   }
+  // A run started on a fresh generator sets its table up as unifDraw does.
+  Rng a, b;
+  a.seed = b.seed = -5;
+  {
+    UnifRun run(a);
+    EXPECT_EQ(run.next(), unifDraw(b));
+  }
+  EXPECT_EQ(a.last, b.last);
 }
 
 // Pinned streams: any change to a generator shows here first.

@@ -139,6 +139,9 @@ TEST_F(TwoFamilies, MalformedMarkerFiles) {
       {"M1 12 33\nM2 11 23\nM3 21 13\n", "M1 11 12 22 -2 11 11 11",
        "  Error in file markers.txt, line 1: the genotype of progeny 4 of Family_1 at marker 1 "
        "must be -1 .. 99"},
+      {"M1 12 33\nM2 11 23\nM3 21 13\n", "M1 11 x2 22 -1 11 11",
+       "  Error in file markers.txt, line 1: the genotype of progeny 2 of Family_1 at marker 1 "
+       "must be a whole number, found \"x2\""},
       {"M1 12 33\nM2 11 23\nM3 21 13\n", "M1 11 12 22 -1 11 11",
        "  Error in file markers.txt: the file ends before the genotype of progeny 3 of Family_2 at "
        "marker 1"},
@@ -149,6 +152,10 @@ TEST_F(TwoFamilies, MalformedMarkerFiles) {
     EXPECT_EQ(parseMarkers(c.f1, "f1.txt", c.progeny, "markers.txt", 3, ped, s2).message,
               c.message);
   }
+  FamilySource s4;
+  EXPECT_EQ(parseTraits("1.0 999 3.0 5.0  2 y 6", "pheno.txt", ped, s4).message,
+            "  Error in file pheno.txt, line 1: the trait value of progeny 2 of Family_2 must be a "
+            "number, found \"y\"");
   FamilySource s3;
   EXPECT_EQ(
       parseTraits("1.0 999 3.0 5.0  2 4", "pheno.txt", ped, s3).message,

@@ -26,12 +26,12 @@ inline void addFamiliesOf(const Pedigree& ped, int p, MoveScratch& s, int& nList
 inline void evalListed(Chain& ch, int nList, const Table<double>& parVal, double& sNew,
                        double& sOld) {
   MoveScratch& s = ch.scratch;
+  familyLogLiks(ch.st, ch.fams, s.famList.data(), nList, parVal, s.newLogL.data());
   sNew = 0.0;
   sOld = 0.0;
   for (int k = 0; k < nList; ++k) {
     const int f = s.famList[k];
     s.famMark[f] = 0;
-    s.newLogL[f] = familyLogLik(ch.st, ch.fams[f], parVal);
     sNew += s.newLogL[f];
     sOld += ch.fams[f].logL;
   }

@@ -96,9 +96,10 @@ void updfVar(Chain& chain) {
   const double wNew = walkWidth(prop, r, M);
   st.allSig = prop;
   std::vector<double>& newL = chain.scratch.newLogL;
+  familyLogLiks(st, chain.fams, nullptr, static_cast<int>(chain.fams.size()), st.parVal,
+                newL.data(), &prop);
   double sOld = 0.0, sNew = 0.0;
   for (std::size_t k = 0; k < chain.fams.size(); ++k) {
-    newL[k] = famLogLik(st.nQTL, prop, chain.fams[k], st.parVal);
     sOld = sOld + chain.fams[k].logL;
     sNew = sNew + newL[k];
   }

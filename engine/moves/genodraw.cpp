@@ -11,22 +11,45 @@ Flank placeOf(const FlankRef& r) {
   return Flank{r.kind != FlankRef::kNone, '8', r.pos};
 }
 
-// The genotype characters of a flank, one per progeny: a marker row as it
-// stands, a QTL row as '0' + code. Absent flanks give '8' (ignored).
-struct FlankCodes {
-  const char* marker = nullptr;  // the marker row, or null
-  const int* qtl = nullptr;      // the QTL row, or null
-
-  FlankCodes(const FamilyData& fam, const FlankRef& r) {
-    if (r.kind == FlankRef::kMarker) marker = fam.geno[r.index];
-    if (r.kind == FlankRef::kQtl) qtl = fam.qtlGeno[r.index];
-  }
-  char operator[](int i) const {
-    if (marker) return marker[i];
-    if (qtl) return static_cast<char>('0' + qtl[i]);
-    return '8';
-  }
+// The genotype characters of one flank, one per progeny: a marker row as it
+// stands, a QTL row as '0' + code, or '8' (ignored) for an absent flank. One
+// type per kind, so a row's loop carries no test of the kind.
+struct MarkerCodes {
+  const char* row;  // the marker row of the family's table
+  char operator[](int i) const { return row[i]; }
 };
+struct QtlCodes {
+  const int* row;  // the QTL row of the family's table
+  char operator[](int i) const { return static_cast<char>('0' + row[i]); }
+};
+struct NoCodes {
+  char operator[](int) const { return '8'; }
+};
+
+// Draws gq[0..n-1] with one uniform each, in progeny order. The uniforms come
+// from a run inlined into the loop, so the generator's serial chain for the
+// next progeny overlaps the table look-up of this one.
+template <class L, class R>
+void drawRow(RowDrawTable& table, L codeL, R codeR, int* gq, int n, numerics::Rng& rng) {
+  numerics::UnifRun run(rng);
+  for (int i = 0; i < n; ++i) gq[i] = table.draw(codeL[i], codeR[i], run.next());
+}
+
+template <class L>
+void drawRowRight(RowDrawTable& table, L codeL, const FamilyData& fam, const FlankRef& right,
+                  int* gq, numerics::Rng& rng) {
+  switch (right.kind) {
+    case FlankRef::kMarker:
+      drawRow(table, codeL, MarkerCodes{fam.geno[right.index]}, gq, fam.nInd, rng);
+      break;
+    case FlankRef::kQtl:
+      drawRow(table, codeL, QtlCodes{fam.qtlGeno[right.index]}, gq, fam.nInd, rng);
+      break;
+    default:
+      drawRow(table, codeL, NoCodes{}, gq, fam.nInd, rng);
+      break;
+  }
+}
 
 }  // namespace
 
@@ -58,16 +81,18 @@ void drawQtlRow(CrossType crossType, FamilyData& fam, int q, const SamplerState&
   qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
   RowDrawTable table;
   table.reset(crossType, left, right, st.qDist[q]);
-  const FlankCodes codeL(fam, left);
-  const FlankCodes codeR(fam, right);
   int* gq = fam.qtlGeno[q];
-  // The row's uniforms come in blocks, one per progeny in progeny order.
-  constexpr int kBlock = 256;
-  double u[kBlock];
-  for (int i0 = 0; i0 < fam.nInd; i0 += kBlock) {
-    const int n = std::min(kBlock, fam.nInd - i0);
-    numerics::unifDraws(rng, u, n);
-    for (int k = 0; k < n; ++k) gq[i0 + k] = table.draw(codeL[i0 + k], codeR[i0 + k], u[k]);
+  if (fam.nInd <= 0) return;
+  switch (left.kind) {
+    case FlankRef::kMarker:
+      drawRowRight(table, MarkerCodes{fam.geno[left.index]}, fam, right, gq, rng);
+      break;
+    case FlankRef::kQtl:
+      drawRowRight(table, QtlCodes{fam.qtlGeno[left.index]}, fam, right, gq, rng);
+      break;
+    default:
+      drawRowRight(table, NoCodes{}, fam, right, gq, rng);
+      break;
   }
 }
 

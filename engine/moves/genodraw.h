@@ -4,6 +4,8 @@
 // so they are worked out once per row and looked up per progeny.
 #pragma once
 
+#include <array>
+
 #include "engine/data/model.h"
 #include "engine/moves/likelihood.h"
 #include "numerics/random.h"
@@ -29,16 +31,21 @@ struct RowDrawTable {
   int draw(char cL, char cR, double u) {
     const int a = codeIndex(cL);
     const int b = codeIndex(cR);
-    if (a < 0 || b < 0) return drawDirect(cL, cR, u);
+    if ((a | b) < 0) return drawDirect(cL, cR, u);
     if (!ready[a][b]) fill(a, b, cL, cR);
     return drawWithThresholds(crossType, cell[a][b], u);
   }
 
  private:
-  static int codeIndex(char c) {
-    if (c >= '0' && c <= '2') return c - '0';
-    return c == '8' ? 3 : -1;
-  }
+  // '0' 0, '1' 1, '2' 2, '8' 3, any other character -1; a look-up keeps
+  // the per-progeny path free of branches on the codes.
+  static int codeIndex(char c) { return kCodeIndex[static_cast<unsigned char>(c)]; }
+  static constexpr std::array<signed char, 256> kCodeIndex = [] {
+    std::array<signed char, 256> t{};
+    for (signed char& v : t) v = -1;
+    t['0'] = 0, t['1'] = 1, t['2'] = 2, t['8'] = 3;
+    return t;
+  }();
   void fill(int a, int b, char cL, char cR);
   int drawDirect(char cL, char cR, double u) const;
 };

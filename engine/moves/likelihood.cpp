@@ -311,39 +311,4 @@ double clampLogRatio(double d) {
   return d;
 }
 
-// The progeny are taken in blocks: each block's means start at famMean and
-// take the QTL effects in QTL order, one QTL row of qtlGeno at a time (rows
-// are contiguous in the progeny), so every mean is the same sum, in the same
-// order, as one progeny at a time; the terms are then added in progeny order.
-double famLogLik(int nQTL, double variance, const FamilyData& fam, const Table<double>& parVal) {
-  const double v = variance;
-  const int p1 = fam.parent1;
-  const int p2 = fam.parent2;
-  // The normal log density of numerics::logNormPdf with its constant term
-  // taken out of the loop; every term is the same double as that function's.
-  const double logNorm = std::log(std::sqrt(v * 6.283185307));
-  double effect[maxQTL][3];  // effect[q][g]: QTL q's effect on genotype g
-  for (int q = 0; q < nQTL; ++q)
-    for (int g = 0; g < 3; ++g) effect[q][g] = qtlEffect(g, parVal[q], p1, p2);
-  constexpr int kBlock = 128;
-  double m[kBlock];
-  double L = 0.0;
-  for (int i0 = 0; i0 < fam.nInd; i0 += kBlock) {
-    const int n = std::min(kBlock, fam.nInd - i0);
-    const double* y = fam.y.data() + i0;
-    for (int k = 0; k < n; ++k) m[k] = fam.famMean;
-    for (int q = 0; q < nQTL; ++q) {
-      const int* g = fam.qtlGeno[q] + i0;
-      const double* e = effect[q];
-      for (int k = 0; k < n; ++k) m[k] = e[g[k]] + m[k];
-    }
-    for (int k = 0; k < n; ++k) {
-      const double e = y[k] - m[k];
-      m[k] = -(e * e) / v * 0.5 - logNorm;
-    }
-    for (int k = 0; k < n; ++k) L = L + m[k];
-  }
-  return L;
-}
-
 }  // namespace engine

@@ -187,4 +187,14 @@ inline double familyLogLik(const SamplerState& st, const FamilyData& f,
   return famLogLik(st.nQTL, residualVariance(st, f), f, parVal);
 }
 
+// familyLogLik of the families fams[list[0..n-1]] (with a null list: fams[0
+// .. n-1]), written to out[list[k]] (out[k]): the same values as one call per
+// family. With a variance given, every family is evaluated under it instead
+// of its own. Families are taken a few at a time and their sums advanced side
+// by side: each sum is still its own, in progeny order, but the additions of
+// one no longer wait for those of another. Allocates nothing.
+void familyLogLiks(const SamplerState& st, const std::vector<FamilyData>& fams, const int* list,
+                   int n, const Table<double>& parVal, double* out,
+                   const double* variance = nullptr);
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -305,6 +306,77 @@ TEST(FamLogLik, EqualsTheDirectSumBitForBit) {
     EXPECT_EQ(famLogLik(nQ, 1.9, f, parVal), direct(nQ, 1.9)) << nQ;
   }
   EXPECT_NE(famLogLik(2, 0.7, f, parVal), famLogLik(1, 0.7, f, parVal));
+}
+
+// Families of many sizes (none, one, across the blocks of the evaluation)
+// and up to nine QTL: one family at a time and several side by side, in any
+// order of the list and under a shared or a given variance, give the direct
+// sum bit for bit.
+TEST(FamLogLik, FamiliesTogetherEqualTheDirectSumBitForBit) {
+  numerics::Rng r;
+  r.seed = -11;
+  const int sizes[] = {129, 0, 1, 300, 127, 128, 5, 64, 200};
+  const int nPar = 4;
+  std::vector<FamilyData> fams;
+  for (int n : sizes) {
+    FamilyData f = makeFamily(1, {}, n);
+    f.parent1 = static_cast<int>(fams.size()) % nPar;
+    f.parent2 = (f.parent1 + 1) % nPar;
+    f.famMean = 10.0 * numerics::unifDraw(r);
+    f.famVar = 0.2 + numerics::unifDraw(r);
+    for (int i = 0; i < n; ++i) {
+      f.y[i] = f.famMean + numerics::normDraw(r);
+      for (int q = 0; q < maxQTL; ++q)
+        f.qtlGeno[q][i] = static_cast<int>(3 * numerics::unifDraw(r));
+    }
+    fams.push_back(std::move(f));
+  }
+  Table<double> parVal(maxQTL, nPar, 0.0);
+  for (double& v : parVal.cells) v = numerics::normDraw(r);
+  auto direct = [&](const FamilyData& f, int nQ, double v) {
+    double L = 0.0;
+    for (int i = 0; i < f.nInd; ++i) {
+      double m = f.famMean;
+      for (int q = 0; q < nQ; ++q) {
+        const int g = f.qtlGeno[q][i];
+        m = (2 - g) * parVal[q][f.parent1] + g * parVal[q][f.parent2] + m;
+      }
+      L = L + numerics::logNormPdf(f.y[i] - m, v);
+    }
+    return L;
+  };
+  const int nFam = static_cast<int>(fams.size());
+  const std::vector<int> reversed = {8, 7, 6, 5, 4, 3, 2, 1, 0};
+  const std::vector<int> some = {3, 0, 5, 8, 1, 6};
+  for (int nQ : {0, 1, 3, 4, 5, 9}) {
+    for (bool shared : {false, true}) {
+      SamplerState st;
+      st.nQTL = nQ;
+      st.sharedVar = shared;
+      st.allSig = 0.9;
+      auto want = [&](int f) { return direct(fams[f], nQ, shared ? 0.9 : fams[f].famVar); };
+      std::vector<double> out(nFam, 1.0);
+      familyLogLiks(st, fams, nullptr, nFam, parVal, out.data());
+      for (int f = 0; f < nFam; ++f) {
+        ASSERT_EQ(out[f], want(f)) << nQ << " " << f;
+        ASSERT_EQ(familyLogLik(st, fams[f], parVal), want(f)) << nQ << " " << f;
+      }
+      for (const std::vector<int>* list : {&reversed, &some}) {
+        std::vector<double> got(nFam, 1.0);
+        familyLogLiks(st, fams, list->data(), static_cast<int>(list->size()), parVal, got.data());
+        for (int f : *list) ASSERT_EQ(got[f], want(f)) << nQ << " " << f;
+        for (int f = 0; f < nFam; ++f) {
+          const bool listed = std::find(list->begin(), list->end(), f) != list->end();
+          if (!listed) {
+            ASSERT_EQ(got[f], 1.0) << f;  // families off the list are left alone
+          }
+        }
+      }
+      const double v = 2.5;
+      familyLogLiks(st, fams, nullptr, nFam, parVal, out.data(), &v);
+      for (int f = 0; f < nFam; ++f) ASSERT_EQ(out[f], direct(fams[f], nQ, v)) << nQ << " " << f;
+    }
+  }
 }
 
 }  // namespace

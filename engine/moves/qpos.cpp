@@ -67,16 +67,18 @@ void updQPos(Chain& ch) {
     const double loR = std::max(lower, xNew - r);
     const double hiR = std::min(xNew + r, upper);
 
-    double sNew = 0.0;
+    // Every row is drawn before any family is evaluated: the draws do not
+    // read the likelihoods, so the order of the uniforms is unchanged.
     std::size_t k = 0;
     for (int f = 0; f < nFam; ++f) {
       FamilyData& fam = ch.fams[f];
       const int* gq = fam.qtlGeno[i];
       for (int j = 0; j < fam.nInd; ++j) s.savedGeno[k++] = gq[j];
       drawQtlRow(crossType, fam, i, st, ch.rng);
-      s.newLogL[f] = familyLogLik(st, fam, st.parVal);
-      sNew += s.newLogL[f];
     }
+    familyLogLiks(st, ch.fams, nullptr, nFam, st.parVal, s.newLogL.data());
+    double sNew = 0.0;
+    for (int f = 0; f < nFam; ++f) sNew += s.newLogL[f];
 
     const double d = clampLogRatio(sNew - sOld);
     const double ratio = std::exp(d) * (hi - lo) / (hiR - loR);

@@ -78,10 +78,13 @@ void restoreLogL(Chain& ch) {
 // Every family's likelihood under the current state, stored at once; returns
 // their sum.
 double evalAll(Chain& ch) {
+  const int nFam = static_cast<int>(ch.fams.size());
+  std::vector<double>& L = ch.scratch.newLogL;
+  familyLogLiks(ch.st, ch.fams, nullptr, nFam, ch.st.parVal, L.data());
   double s = 0.0;
-  for (FamilyData& fam : ch.fams) {
-    fam.logL = familyLogLik(ch.st, fam, ch.st.parVal);
-    s += fam.logL;
+  for (int f = 0; f < nFam; ++f) {
+    ch.fams[f].logL = L[f];
+    s += L[f];
   }
   return s;
 }
@@ -151,12 +154,10 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   for (int p = 0; p < nPar; ++p) st.parVal[t][p] = av[cnf[p]];
 
   const CrossType crossType = ch.set.crossType;
-  double sNew = 0.0;
-  for (FamilyData& fam : ch.fams) {
-    drawQtlRow(crossType, fam, t, st, ch.rng);
-    fam.logL = familyLogLik(st, fam, st.parVal);
-    sNew += fam.logL;
-  }
+  // Every row is drawn before any family is evaluated; the draws do not read
+  // the likelihoods.
+  for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
+  const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   const double ratio = prior * std::exp(sNew - sOld);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
@@ -190,8 +191,10 @@ void chngQtlNum(Chain& ch) {
 
   // The cached likelihoods must equal a fresh evaluation, bit for bit.
   refreshParVal(ch.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
+  std::vector<double>& fresh = ch.scratch.newLogL;
+  familyLogLiks(st, ch.fams, nullptr, nFam, st.parVal, fresh.data());
   for (int f = 0; f < nFam; ++f) {
-    if (familyLogLik(st, ch.fams[f], st.parVal) != ch.fams[f].logL) {
+    if (fresh[f] != ch.fams[f].logL) {
       ch.out << "\nWarning(updQPos): Log likelihood NOT AGREED in family " << f;
     }
   }
