@@ -207,7 +207,12 @@ Status readDefaultSettings(TokenReader& tok, AnalysisSettings& set);
 // over nChr, the QTL lists (qDist, nAl, qtlVar and, in the default file,
 // qtlChr + 1) over their own length. Whole allele numbers and the allele
 // Poisson mean are written as integers.
-std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind);
+// Chromosome lengths and QTL positions are written with fmtReal as the dialog
+// holds them, or with MapReals::exact when they come from a map in full
+// precision (an imported data set), so that they read back unchanged.
+enum class MapReals { dialog, exact };
+std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind,
+                         MapReals map = MapReals::dialog);
 
 // Checks of the run lengths that may change at the console: thin >= 1,
 // nIter >= thin, bin width x nIter >= 100 when a QTL analysis is enabled,

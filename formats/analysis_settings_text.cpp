@@ -35,7 +35,8 @@ std::vector<std::string> texts(const std::vector<T>& values, Format format) {
 
 }  // namespace
 
-std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind) {
+std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind, MapReals map) {
+  const auto mapReal = map == MapReals::exact ? exactReal : fmtReal;
   const bool defaults = kind == SettingsFileKind::defaults;
   const bool mh = set.metropolisHastings();
   const std::string eol = "\n";
@@ -78,7 +79,7 @@ std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind) {
 
   std::vector<std::string> lengths, marks, counts;
   for (int c = 0; c < set.nChr; ++c) {
-    lengths.push_back(fmtReal(set.chrLen[c]));
+    lengths.push_back(mapReal(set.chrLen[c]));
     marks.push_back(std::to_string(set.nMarkPerChr[c]));
     counts.push_back(std::to_string(set.nQtlPerChr[c]));
   }
@@ -86,7 +87,7 @@ std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind) {
   t += list(kLabelChrLen, lengths);
   t += list(kLabelMarkPerChr, marks);
   t += list(kLabelQtlPerChr, counts);
-  t += list(kLabelQtlPos, texts(set.qDist, fmtReal));
+  t += list(kLabelQtlPos, texts(set.qDist, mapReal));
   t += list(kLabelAlleleNum, texts(set.nAl, wholeText));
   t += list(kLabelQtlVar, texts(set.qtlVar, fmtReal));
   if (defaults)

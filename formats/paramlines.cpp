@@ -1,5 +1,7 @@
 #include "formats/paramlines.h"
 
+#include <charconv>
+
 #include "numerics/textfmt.h"
 
 namespace formats {
@@ -7,6 +9,13 @@ namespace formats {
 std::string fmtReal(double x) {
   if (x == 0) x = 0;  // folds -0 into 0
   return numerics::fmtG(x);
+}
+
+std::string exactReal(double x) {
+  if (x == 0.0) return "0";
+  char buf[64];
+  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, ptr);
 }
 
 std::string scalarLine(std::string_view label, int width, std::string_view value) {

@@ -16,6 +16,10 @@ inline constexpr int kListElemWidth = 6;
 // zero is always written 0, never -0.
 std::string fmtReal(double x);
 
+// x as the shortest text that reads back to the same double (12345.5,
+// 0.1, 1e+300); a zero is always written 0.
+std::string exactReal(double x);
+
 // label left-justified in a field of width characters (never cut), then
 // value and a line end.
 std::string scalarLine(std::string_view label, int width, std::string_view value);

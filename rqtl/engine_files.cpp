@@ -33,13 +33,6 @@ std::string letter(char c) {
 
 }  // namespace
 
-std::string exactReal(double x) {
-  if (x == 0.0) return "0";
-  char buf[64];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, ptr);
-}
-
 std::string pedigreeText(const DataSet& data) {
   formats::PedigreeFile ped;
   ped.crossToken = crossToken(data.crossType);
@@ -106,82 +99,13 @@ std::string traitText(const DataSet& data) {
   return s;
 }
 
+// The shared writer, with the map's lengths and positions kept exactly and
+// each QTL's variance as the square of its starting standard deviation.
 std::string settingsText(const engine::AnalysisSettings& set) {
-  std::string s;
-  s += scalar(formats::kLabelGenomeFile, set.genomeFile);
-  s += scalar(formats::kLabelF1MarkerFile, set.f1MarkerFile);
-  s += scalar(formats::kLabelProgenyMarkerFile, set.progenyMarkerFile);
-  s += scalar(formats::kLabelTraitFile, set.traitFile);
-  s += scalar(formats::kLabelPedigreeFile, set.pedigreeFile);
-  s += blankLine();
-  s += scalar(formats::kLabelCrossType, std::to_string(static_cast<int>(set.crossType))) + "\n";
-  s += scalar(formats::kLabelMcmcType, std::to_string(static_cast<int>(set.mcmcType)));
-  if (set.metropolisHastings()) {
-    s += scalar(formats::kLabelRadAlVal, formats::fmtReal(set.radAlVal));
-    s += scalar(formats::kLabelMaxFamMean, formats::fmtReal(set.maxFamMean));
-    s += scalar(formats::kLabelRadFamMean, formats::fmtReal(set.radFamMean));
-    s += scalar(formats::kLabelMaxFamVar, formats::fmtReal(set.maxFamVar));
-    s += scalar(formats::kLabelRadFamVar, formats::fmtReal(set.radFamVar));
-  }
-  s += blankLine();
-  s += scalar(formats::kLabelQtlModel, letter(set.qtlModel));
-  if (set.qtlModel == 'r' && set.metropolisHastings()) {
-    s += scalar(formats::kLabelMaxQtlVar, formats::fmtReal(set.maxQtlVar));
-    s += scalar(formats::kLabelRadQtlVar, formats::fmtReal(set.radQtlVar));
-  }
-  s += blankLine();
-  s += scalar(formats::kLabelVarQtlNum, letter(set.varQtlNum));
-  if (set.varQtlNum == 'y') {
-    s += scalar(formats::kLabelPriorType, letter(set.qtlNumPrior));
-    if (set.qtlNumPrior == 'p')
-      s += scalar(formats::kLabelPoissonMean, formats::fmtReal(set.qtlNumMean));
-  }
-  s += blankLine();
-  s += scalar(formats::kLabelVarAlNum, letter(set.varAlNum));
-  if (set.varAlNum == 'y') {
-    s += scalar(formats::kLabelPriorType, letter(set.alNumPrior));
-    if (set.alNumPrior == 'p')
-      s += scalar(formats::kLabelPoissonMean, formats::fmtReal(set.alNumMean));
-  }
-  s += blankLine();
-  s += scalar(formats::kLabelNChr, std::to_string(set.nChr));
-  std::vector<std::string> len, marks, perChr, pos, nAl, var;
-  for (int c = 0; c < set.nChr; ++c) {
-    len.push_back(exactReal(set.chrLen[c]));
-    marks.push_back(std::to_string(set.nMarkPerChr[c]));
-    perChr.push_back(std::to_string(set.nQtlPerChr[c]));
-  }
-  for (int q = 0; q < set.nQTL; ++q) {
-    pos.push_back(exactReal(set.qDist[q]));
-    nAl.push_back(formats::fmtReal(set.nAl[q]));
-    var.push_back(formats::fmtReal(set.sigQ[q] * set.sigQ[q]));
-  }
-  s += list(formats::kLabelChrLen, len);
-  s += list(formats::kLabelMarkPerChr, marks);
-  s += list(formats::kLabelQtlPerChr, perChr);
-  s += list(formats::kLabelQtlPos, pos);
-  s += list(formats::kLabelAlleleNum, nAl);
-  s += list(formats::kLabelQtlVar, var);
-  s += blankLine();
-  s += scalar(formats::kLabelOverdisperse, letter(set.overdisperse));
-  s += scalar(formats::kLabelSingleVar, letter(set.singleVar));
-  s += scalar(formats::kLabelMissingMarkers, letter(set.missingMarkers));
-  s += scalar(formats::kLabelSaveMix, letter(set.saveMix));
-  s += scalar(formats::kLabelSaveMCerr, letter(set.saveMCerr));
-  s += scalar(formats::kLabelAnalysisTypes, std::to_string(set.aTypeOn[0]) + "  " +
-                                                std::to_string(set.aTypeOn[1]) + "  " +
-                                                std::to_string(set.aTypeOn[2]));
-  s += blankLine();
-  s += scalar(formats::kLabelNMeta, std::to_string(set.nMeta));
-  s += scalar(formats::kLabelBurnIn, std::to_string(set.burnIn));
-  s += scalar(formats::kLabelNIter, std::to_string(set.nIter));
-  s += scalar(formats::kLabelThin, std::to_string(set.thin));
-  s += blankLine();
-  s += scalar(formats::kLabelRadQPos, formats::fmtReal(set.radQPos));
-  s += scalar(formats::kLabelBinRes, std::to_string(set.binRes));
-  s += blankLine();
-  s += scalar(formats::kLabelSeed, std::to_string(set.seed)) + "\n";
-  return s;
+  engine::AnalysisSettings withVar = set;
+  withVar.qtlVar.clear();
+  for (double s : set.sigQ) withVar.qtlVar.push_back(s * s);
+  return formats::settingsText(withVar, formats::SettingsFileKind::run, formats::MapReals::exact);
 }
 
 std::vector<OutputFile> engineFiles(const DataSet& data, const engine::AnalysisSettings& set) {

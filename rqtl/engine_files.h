@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/data/settings.h"
+#include "formats/paramlines.h"
 #include "rqtl/dataset.h"
 
 namespace rqtl {
@@ -29,7 +30,7 @@ std::string traitText(const DataSet& data);  // missing values as 999
 std::string settingsText(const engine::AnalysisSettings& set);
 
 // A real as the shortest text that reads back as the same double.
-std::string exactReal(double x);
+using formats::exactReal;
 
 struct OutputFile {
   std::string name;  // file name in the output folder
