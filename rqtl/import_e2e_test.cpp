@@ -13,6 +13,7 @@
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
+#include "engine/e2e/scenario.h"
 #include "engine/run/tamsell.h"
 #include "formats/tokens.h"
 #include "rqtl/engine_files.h"
@@ -24,50 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string row(const std::string& label, const std::string& values) {
-  std::string s = label;
-  s.resize(40, ' ');
-  return s + " " + values + "\n";
-}
+using e2e::readFile;
 
 // Four founders, six F2 families of 80; chromosomes of 120 and 100 cM; one
 // QTL of four alleles on chromosome 2 at 63 cM.
 void simulate(const fs::path& dir) {
-  std::string s;
-  s += row("Genome_infomation_file", "genome.txt");
-  s += row("F1_marker_genotype_file", "f1.txt");
-  s += row("Progeny_marker_file", "markers.txt");
-  s += row("Progeny_trait__file", "pheno.txt");
-  s += row("Pedigree_structure_file", "pedigree.txt");
-  s += row("Sample_alleles_for_parents?", "n");
-  s += row("Input_Allele_value_from_file?", "n");
-  s += row("Input_Allele_conf_from_file?", "n");
-  s += row("Save_simulaiton_log_files?", "n");
-  s += row("Random_number_generator_seed", "-31");
-  s += row("Residual_phenotypic_variance", "0.4");
-  s += row("Number_Of__Chromosomes", "2");
-  s += row("Length_of__Chromosomes", "120 100");
-  s += row("Number_of_mrks_per_chr", "13 11");
-  s += row("Number_of_QTLs_per_chr", "0 1");
-  s += row("Chromo_position_of_QTL", "63");
-  s += row("Number_of_alleles_at_QTL", "4");
-  s += row("Additive_variance_of_QTL", "0.6");
-  s += row("Type_of_inbred_cross", "F2");
-  std::ofstream(dir / "simuAl_in.txt") << s;
-  std::string ped = row("Type_of_inbred_cross", "F2") + row("Number_Of_mapping_families", "6") +
-                    row("Number_Of_founder_pParents", "4");
-  const int pairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-  for (int f = 0; f < 6; ++f)
-    ped += row("Family_" + std::to_string(f + 1) + "_structures",
-               "80 " + std::to_string(pairs[f][0]) + " " + std::to_string(pairs[f][1]));
-  std::ofstream(dir / "pedigree.txt") << ped;
+  e2e::Scenario sc;
+  sc.qtl = {{2, 63.0, 4, 0.6, {}, {}}};
+  e2e::writeSimulation(dir, sc);
   std::istringstream in("y\n");
   std::ostringstream out;
   ASSERT_EQ(simulator::runBrackwen(in, out, dir), 0) << out.str();
