@@ -315,12 +315,20 @@ double signXfer(double num, double sign) {
   return num;
 }
 
+namespace {
+constexpr double kTwoPi = 6.283185307;  // ten digits, as the densities have always used
+}  // namespace
+
 double normPdf(double x, double v) {
-  return std::exp(-(x * x) / v * 0.5) / std::sqrt(v * 6.283185307);
+  return std::exp(-(x * x) / v * 0.5) / std::sqrt(v * kTwoPi);
+}
+
+double logNormConst(double v) {
+  return std::log(std::sqrt(v * kTwoPi));
 }
 
 double logNormPdf(double x, double v) {
-  return -(x * x) / v * 0.5 - std::log(std::sqrt(v * 6.283185307));
+  return -(x * x) / v * 0.5 - logNormConst(v);
 }
 
 }  // namespace numerics

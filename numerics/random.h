@@ -151,5 +151,8 @@ double signXfer(double num, double sign);
 // deviation); 2*pi is the ten-digit constant 6.283185307.
 double normPdf(double x, double v);
 double logNormPdf(double x, double v);
+// log sqrt(2 pi v), the log density's constant term: logNormPdf(x, v) is
+// -(x * x) / v * 0.5 - logNormConst(v), to the bit.
+double logNormConst(double v);
 
 }  // namespace numerics

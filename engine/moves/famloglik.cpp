@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/moves/likelihood.h"
+#include "numerics/random.h"
 
 namespace engine {
 
@@ -27,13 +28,7 @@ struct FamilyTerms {
   double effect[maxQTL][3];         // effect[q][g]: QTL q's effect on genotype g (q < nQTL set)
 };
 
-// The normal log density's constant term for variance v, as
-// numerics::logNormPdf has it.
-double logNormOf(double v) {
-  return std::log(std::sqrt(v * 6.283185307));
-}
-
-// logNorm is logNormOf(v), which the caller may have at hand.
+// logNorm is numerics::logNormConst(v), which the caller may have at hand.
 void setUp(FamilyTerms& t, int nQTL, const FamilyData& fam, double v, double logNorm,
            const Table<double>& parVal) {
   t.fam = &fam;
@@ -123,7 +118,7 @@ void groupLogLik(int nQTL, const FamilyTerms* t, int g, double* out) {
 
 double famLogLik(int nQTL, double variance, const FamilyData& fam, const Table<double>& parVal) {
   FamilyTerms t;
-  setUp(t, nQTL, fam, variance, logNormOf(variance), parVal);
+  setUp(t, nQTL, fam, variance, numerics::logNormConst(variance), parVal);
   double L;
   groupLogLik(nQTL, &t, 1, &L);
   return L;
@@ -147,7 +142,7 @@ void familyLogLiks(const SamplerState& st, const std::vector<FamilyData>& fams, 
       if (!haveLast || std::memcmp(&v, &lastV, sizeof v) != 0) {
         haveLast = true;
         lastV = v;
-        lastLogNorm = logNormOf(v);
+        lastLogNorm = numerics::logNormConst(v);
       }
       setUp(t[j], st.nQTL, fam, v, lastLogNorm, parVal);
     }
