@@ -66,8 +66,11 @@ TEST(EngineFiles, TextsKeepTheirTokensApartAndExact) {
   while (traits >> y) back.push_back(y);
   ASSERT_EQ(back.size(), 20u);
   EXPECT_EQ(back[3], 999.0);
-  for (int i = 0; i < 20; ++i)
-    if (i != 3) EXPECT_EQ(back[i], 1.0 / (i + 1)) << i;
+  for (int i = 0; i < 20; ++i) {
+    if (i != 3) {
+      EXPECT_EQ(back[i], 1.0 / (i + 1)) << i;
+    }
+  }
 }
 
 TEST(EngineFiles, WideListElementsStaySeparateTokens) {
