@@ -58,51 +58,88 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
   }
   DataSet data;
   std::vector<std::string> warnings;
-  if (std::string e =
-          buildDataSet(crosses, famArgs, req.crossType, req.trait, req.codes, data, warnings);
+  if (std::string e = buildDataSet(crosses, famArgs, req.crossType, req.trait, req.codes, data,
+                                   warnings, req.traitScale);
       !e.empty())
     return e;
+  if (std::string e = writeImport(data, req.run, {}, req.outDir, req.overwrite); !e.empty())
+    return e;
+  report.insert(report.end(), warnings.begin(), warnings.end());
+  std::vector<std::string> sources;
+  for (std::size_t f = 0; f < crosses.size(); ++f)
+    sources.push_back(famArgs[f].file + ": founders " + std::to_string(famArgs[f].parent1) + " x " +
+                      std::to_string(famArgs[f].parent2));
+  importSummary(data, sources, req.outDir, report);
+  return {};
+}
+
+formats::ImportNames importNames(const DataSet& data,
+                                 const std::vector<std::string>& founderNames) {
+  formats::ImportNames n;
+  n.trait = data.traitName;
+  n.scale = data.traitScale;
+  n.shift = data.traitShift;
+  for (int p = 0; p < data.nPar; ++p)
+    n.founders.push_back(p < static_cast<int>(founderNames.size()) && !founderNames[p].empty()
+                             ? founderNames[p]
+                             : std::to_string(p));
+  n.chromosomes = data.chrName;
+  return n;
+}
+
+std::string writeImport(const DataSet& data, const RunLengths& run,
+                        const std::vector<std::string>& founderNames, const fs::path& outDir,
+                        bool overwrite) {
   if (data.nPar > 100) return "at most 100 founders are allowed (founder indices 0 .. 99)";
-  const engine::AnalysisSettings set = startSettings(data, req.run);
-  const std::vector<OutputFile> files = engineFiles(data, set);
+  const engine::AnalysisSettings set = startSettings(data, run);
+  std::vector<OutputFile> files = engineFiles(data, set);
+  files.insert(files.end() - 1,
+               OutputFile{formats::kImportNamesFile,
+                          formats::importNamesText(importNames(data, founderNames))});
 
   std::error_code ec;
-  fs::create_directories(req.outDir, ec);
-  if (!fs::is_directory(req.outDir, ec)) return req.outDir.string() + ": cannot create the folder";
-  if (!req.overwrite) {
+  fs::create_directories(outDir, ec);
+  if (!fs::is_directory(outDir, ec)) return outDir.string() + ": cannot create the folder";
+  if (!overwrite) {
     for (const OutputFile& f : files) {
-      if (fs::exists(req.outDir / f.name, ec))
-        return (req.outDir / f.name).string() +
+      if (fs::exists(outDir / f.name, ec))
+        return (outDir / f.name).string() +
                " exists already; nothing was written (--force "
                "replaces the files)";
     }
   }
   for (const OutputFile& f : files) {
-    const fs::path p = req.outDir / f.name;
+    const fs::path p = outDir / f.name;
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << f.text;
     out.close();
     if (!out) return p.string() + ": cannot be written";
   }
+  return {};
+}
 
-  report.insert(report.end(), warnings.begin(), warnings.end());
-  for (std::size_t f = 0; f < crosses.size(); ++f) {
+void importSummary(const DataSet& data, const std::vector<std::string>& familySource,
+                   const fs::path& outDir, std::vector<std::string>& report) {
+  const formats::ImportNames names = importNames(data);
+  const bool changed = data.traitScale != 1.0 || data.traitShift != 0.0;
+  for (std::size_t f = 0; f < familySource.size(); ++f) {
     const FamilyTraitStats st = familyTraitStats(data, static_cast<int>(f));
-    report.push_back("Family_" + std::to_string(f + 1) + " from " + famArgs[f].file +
-                     ": founders " + std::to_string(famArgs[f].parent1) + " x " +
-                     std::to_string(famArgs[f].parent2) + ", " + std::to_string(data.famSize[f]) +
-                     " individuals, " + std::to_string(st.nObs) + " with the trait, mean " +
-                     numerics::fmtG(st.mean) + ", variance " + numerics::fmtG(st.var));
+    std::string line = "Family_" + std::to_string(f + 1) + " from " + familySource[f] + ", " +
+                       std::to_string(data.famSize[f]) + " individuals, " +
+                       std::to_string(st.nObs) + " with the trait, mean " +
+                       numerics::fmtG(st.mean) + ", variance " + numerics::fmtG(st.var);
+    if (changed)
+      line += " (in the trait's units: mean " + numerics::fmtG(names.traitValue(st.mean)) +
+              ", variance " + numerics::fmtG(st.var / (data.traitScale * data.traitScale)) + ")";
+    report.push_back(line);
   }
   for (std::size_t c = 0; c < data.chrName.size(); ++c)
     report.push_back("chromosome " + std::to_string(c + 1) + " (" + data.chrName[c] +
                      " in the csv): " + std::to_string(data.nMarkPerChr[c]) + " markers, " +
                      exactReal(data.chrLen[c]) + " cM");
-  report.push_back(
-      "Wrote pedigree.txt, genome.txt, f1.txt, markers.txt, pheno.txt and "
-      "multAl_in.txt into " +
-      req.outDir.string());
-  return {};
+  report.push_back("Wrote pedigree.txt, genome.txt, f1.txt, markers.txt, pheno.txt, " +
+                   std::string(formats::kImportNamesFile) + " and multAl_in.txt into " +
+                   outDir.string());
 }
 
 }  // namespace rqtl

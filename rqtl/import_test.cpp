@@ -186,8 +186,8 @@ TEST_F(Import, BadInputWritesNothing) {
   std::vector<std::string> report;
   EXPECT_EQ(runImport(request(kF2, {(dir_ / "none.csv").string() + ":0:1"}), report),
             (dir_ / "none.csv").string() + ": cannot be read");
-  const std::string dominant = file("d.csv", "y,m1\n,1\n1,D\n2,A\n") + ":0:1";
-  EXPECT_NE(runImport(request(kF2, {dominant}), report).find("dominant"), std::string::npos);
+  const std::string unknown = file("d.csv", "y,m1\n,1\n1,Q\n2,A\n") + ":0:1";
+  EXPECT_NE(runImport(request(kF2, {unknown}), report).find("unknown code"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
 }
 
