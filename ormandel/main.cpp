@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   ormandel::addReportCommand(app, status);
   ormandel::addChainsCommand(app, status);
   ormandel::addImportRqtlCommand(app, status);
+  ormandel::addImportQtl2Command(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

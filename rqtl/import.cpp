@@ -89,13 +89,17 @@ formats::ImportNames importNames(const DataSet& data,
 
 std::string writeImport(const DataSet& data, const RunLengths& run,
                         const std::vector<std::string>& founderNames, const fs::path& outDir,
-                        bool overwrite) {
+                        bool overwrite, const CovariateOutput& covariates) {
   if (data.nPar > 100) return "at most 100 founders are allowed (founder indices 0 .. 99)";
   const engine::AnalysisSettings set = startSettings(data, run);
   std::vector<OutputFile> files = engineFiles(data, set);
   files.insert(files.end() - 1,
                OutputFile{formats::kImportNamesFile,
                           formats::importNamesText(importNames(data, founderNames))});
+  if (!covariates.name.empty()) {
+    files.insert(files.end() - 1, OutputFile{covariates.name, covariates.text});
+    files.back().text += "Covariate_file  " + covariates.name + "\n";
+  }
 
   std::error_code ec;
   fs::create_directories(outDir, ec);

@@ -30,13 +30,21 @@ struct ImportRequest {
 formats::ImportNames importNames(const DataSet& data,
                                  const std::vector<std::string>& founderNames = {});
 
-// Writes the engine's files and the names file into outDir (created when
-// absent), the settings file last. Unless overwrite is set, an engine file
-// already there keeps every file unwritten. Returns an empty string or a
-// message.
+// A covariate file to write beside the engine's files and name in the
+// settings (empty name: none).
+struct CovariateOutput {
+  std::string name;  // file name in the output folder
+  std::string text;  // whole contents
+};
+
+// Writes the engine's files, the names file and the covariate file into
+// outDir (created when absent), the settings file last. Unless overwrite is
+// set, a file already there keeps every file unwritten. Returns an empty
+// string or a message.
 std::string writeImport(const DataSet& data, const RunLengths& run,
                         const std::vector<std::string>& founderNames,
-                        const std::filesystem::path& outDir, bool overwrite);
+                        const std::filesystem::path& outDir, bool overwrite,
+                        const CovariateOutput& covariates = {});
 
 // The report lines of a written import: one per family and chromosome and
 // the folder written, in the trait's own units where the trait was shifted.
