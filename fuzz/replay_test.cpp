@@ -27,6 +27,7 @@ int fuzzOne_chain_file(const std::uint8_t*, std::size_t);
 int fuzzOne_bin_file(const std::uint8_t*, std::size_t);
 int fuzzOne_accept_rate(const std::uint8_t*, std::size_t);
 int fuzzOne_mcerr_file(const std::uint8_t*, std::size_t);
+int fuzzOne_import_names(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -49,6 +50,7 @@ const Target kTargets[] = {
     {"bin_file", fuzzOne_bin_file},
     {"accept_rate", fuzzOne_accept_rate},
     {"mcerr_file", fuzzOne_mcerr_file},
+    {"import_names", fuzzOne_import_names},
 };
 
 // Names the target in test listings instead of dumping its bytes.

@@ -17,6 +17,7 @@ struct ImportOptions {
   std::string trait;
   std::string naStrings = "-,NA";
   std::string genotypes = "A,H,B,D,C";
+  std::string covar;
   double scale = 1.0;
   bool force = false;
   std::vector<std::string> families;
@@ -30,6 +31,7 @@ int runImportCommand(const ImportOptions& o) {
   req.outDir = o.out;
   req.overwrite = o.force;
   req.traitScale = o.scale;
+  req.covar = rqtl::splitList(o.covar);
   req.codes.naStrings = rqtl::splitList(o.naStrings);
   const std::vector<std::string> g = rqtl::splitList(o.genotypes);
   if (g.size() != 5) {
@@ -67,6 +69,8 @@ void addImportRqtlCommand(CLI::App& app, int& status) {
                   "Comma-separated codes of missing values (default \"-,NA\")");
   sub->add_option("--genotypes", o->genotypes,
                   "Comma-separated codes of AA, AB, BB, not-BB, not-AA (default \"A,H,B,D,C\")");
+  sub->add_option("--covar", o->covar,
+                  "Comma-separated phenotype columns for the covariate file (covariates.txt)");
   sub->add_option("--scale", o->scale,
                   "Multiply the trait by this factor (> 0) for very large or small units; "
                   "recorded in import_names.txt")

@@ -39,6 +39,11 @@ bool isDominantCode(const std::string& field, const CodeOptions& codes) {
          (field[3] == ' ' || field[3] == '-') && field.find(' ', 4) == std::string::npos;
 }
 
+std::string individualPlace(const Cross& cross, int i) {
+  if (!cross.indId.empty()) return ", individual " + quoted(cross.indId[i]);
+  return ", line " + std::to_string(cross.indLine[i]);
+}
+
 std::vector<std::string> splitList(const std::string& value) {
   std::vector<std::string> items;
   if (value.empty()) return items;
@@ -192,7 +197,7 @@ std::string traitValues(const Cross& cross, int column, const CodeOptions& codes
     if (isNa(f, codes)) {
       missing[i] = true;
     } else if (!parseNumber(f, value[i])) {
-      return cross.fileName + ", line " + std::to_string(cross.indLine[i]) + ": the trait " +
+      return cross.fileName + individualPlace(cross, i) + ": the trait " +
              quoted(cross.phenoNames[column]) + " is not a number: " + quoted(f);
     }
   }

@@ -52,6 +52,8 @@ struct Cross {
   std::vector<CsvMarker> markers;               // [nMark] in column order
   bool hasMap = false;                          // row 3 held the marker positions
   std::vector<int> indLine;                     // [nInd] csv line of each individual
+  std::vector<std::string> indId;               // [nInd] id of each individual when the
+                                                // source names them (R/qtl2), else empty
   std::vector<std::vector<std::string>> pheno;  // [nInd][nPheno] phenotype fields as written
   std::vector<signed char> geno;                // [nInd * nMark] Genotype of individual i at
                                                 // marker k, at i * nMark + k
@@ -66,6 +68,10 @@ bool isSexChromosome(const std::string& chr);
 // Whether a genotype field is a dominant code: one of the two dominant codes
 // of `codes`, or R/qtl's textual form "not XX" ("not-XX" too, any case).
 bool isDominantCode(const std::string& field, const CodeOptions& codes);
+
+// Where individual i is, for messages: ", line N" or, when the source names
+// its individuals, ", individual "ID"".
+std::string individualPlace(const Cross& cross, int i);
 
 // Reads the cross from the parsed table. The genotypes of markers on
 // chromosome X are not read (they are left out later) and stay missing;

@@ -209,11 +209,11 @@ std::string shiftTraits(const std::vector<Cross>& crosses, DataSet& data) {
       if (data.traitMissing[j]) continue;
       data.trait[j] = data.trait[j] + data.traitShift;
       if (data.trait[j] == 999.0)
-        return c.fileName + ", line " + std::to_string(c.indLine[i]) +
+        return c.fileName + individualPlace(c, i) +
                ": a trait value of 999 would be read as missing by the engine; rescale the "
                "trait (--scale)";
       if (!std::isfinite(data.trait[j]))
-        return c.fileName + ", line " + std::to_string(c.indLine[i]) +
+        return c.fileName + individualPlace(c, i) +
                ": the trait value is too large for the engine after scaling";
     }
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "formats/importnames.h"
 #include "numerics/textfmt.h"
 #include "rqtl/csv.h"
 #include "rqtl/dataset.h"
@@ -62,7 +63,14 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
                                    warnings, req.traitScale);
       !e.empty())
     return e;
-  if (std::string e = writeImport(data, req.run, {}, req.outDir, req.overwrite); !e.empty())
+  CovariateOutput cov;
+  if (!req.covar.empty()) {
+    std::vector<std::vector<std::string>> rows;
+    for (const Cross& c : crosses)
+      if (std::string e = phenotypeCovariates(c, req.covar, req.codes, rows); !e.empty()) return e;
+    cov = {kCovariateFile, covariateText(req.covar, rows)};
+  }
+  if (std::string e = writeImport(data, req.run, {}, req.outDir, req.overwrite, cov); !e.empty())
     return e;
   report.insert(report.end(), warnings.begin(), warnings.end());
   std::vector<std::string> sources;
@@ -70,6 +78,47 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
     sources.push_back(famArgs[f].file + ": founders " + std::to_string(famArgs[f].parent1) + " x " +
                       std::to_string(famArgs[f].parent2));
   importSummary(data, sources, req.outDir, report);
+  if (!cov.name.empty())
+    report.push_back("Wrote " + std::to_string(req.covar.size()) + " covariate columns into " +
+                     cov.name + " (entry Covariate_file of multAl_in.txt)");
+  return {};
+}
+
+std::string covariateText(const std::vector<std::string>& names,
+                          const std::vector<std::vector<std::string>>& rows) {
+  std::string s;
+  for (std::size_t j = 0; j < names.size(); ++j)
+    s.append(j ? " " : "").append(formats::nameToken(names[j]));
+  s += "\n";
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t j = 0; j < row.size(); ++j)
+      s.append(j ? " " : "")
+          .append(row[j].empty() ? std::string("NA") : formats::nameToken(row[j]));
+    s += "\n";
+  }
+  return s;
+}
+
+std::string phenotypeCovariates(const Cross& cross, const std::vector<std::string>& names,
+                                const CodeOptions& codes,
+                                std::vector<std::vector<std::string>>& rows) {
+  std::vector<int> cols;
+  for (const std::string& n : names) {
+    const auto it = std::find(cross.phenoNames.begin(), cross.phenoNames.end(), n);
+    if (it == cross.phenoNames.end())
+      return cross.fileName + ": no phenotype column is named " + quoted(n);
+    cols.push_back(static_cast<int>(it - cross.phenoNames.begin()));
+  }
+  for (int i = 0; i < cross.nInd(); ++i) {
+    std::vector<std::string> row;
+    for (int c : cols) {
+      const std::string& v = cross.pheno[i][c];
+      const bool na =
+          std::find(codes.naStrings.begin(), codes.naStrings.end(), v) != codes.naStrings.end();
+      row.push_back(na ? std::string() : v);
+    }
+    rows.push_back(std::move(row));
+  }
   return {};
 }
 

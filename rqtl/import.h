@@ -22,6 +22,7 @@ struct ImportRequest {
   bool overwrite = false;             // replace engine files already in outDir
   RunLengths run;                     // run lengths of the starting settings
   double traitScale = 1.0;            // the trait's values are multiplied by it, > 0
+  std::vector<std::string> covar;     // phenotype columns for the covariate file
 };
 
 // The names file of an imported data set: its trait, scale and shift, the
@@ -29,6 +30,21 @@ struct ImportRequest {
 // by founderNames[p] when given, else by its number).
 formats::ImportNames importNames(const DataSet& data,
                                  const std::vector<std::string>& founderNames = {});
+
+// File name of the covariate file that --covar writes.
+inline constexpr const char kCovariateFile[] = "covariates.txt";
+
+// The covariate file: a header of names, then one row per progeny (families
+// in order), values as single tokens, "NA" where missing (empty).
+std::string covariateText(const std::vector<std::string>& names,
+                          const std::vector<std::vector<std::string>>& rows);
+
+// The covariate rows of a cross: per individual, the fields of the
+// phenotype columns `names` ("" where missing). Returns an empty string or a
+// message naming a column that does not exist.
+std::string phenotypeCovariates(const Cross& cross, const std::vector<std::string>& names,
+                                const CodeOptions& codes,
+                                std::vector<std::vector<std::string>>& rows);
 
 // A covariate file to write beside the engine's files and name in the
 // settings (empty name: none).

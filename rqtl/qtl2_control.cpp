@@ -13,7 +13,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A YAML node as a tree of text scalars, lists and maps.
+// A YAML node as a tree of text scalars, lists and maps (the parser itself
+// refuses nesting deeper than it can read).
 Json fromYaml(const YAML::Node& node) {
   switch (node.Type()) {
     case YAML::NodeType::Sequence: {
@@ -33,22 +34,32 @@ Json fromYaml(const YAML::Node& node) {
   }
 }
 
-// JSON numbers and booleans as the text a YAML scalar would hold.
-Json textScalars(const Json& j) {
+// Deepest nesting of lists and maps read; a control file needs three.
+constexpr int kMaxDepth = 64;
+
+// JSON numbers and booleans as the text a YAML scalar would hold. False when
+// the nesting is deeper than kMaxDepth.
+bool textScalars(const Json& j, Json& out, int depth = 0) {
+  if (depth > kMaxDepth) return false;
   if (j.is_array()) {
-    Json a = Json::array();
-    for (const Json& e : j) a.push_back(textScalars(e));
-    return a;
+    out = Json::array();
+    for (const Json& e : j) {
+      Json t;
+      if (!textScalars(e, t, depth + 1)) return false;
+      out.push_back(std::move(t));
+    }
+  } else if (j.is_object()) {
+    out = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!textScalars(it.value(), out[it.key()], depth + 1)) return false;
+  } else if (j.is_boolean()) {
+    out = j.get<bool>() ? "true" : "false";
+  } else if (j.is_number()) {
+    out = j.dump();
+  } else {
+    out = j;
   }
-  if (j.is_object()) {
-    Json o = Json::object();
-    for (auto it = j.begin(); it != j.end(); ++it) o[it.key()] = textScalars(it.value());
-    return o;
-  }
-  if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-  if (j.is_number_integer() || j.is_number_unsigned()) return j.dump();
-  if (j.is_number_float()) return j.dump();
-  return j;
+  return true;
 }
 
 struct Reader {
@@ -85,10 +96,18 @@ struct Reader {
     std::string s;
     if (!text(key, s)) return false;
     if (s.empty()) return true;
-    for (const char* t : {"true", "True", "TRUE", "yes", "Yes", "YES", "T"})
-      if (s == t) return out = true;
-    for (const char* f : {"false", "False", "FALSE", "no", "No", "NO", "F"})
-      if (s == f) return !(out = false);
+    for (const char* t : {"true", "True", "TRUE", "yes", "Yes", "YES", "T"}) {
+      if (s == t) {
+        out = true;
+        return true;
+      }
+    }
+    for (const char* f : {"false", "False", "FALSE", "no", "No", "NO", "F"}) {
+      if (s == f) {
+        out = false;
+        return true;
+      }
+    }
     return fail(key, "must be true or false, found " + rqtl::quoted(s));
   }
   bool character(const char* key, char& out) {
@@ -141,9 +160,10 @@ std::string parseQtl2Control(const std::string& text, const std::string& fileNam
   control = Qtl2Control{};
   Json root;
   if (json) {
-    root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) return fileName + ": is not valid JSON";
-    root = textScalars(root);
+    const Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return fileName + ": is not valid JSON";
+    if (!textScalars(parsed, root))
+      return fileName + ": nests lists and maps deeper than " + std::to_string(kMaxDepth);
   } else {
     try {
       root = fromYaml(YAML::Load(text));

@@ -19,23 +19,23 @@
 namespace rqtl {
 
 struct Qtl2Control {
-  std::string crosstype;              // "f2", "bc", "dh", "riself", "risib", ...
-  std::vector<std::string> geno;      // genotype files, relative to the control file
-  std::vector<std::string> gmap;      // genetic map files (marker, chr, pos in cM)
-  std::vector<std::string> pheno;     // phenotype files
-  std::vector<std::string> covar;     // covariate files
-  std::vector<std::string> alleles;   // founder names of allele 1 and 2 (may be empty)
+  std::string crosstype;             // "f2", "bc", "dh", "riself", "risib", ...
+  std::vector<std::string> geno;     // genotype files, relative to the control file
+  std::vector<std::string> gmap;     // genetic map files (marker, chr, pos in cM)
+  std::vector<std::string> pheno;    // phenotype files
+  std::vector<std::string> covar;    // covariate files
+  std::vector<std::string> alleles;  // founder names of allele 1 and 2 (may be empty)
   std::vector<std::pair<std::string, int>> genotypes;  // code in the geno files -> number
   std::vector<std::string> naStrings{"-", "NA"};       // missing values
-  char sep = ',';                     // field separator of the csv files
-  char commentChar = '#';             // starts a comment that runs to the line end
-  bool genoTransposed = false;        // geno files hold markers as rows
-  bool gmapTransposed = false;        // gmap files hold markers as columns
-  bool phenoTransposed = false;       // pheno files hold phenotypes as rows
-  bool covarTransposed = false;       // covar files hold covariates as rows
-  std::string xChr;                   // the X chromosome's name; empty when none
-  bool hasSex = false;                // a sex entry was given (not modelled)
-  bool hasCrossInfo = false;          // a cross_info entry was given (not modelled)
+  char sep = ',';                                      // field separator of the csv files
+  char commentChar = '#';                              // starts a comment that runs to the line end
+  bool genoTransposed = false;                         // geno files hold markers as rows
+  bool gmapTransposed = false;                         // gmap files hold markers as columns
+  bool phenoTransposed = false;                        // pheno files hold phenotypes as rows
+  bool covarTransposed = false;                        // covar files hold covariates as rows
+  std::string xChr;                                    // the X chromosome's name; empty when none
+  bool hasSex = false;                                 // a sex entry was given (not modelled)
+  bool hasCrossInfo = false;  // a cross_info entry was given (not modelled)
 };
 
 // Parses the control file's text: JSON when json is set, else YAML.

@@ -198,14 +198,15 @@ std::string readQtl2Cross(Qtl2Source& src, const Qtl2Control& c,
     if (chr.empty() || p.empty() || ec != std::errc() || ptr != p.data() + p.size() ||
         !std::isfinite(mk.pos) || mk.pos < 0.0)
       return cross.fileName + ": the gmap gives marker " + rqtl::quoted(mk.name) +
-             " no chromosome or no position of 0 cM or more (" + rqtl::quoted(chr) + ", " + rqtl::quoted(p) +
-             ")";
+             " no chromosome or no position of 0 cM or more (" + rqtl::quoted(chr) + ", " +
+             rqtl::quoted(p) + ")";
     cross.markers.push_back(mk);
     markCol.push_back(it->second);
     genoCol.erase(it);
   }
   cross.hasMap = true;
-  if (cross.markers.empty()) return cross.fileName + ": no marker of the gmap outside X is genotyped";
+  if (cross.markers.empty())
+    return cross.fileName + ": no marker of the gmap outside X is genotyped";
   if (nX > 0)
     warnings.push_back("Warning: " + cross.fileName + ": " + std::to_string(nX) +
                        " markers of the X chromosome left out (the model has no sex chromosomes)");
@@ -228,19 +229,20 @@ std::string readQtl2Cross(Qtl2Source& src, const Qtl2Control& c,
   for (const auto& [code, number] : codes) {
     signed char g;
     if (genotypeOf(crossType, number, g) == NumberKind::invalid)
-      return cross.fileName + ": genotypes: " + std::to_string(number) + " (code " + rqtl::quoted(code) +
-             ") is not a genotype of a " + c.crosstype + " cross";
+      return cross.fileName + ": genotypes: " + std::to_string(number) + " (code " +
+             rqtl::quoted(code) + ") is not a genotype of a " + c.crosstype + " cross";
   }
 
   const int nMark = cross.nMark();
   for (std::size_t i = 0; i < geno.ids.size(); ++i) {
     cross.indLine.push_back(static_cast<int>(i) + 1);
+    cross.indId.push_back(geno.ids[i]);
     for (int k = 0; k < nMark; ++k) {
       const std::string& f = geno.cell[i][markCol[k]];
       signed char g = kGenoMissing;
       if (!isNa(f, c)) {
-        const auto it = std::find_if(codes.begin(), codes.end(),
-                                     [&](const auto& kv) { return kv.first == f; });
+        const auto it =
+            std::find_if(codes.begin(), codes.end(), [&](const auto& kv) { return kv.first == f; });
         if (it == codes.end()) {
           std::string known, na;
           for (const auto& kv : codes) known.append(" ").append(rqtl::quoted(kv.first));

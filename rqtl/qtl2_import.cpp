@@ -29,20 +29,6 @@ std::string parseControlArg(const std::string& arg, bool single, FamilyArg& fam)
 
 }  // namespace
 
-std::string covariateText(const std::vector<std::string>& names,
-                          const std::vector<std::vector<std::string>>& rows) {
-  std::string s;
-  for (std::size_t j = 0; j < names.size(); ++j)
-    s.append(j ? " " : "").append(formats::nameToken(names[j]));
-  s += "\n";
-  for (const std::vector<std::string>& row : rows) {
-    for (std::size_t j = 0; j < row.size(); ++j)
-      s.append(j ? " " : "").append(row[j].empty() ? std::string("NA") : formats::nameToken(row[j]));
-    s += "\n";
-  }
-  return s;
-}
-
 std::string runQtl2Import(const Qtl2ImportRequest& req, std::vector<std::string>& report) {
   if (req.families.empty()) return "no family given";
   const std::size_t nFam = req.families.size();
@@ -104,7 +90,7 @@ std::string runQtl2Import(const Qtl2ImportRequest& req, std::vector<std::string>
                       std::to_string(a.parent2));
   importSummary(data, sources, req.outDir, report);
   if (!cov.name.empty())
-    report.push_back("Wrote the covariates " + std::to_string(req.covar.size()) + " columns into " +
+    report.push_back("Wrote " + std::to_string(req.covar.size()) + " covariate columns into " +
                      cov.name + " (entry Covariate_file of multAl_in.txt)");
   return {};
 }

@@ -21,17 +21,9 @@ struct Qtl2ImportRequest {
   double traitScale = 1.0;            // the trait's values are multiplied by it, > 0
 };
 
-// File name of the covariate file that --covar writes.
-inline constexpr const char kCovariateFile[] = "covariates.txt";
-
 // Runs the import: nothing is written unless every file reads and checks
 // well. Report lines (warnings and a summary) are appended to `report`.
 // Returns an empty string or the error message.
 std::string runQtl2Import(const Qtl2ImportRequest& req, std::vector<std::string>& report);
-
-// The covariate file: a header of names, then one row per progeny (families
-// in order), values as single tokens, "NA" where missing.
-std::string covariateText(const std::vector<std::string>& names,
-                          const std::vector<std::vector<std::string>>& rows);
 
 }  // namespace rqtl

@@ -57,6 +57,10 @@ class FolderSource : public Qtl2Source {
   fs::path control_;
 };
 
+// Largest member read from an archive, bytes: a guard against archives
+// that unpack to far more than any cross needs.
+constexpr zip_uint64_t kMaxMember = zip_uint64_t{1} << 30;
+
 class ZipSource : public Qtl2Source {
  public:
   ZipSource(zip_t* z, std::string zipName, std::string member)
@@ -79,14 +83,20 @@ class ZipSource : public Qtl2Source {
     zip_stat_init(&st);
     if (zip_stat(zip_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
       return zipName_ + ": holds no file " + name;
+    if (st.size > kMaxMember)
+      return zipName_ + ": " + name +
+             " unpacks to more than 1 GiB; unpack the archive and "
+             "import its control file instead";
     zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
     if (f == nullptr) return zipName_ + ": cannot read " + name;
     text.clear();
     char buf[65536];
     zip_int64_t n;
-    while ((n = zip_fread(f, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    while ((n = zip_fread(f, buf, sizeof buf)) > 0 && text.size() <= kMaxMember)
+      text.append(buf, static_cast<std::size_t>(n));
     zip_fclose(f);
-    if (n < 0) return zipName_ + ": cannot read " + name + " (damaged archive)";
+    if (n < 0 || text.size() > kMaxMember)
+      return zipName_ + ": cannot read " + name + " (damaged archive)";
     return {};
   }
   zip_t* zip_;

@@ -35,13 +35,16 @@ const Files kYaml = {
     {"geno_1.csv",
      "# genotypes, chromosome 1\nid,m1,m2\ni1,A,H\ni2,H,H\ni3,B,B\ni4,A,-\ni5,H,A\ni6,B,H\n"
      "i7,A,A\ni8,D,B\n"},
-    {"geno_2.csv", "id,m3,m4,x1\ni8,B,A,A\ni1,B,H,A\ni2,A,H,B\ni3,H,B,A\ni4,H,A,B\ni5,B,B,A\n"
-                   "i6,A,H,A\ni7,H,A,B\n"},
+    {"geno_2.csv",
+     "id,m3,m4,x1\ni8,B,A,A\ni1,B,H,A\ni2,A,H,B\ni3,H,B,A\ni4,H,A,B\ni5,B,B,A\n"
+     "i6,A,H,A\ni7,H,A,B\n"},
     {"gmap.csv", "marker,chr,pos\nm1,1,0\nm2,1,25.5\nm3,2,0\nm4,2,30\nx1,X,10\n"},
-    {"pheno.csv", "id,lratio,wt\ni1,-0.5,10\ni2,-0.3,12\ni3,-0.1,NA\ni4,-0.6,11\ni5,-0.2,9\n"
-                  "i6,-0.4,10\ni7,-0.35,13\ni9,0.1,8\n"},
-    {"covar.csv", "id,sex,block\ni1,f,b 1\ni2,m,b2\ni3,f,NA\ni4,m,b1\ni5,f,b2\ni6,m,b1\n"
-                  "i7,f,b2\ni8,m,b1\n"},
+    {"pheno.csv",
+     "id,lratio,wt\ni1,-0.5,10\ni2,-0.3,12\ni3,-0.1,NA\ni4,-0.6,11\ni5,-0.2,9\n"
+     "i6,-0.4,10\ni7,-0.35,13\ni9,0.1,8\n"},
+    {"covar.csv",
+     "id,sex,block\ni1,f,b 1\ni2,m,b2\ni3,f,NA\ni4,m,b1\ni5,f,b2\ni6,m,b1\n"
+     "i7,f,b2\ni8,m,b1\n"},
 };
 
 // The same cross in JSON, genotypes and phenotypes transposed, one file each.
@@ -57,10 +60,12 @@ const Files kJson = {
      "marker;i1;i2;i3;i4;i5;i6;i7;i8\nm1;A;H;B;A;H;B;A;D\nm2;H;H;B;-;A;H;A;B\n"
      "m3;B;A;H;H;B;A;H;B\nm4;H;H;B;A;B;H;A;A\nx1;A;B;A;B;A;A;B;A\n"},
     {"gmap.csv", "marker;chr;pos\nm1;1;0\nm2;1;25.5\nm3;2;0\nm4;2;30\nx1;X;10\n"},
-    {"pheno.csv", "pheno;i1;i2;i3;i4;i5;i6;i7;i9\nlratio;-0.5;-0.3;-0.1;-0.6;-0.2;-0.4;-0.35;0.1\n"
-                  "wt;10;12;NA;11;9;10;13;8\n"},
-    {"covar.csv", "id;sex;block\ni1;f;b 1\ni2;m;b2\ni3;f;NA\ni4;m;b1\ni5;f;b2\ni6;m;b1\n"
-                  "i7;f;b2\ni8;m;b1\n"},
+    {"pheno.csv",
+     "pheno;i1;i2;i3;i4;i5;i6;i7;i9\nlratio;-0.5;-0.3;-0.1;-0.6;-0.2;-0.4;-0.35;0.1\n"
+     "wt;10;12;NA;11;9;10;13;8\n"},
+    {"covar.csv",
+     "id;sex;block\ni1;f;b 1\ni2;m;b2\ni3;f;NA\ni4;m;b1\ni5;f;b2\ni6;m;b1\n"
+     "i7;f;b2\ni8;m;b1\n"},
 };
 
 class Qtl2 : public ::testing::Test {
@@ -121,8 +126,8 @@ class Qtl2 : public ::testing::Test {
   std::vector<std::string> report;
 };
 
-const char* const kEngineFiles[] = {"pedigree.txt", "genome.txt",       "f1.txt",
-                                    "markers.txt",  "pheno.txt",        "multAl_in.txt",
+const char* const kEngineFiles[] = {"pedigree.txt",   "genome.txt",      "f1.txt",
+                                    "markers.txt",    "pheno.txt",       "multAl_in.txt",
                                     "covariates.txt", "import_names.txt"};
 
 TEST_F(Qtl2, YamlJsonTransposedAndZippedCrossesImportAlike) {
@@ -162,8 +167,9 @@ TEST_F(Qtl2, YamlJsonTransposedAndZippedCrossesImportAlike) {
 
 TEST_F(Qtl2, TwoFamiliesImportAndTheEngineRuns) {
   Files second = kYaml;
-  second["cross.yaml"] = "crosstype: f2\ngeno: [geno_1.csv, geno_2.csv]\ngmap: gmap.csv\n"
-                         "pheno: pheno.csv\nalleles: [B6, PWK]\n";
+  second["cross.yaml"] =
+      "crosstype: f2\ngeno: [geno_1.csv, geno_2.csv]\ngmap: gmap.csv\n"
+      "pheno: pheno.csv\nalleles: [B6, PWK]\n";
   ASSERT_EQ(import({write("one", kYaml) + ":0:1", write("two", second) + ":0:2"}, "out"), "");
   EXPECT_NE(contents("out", "import_names.txt").find("Founder     2  PWK\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "out" / "covariates.txt"));
@@ -189,16 +195,20 @@ TEST_F(Qtl2, RefusalsNameTheirCauseAndWriteNothing) {
        "must be relative to the control file and stay beside it"},
       {"absent file", "crosstype: f2\ngeno: none.csv\ngmap: gmap.csv\npheno: pheno.csv\n",
        "none.csv: cannot be read"},
-      {"unknown code", "crosstype: f2\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
-                       "genotypes: {A: 1, H: 2, B: 3}\n",
-       "individual \"i8\", marker \"m1\": the unknown code \"D\"; the genotype codes are \"A\" \"H\" "
+      {"unknown code",
+       "crosstype: f2\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
+       "genotypes: {A: 1, H: 2, B: 3}\n",
+       "individual \"i8\", marker \"m1\": the unknown code \"D\"; the genotype codes are \"A\" "
+       "\"H\" "
        "\"B\", missing values are empty or \"-\" \"NA\""},
-      {"number of the cross", "crosstype: bc\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
-                              "genotypes: {A: 1, H: 2, B: 3}\n",
+      {"number of the cross",
+       "crosstype: bc\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
+       "genotypes: {A: 1, H: 2, B: 3}\n",
        "genotypes: 3 (code \"B\") is not a genotype of a bc cross"},
       {"bad YAML", "crosstype: [f2\n", "is not valid YAML"},
-      {"flag", "crosstype: f2\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
-               "geno_transposed: maybe\n",
+      {"flag",
+       "crosstype: f2\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
+       "geno_transposed: maybe\n",
        "geno_transposed must be true or false, found \"maybe\""},
       {"covariate", "crosstype: f2\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n",
        "no covariate or phenotype column is named \"batch\""},
@@ -210,16 +220,33 @@ TEST_F(Qtl2, RefusalsNameTheirCauseAndWriteNothing) {
     EXPECT_NE(e.find(c.message), std::string::npos) << c.name << ": " << e;
     EXPECT_FALSE(fs::exists(dir_ / "out")) << c.name;
   }
+  const std::pair<std::string, const char*> json[] = {
+      {"{\"crosstype\": \"f2\",}", "is not valid JSON"},
+      {std::string(100, '[') + std::string(100, ']'), "nests lists and maps deeper than 64"},
+      {"[\"f2\"]", "is not a map of keys and values"},
+  };
+  for (const auto& [control, message] : json) {
+    const std::string e = import({write("json", {{"cross.json", control}})}, "out");
+    EXPECT_NE(e.find(message), std::string::npos) << control.substr(0, 20) << ": " << e;
+  }
+  Files text = kYaml;
+  text["pheno.csv"] = "id,lratio\ni1,-0.5\ni2,low\n";
+  EXPECT_NE(import({write("text", text)}, "out")
+                .find("cross.yaml, individual \"i2\": the trait \"lratio\" is not a number"),
+            std::string::npos);
   const std::string one = write("one", kYaml);
   EXPECT_NE(import({one, one}, "out").find("each needs its founders, CONTROL:P1:P2"),
             std::string::npos);
   Files bc = kYaml;
-  bc["cross.yaml"] = "crosstype: dh\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
-                     "genotypes: {A: 1, B: 2, H: 3, D: 4, C: 5}\n";
-  EXPECT_NE(import({one + ":0:1", write("dh", bc) + ":1:2"}, "out").find("all families must be of one cross type"),
+  bc["cross.yaml"] =
+      "crosstype: dh\ngeno: geno_1.csv\ngmap: gmap.csv\npheno: pheno.csv\n"
+      "genotypes: {A: 1, B: 2, H: 3, D: 4, C: 5}\n";
+  EXPECT_NE(import({one + ":0:1", write("dh", bc) + ":1:2"}, "out")
+                .find("all families must be of one cross type"),
             std::string::npos);
-  EXPECT_NE(import({zipped("empty.zip", {{"a.csv", "x"}}, "")}, "out").find("holds no control file"),
-            std::string::npos);
+  EXPECT_NE(
+      import({zipped("empty.zip", {{"a.csv", "x"}}, "")}, "out").find("holds no control file"),
+      std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
