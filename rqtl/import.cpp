@@ -140,15 +140,14 @@ std::string writeImport(const DataSet& data, const RunLengths& run,
                         const std::vector<std::string>& founderNames, const fs::path& outDir,
                         bool overwrite, const CovariateOutput& covariates) {
   if (data.nPar > 100) return "at most 100 founders are allowed (founder indices 0 .. 99)";
-  const engine::AnalysisSettings set = startSettings(data, run);
+  engine::AnalysisSettings set = startSettings(data, run);
+  set.ext.covariateFile = covariates.name;
   std::vector<OutputFile> files = engineFiles(data, set);
   files.insert(files.end() - 1,
                OutputFile{formats::kImportNamesFile,
                           formats::importNamesText(importNames(data, founderNames))});
-  if (!covariates.name.empty()) {
+  if (!covariates.name.empty())
     files.insert(files.end() - 1, OutputFile{covariates.name, covariates.text});
-    files.back().text += "Covariate_file  " + covariates.name + "\n";
-  }
 
   std::error_code ec;
   fs::create_directories(outDir, ec);

@@ -182,6 +182,18 @@ TEST_F(Import, ExistingFilesAreKeptUnlessOverwriteIsAsked) {
   EXPECT_NE(contents("pheno.txt"), "mine\n");
 }
 
+// The covariate file that a settings text names, read as the engine reads it.
+std::string covariateEntry(const std::string& settings) {
+  formats::TokenReader tok("multAl_in.txt", settings);
+  engine::AnalysisSettings back;
+  std::ostringstream out;
+  EXPECT_TRUE(formats::readSettingsHead(tok, back, out).ok());
+  EXPECT_TRUE(formats::readSettingsBody(tok, back).ok());
+  EXPECT_TRUE(formats::readSeed(tok, back).ok());
+  EXPECT_TRUE(formats::readSettingsExtensions(tok, back).ok());
+  return back.ext.covariateFile;
+}
+
 // Phenotype columns as covariates: one row per individual of every family in
 // trait-file order, missing values as NA, and the settings entry naming the file.
 TEST_F(Import, CovariateColumnsGoToTheCovariateFile) {
@@ -193,7 +205,7 @@ TEST_F(Import, CovariateColumnsGoToTheCovariateFile) {
   ASSERT_EQ(runImport(req, report), "");
   EXPECT_EQ(contents("covariates.txt"), "sex batch\nf b_1\nm NA\nNA b2\nm b2\nf b1\n");
   const std::string settings = contents("multAl_in.txt");
-  EXPECT_EQ(settings.substr(settings.size() - 32), "\nCovariate_file  covariates.txt\n");
+  EXPECT_EQ(covariateEntry(settings), "covariates.txt");
   EXPECT_EQ(report.back(),
             "Wrote 2 covariate columns into covariates.txt (entry Covariate_file of "
             "multAl_in.txt)");

@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "engine/run/tamsell.h"
+#include "formats/analysis_settings.h"
 #include "formats/importnames.h"
+#include "formats/tokens.h"
 #include "rqtl/qtl2_control.h"
 #include "rqtl/qtl2_import.h"
 
@@ -67,6 +69,18 @@ const Files kJson = {
      "id;sex;block\ni1;f;b 1\ni2;m;b2\ni3;f;NA\ni4;m;b1\ni5;f;b2\ni6;m;b1\n"
      "i7;f;b2\ni8;m;b1\n"},
 };
+
+// The covariate file that a settings text names, read as the engine reads it.
+std::string covariateEntry(const std::string& settings) {
+  formats::TokenReader tok("multAl_in.txt", settings);
+  engine::AnalysisSettings back;
+  std::ostringstream out;
+  EXPECT_TRUE(formats::readSettingsHead(tok, back, out).ok());
+  EXPECT_TRUE(formats::readSettingsBody(tok, back).ok());
+  EXPECT_TRUE(formats::readSeed(tok, back).ok());
+  EXPECT_TRUE(formats::readSettingsExtensions(tok, back).ok());
+  return back.ext.covariateFile;
+}
 
 class Qtl2 : public ::testing::Test {
  protected:
@@ -143,7 +157,7 @@ TEST_F(Qtl2, YamlJsonTransposedAndZippedCrossesImportAlike) {
   EXPECT_EQ(contents("a", "covariates.txt"),
             "block wt\nb_1 10\nb2 12\nNA NA\nb1 11\nb2 9\nb1 10\nb2 13\nb1 NA\n");
   const std::string settings = contents("a", "multAl_in.txt");
-  EXPECT_EQ(settings.substr(settings.size() - 32), "\nCovariate_file  covariates.txt\n");
+  EXPECT_EQ(covariateEntry(settings), "covariates.txt");
   const std::string warnings[] = {
       "cross.yaml: 1 markers of the X chromosome left out",
       "cross.yaml: sex is read but not modelled",
