@@ -10,6 +10,7 @@
 #include "formats/allelefiles.h"
 #include "formats/simuparams.h"
 #include "formats/tokens.h"
+#include "numerics/console_mode.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
@@ -28,6 +29,7 @@ namespace {
 // input counts as an answer.
 int fatal(std::istream& in, std::ostream& out, const std::string& message) {
   out << "\n  " << message << "\n";
+  if (numerics::isBatchConsole(out)) return 1;  // no question nobody reads
   out << "\n  Quit the program now? " << std::flush;
   char answer = 0;
   if (in >> answer && answer == 'n') in >> answer;
@@ -200,6 +202,10 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   }
   writeSummary(out, s, totalVar, progeny.residualVar, static_cast<long long>(progeny.ind.size()));
 
+  if (numerics::isBatchConsole(out)) {
+    out << "\n\nSimulation done.\n" << std::flush;
+    return 0;
+  }
   // Any character ends the program, and so does the end of input.
   out << "\n\nSimulation done. Press 'y' to end: " << std::flush;
   char key = 0;
@@ -210,6 +216,7 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
 }  // namespace
 
 int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
+  numerics::setBatchConsole(out, batch);
   // A data set within the budget that the machine still cannot hold.
   try {
     return run(in, out, dir, batch);

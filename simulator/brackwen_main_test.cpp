@@ -71,7 +71,12 @@ TEST_F(BrackwenProgram, BatchModeInAFolderWritesWhatTheConsoleRunWrites) {
   const Result batched = run(root_, {"-y", "batch"}, "");
   ASSERT_EQ(asked.status, 0) << asked.out;
   ASSERT_EQ(batched.status, 0) << batched.out;
-  EXPECT_EQ(batched.out, asked.out);
+  // The same transcript without the key prompt nobody answers.
+  const std::string prompt = "\n\nSimulation done. Press 'y' to end: ";
+  ASSERT_GE(asked.out.size(), prompt.size());
+  EXPECT_EQ(asked.out.substr(asked.out.size() - prompt.size()), prompt);
+  EXPECT_EQ(batched.out,
+            asked.out.substr(0, asked.out.size() - prompt.size()) + "\n\nSimulation done.\n");
   EXPECT_EQ(filesOf(batch), filesOf(console));
 }
 
@@ -88,6 +93,8 @@ TEST_F(BrackwenProgram, BatchModeStopsAtAnUnrecognisedCrossType) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("re-enter"), std::string::npos);
+  EXPECT_EQ(r.out.find("Quit the program now"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(filesOf(dir), before);
 }
 
