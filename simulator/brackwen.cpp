@@ -15,6 +15,7 @@
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
+#include "simulator/sim_progress.h"
 #include "simulator/sim_settings.h"
 #include "simulator/sim_size.h"
 
@@ -116,7 +117,8 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
   return {};
 }
 
-int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
+int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch,
+        SimProgress* progress) {
   out << "\n\n                 Simulating marker, QTL and trait values\n\n"
       << "          ===================================================\n\n\n";
 
@@ -185,14 +187,20 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
     }
   }
   const std::vector<QtlEvent> events = placeQtl(s, map, qtlChr);
+  WalkTick tick;
+  if (progress != nullptr) {
+    startSimProgress(*progress);
+    tick = WalkTick{simProgressTick, progress};
+  }
   if (std::string err = writeFile(dir, s.markerFile, "progeny marker file",
                                   [&](std::ostream& f) {
                                     walkMarkers(s, map, qtlChr, events, alleles, founder, rng,
-                                                progeny, f, out);
+                                                progeny, f, out, tick);
                                   });
       !err.empty()) {
     return fatal(in, out, err);
   }
+  if (progress != nullptr) endSimProgress(*progress);
   double totalVar = 0.0;
   if (std::string err =
           writeFile(dir, s.traitFile, "trait file",
@@ -215,11 +223,12 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
 
 }  // namespace
 
-int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
+int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch,
+                SimProgress* progress) {
   numerics::setBatchConsole(out, batch);
   // A data set within the budget that the machine still cannot hold.
   try {
-    return run(in, out, dir, batch);
+    return run(in, out, dir, batch, progress);
   } catch (const std::bad_alloc&) {
     return fatal(in, out, numerics::kTooMuchDataMessage);
   } catch (const std::length_error&) {

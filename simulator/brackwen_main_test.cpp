@@ -51,7 +51,7 @@ TEST_F(BrackwenProgram, HelpVersionAndUsageErrorsTouchNoFile) {
   const std::vector<Case> cases = {
       {{"-h"}, 0, "Usage: Brackwen", ""},
       {{"--version"}, 0, "Brackwen " ORMANDEL_VERSION "\n", ""},
-      {{"--progress"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
+      {{"--bogus"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
       {{"a", "b"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
       {{"simuAl_in.txt"}, 1, "", "Brackwen: not a folder: simuAl_in.txt\n"},
   };
@@ -78,6 +78,22 @@ TEST_F(BrackwenProgram, BatchModeInAFolderWritesWhatTheConsoleRunWrites) {
   EXPECT_EQ(batched.out,
             asked.out.substr(0, asked.out.size() - prompt.size()) + "\n\nSimulation done.\n");
   EXPECT_EQ(filesOf(batch), filesOf(console));
+}
+
+TEST_F(BrackwenProgram, ProgressFollowsTheMarkerWalkOnStandardError) {
+  const fs::path dir = inputFolder("progress", kPedigree);
+  const Result r = run(root_, {"-y", "--progress", "progress"}, "");
+  ASSERT_EQ(r.status, 0) << r.out;
+  // Standard error is no terminal here: whole lines, the last marker's always.
+  const std::size_t last = r.err.rfind("marker ");
+  ASSERT_NE(last, std::string::npos) << r.err;
+  const std::string line = r.err.substr(last);
+  const std::size_t of = line.find(" of ");
+  ASSERT_NE(of, std::string::npos);
+  const std::string done = line.substr(7, of - 7);
+  EXPECT_EQ(line.rfind("marker " + done + " of " + done + ", elapsed ", 0), 0u) << line;
+  EXPECT_NE(line.find(", left 0:00:00\n"), std::string::npos) << line;
+  EXPECT_EQ(run(root_, {"-y", "progress"}, "").err, "");  // not asked, no terminal
 }
 
 TEST_F(BrackwenProgram, BatchModeStopsAtAnUnrecognisedCrossType) {

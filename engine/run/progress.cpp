@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "numerics/clocktext.h"
+
 namespace engine {
 
 namespace {
@@ -36,16 +38,6 @@ void startProgress(ProgressMeter& meter, int nMeta, const std::vector<int>& type
   meter.lastShown = meter.start;
   meter.shown = false;
   meter.seenMeta = meter.seenTypeIndex = -1;
-}
-
-std::string clockText(double seconds) {
-  if (!(seconds >= 0.0)) seconds = 0.0;
-  const long long s = std::llround(seconds);
-  std::string mm = std::to_string(s / 60 % 60);
-  std::string ss = std::to_string(s % 60);
-  if (mm.size() < 2) mm.insert(0, "0");
-  if (ss.size() < 2) ss.insert(0, "0");
-  return std::to_string(s / 3600) + ":" + mm + ":" + ss;
 }
 
 std::string progressLine(const ProgressMeter& meter, int done, double elapsedSeconds,

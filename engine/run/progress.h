@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "numerics/clocktext.h"
+
 namespace engine {
 
 // The analyses of one meta-run differ much in speed (an analysis without QTL
@@ -68,6 +70,6 @@ std::string progressLine(const ProgressMeter& meter, int done, double elapsedSec
 TimeLeft secondsLeft(const ProgressMeter& meter, int done, double analysisSeconds);
 
 // Seconds as h:mm:ss.
-std::string clockText(double seconds);
+using numerics::clockText;
 
 }  // namespace engine
