@@ -45,8 +45,7 @@ std::string lockChainFolder(const fs::path& chainDir, FolderLock& lock) {
     const int err = errno;
     const std::string pid = holderOf(fd);
     close(fd);
-    if (err != EWOULDBLOCK)
-      return "cannot lock " + chainDir.string() + ": " + std::strerror(err);
+    if (err != EWOULDBLOCK) return "cannot lock " + chainDir.string() + ": " + std::strerror(err);
     return chainDir.string() + " is being written by " +
            (pid.empty() ? std::string("another process") : "process " + pid);
   }

@@ -41,7 +41,8 @@ const fs::path& runFolder() {
 }
 
 bool noNonFiniteCoordinate(const std::string& html) {
-  for (const char* bad : {"=\"inf", "=\"-inf", "=\"nan", "=\"-nan", ",inf", ",-inf", ",nan", ",-nan"})
+  for (const char* bad :
+       {"=\"inf", "=\"-inf", "=\"nan", "=\"-nan", ",inf", ",-inf", ",nan", ",-nan"})
     if (html.find(bad) != std::string::npos) return false;
   return true;
 }

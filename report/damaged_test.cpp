@@ -92,8 +92,9 @@ TEST_F(DamagedFiles, AreRefusedFromTheBadLineOnWithANoteNamingIt) {
        "mix_00M1.txt: The chain file is not in the expected layout at line 42: a value is not a "
        "finite number. The 40 complete samples before it are used.",
        [](const Report& r) { EXPECT_EQ(r.nSamples, 140); }},
-      {"overflowing QTL position", [](const fs::path& d) { setToken(d / "mix_01M1.txt", 2, 3, "1e309"); },
-       "mix_01M1.txt: The chain file is not in the expected layout at line 2", 
+      {"overflowing QTL position",
+       [](const fs::path& d) { setToken(d / "mix_01M1.txt", 2, 3, "1e309"); },
+       "mix_01M1.txt: The chain file is not in the expected layout at line 2",
        [](const Report& r) { EXPECT_EQ(r.nSamples, 100); }},
       {"NaN residual variance",
        [](const fs::path& d) { setToken(d / "mix_00M1.txt", 11, 5, "nan"); },
@@ -107,8 +108,7 @@ TEST_F(DamagedFiles, AreRefusedFromTheBadLineOnWithANoteNamingIt) {
          }
          EXPECT_TRUE(seen);
        }},
-      {"NaN allele value",
-       [](const fs::path& d) { setToken(d / "mix_00M1.txt", 31, 7, "-nan"); },
+      {"NaN allele value", [](const fs::path& d) { setToken(d / "mix_00M1.txt", 31, 7, "-nan"); },
        "line 31: a value is not a finite number. The 29 complete samples", nullptr},
       {"chain cut at a sample boundary",
        [](const fs::path& d) { keepSamples(d / "mix_01M1.txt", 12); },
@@ -157,7 +157,8 @@ TEST_F(DamagedFiles, AreRefusedFromTheBadLineOnWithANoteNamingIt) {
     if (c.check) c.check(r);
     ASSERT_EQ(writeReportFiles(r, dir / "report"), "");
     const std::string html = testing::readFile(dir / "report" / "report.html");
-    for (const char* bad : {"=\"inf", "=\"-inf", "=\"nan", "=\"-nan", ",inf", ",-inf", ",nan", ",-nan"})
+    for (const char* bad :
+         {"=\"inf", "=\"-inf", "=\"nan", "=\"-nan", ",inf", ",-inf", ",nan", ",-nan"})
       EXPECT_EQ(html.find(bad), std::string::npos) << bad;
     fs::remove_all(dir);
   }
