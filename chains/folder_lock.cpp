@@ -16,7 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path lockFileOf(const fs::path& chainDir) {
-  return chainDir.parent_path() / ("." + chainDir.filename().string() + ".lock");
+  std::string name = ".";  // appended piece by piece: gcc 12 warns falsely on "." + s + ".lock"
+  name += chainDir.filename().string();
+  name += ".lock";
+  return chainDir.parent_path() / name;
 }
 
 // The holder's process id as the lock file states it, digits only.
