@@ -59,8 +59,9 @@ TEST_F(Usage, HelpFitsEightyColumnsWithAnExamplePerSubcommand) {
     std::istringstream lines(r.out);
     std::string line;
     while (std::getline(lines, line)) EXPECT_LE(line.size(), 80u) << args[0] << ": " << line;
-    if (args.size() == 2)
+    if (args.size() == 2) {
       EXPECT_NE(r.out.find("Examples:\n  ormandel " + args[0]), std::string::npos) << r.out;
+    }
   }
 }
 
