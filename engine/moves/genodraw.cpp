@@ -11,12 +11,13 @@ Flank placeOf(const FlankRef& r) {
   return Flank{r.kind != FlankRef::kNone, '8', r.pos};
 }
 
-// The genotype characters of one flank, one per progeny: a marker row as it
-// stands, a QTL row as '0' + code, or '8' (ignored) for an absent flank. One
-// type per kind, so a row's loop carries no test of the kind.
+// The genotype characters of one flank, one per progeny: a marker row's
+// codes (its flags of missing data masked off), a QTL row as '0' + code, or
+// '8' (ignored) for an absent flank. One type per kind, so a row's loop
+// carries no test of the kind.
 struct MarkerCodes {
   const char* row;  // the marker row of the family's table
-  char operator[](int i) const { return row[i]; }
+  char operator[](int i) const { return genoCode(row[i]); }
 };
 struct QtlCodes {
   const int* row;  // the QTL row of the family's table

@@ -22,7 +22,7 @@ void UpdateMrk(Chain& ch) {
     for (int i = 0; i < fam.nInd; ++i) {
       int cCur = -1, qFirst = 0, qLast = -1;
       for (int m = 0; m < fam.nMark; ++m) {
-        if (fam.missFlag[m][i] != kMissingFlag) continue;
+        if (!missingInData(fam.geno[m][i])) continue;
         const int c = fam.markChr[m];
         if (c != cCur) {
           cCur = c;
@@ -35,7 +35,8 @@ void UpdateMrk(Chain& ch) {
         double P[3];
         flankProb(crossType, resolveFlank(fam, left, i), resolveFlank(fam, right, i),
                   fam.markPos[m], P);
-        fam.geno[m][i] = static_cast<char>('0' + drawQtlGeno(crossType, P[0], P[1], P[2], u));
+        const int code = drawQtlGeno(crossType, P[0], P[1], P[2], u);
+        fam.geno[m][i] = withGenoCode(fam.geno[m][i], static_cast<char>('0' + code));
       }
     }
   }

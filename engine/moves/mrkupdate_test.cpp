@@ -51,12 +51,10 @@ void buildOne(TestChain& s, CrossType crossType, const std::vector<std::vector<M
   }
   f.nMark = f.markFirst[g.nChr];
   f.geno.assign(f.nMark, 1, '0');
-  f.missFlag.assign(f.nMark, 1, 0);
   int k = 0;
   for (const auto& chr : chrs) {
     for (const Mark& m : chr) {
-      f.geno[k][0] = m.code;
-      f.missFlag[k][0] = m.missing ? 7 : 0;
+      f.geno[k][0] = m.missing ? static_cast<char>(m.code | kMissingInData) : m.code;
       ++k;
     }
   }
@@ -74,7 +72,7 @@ void buildOne(TestChain& s, CrossType crossType, const std::vector<std::vector<M
 
 std::string genotypes(const TestChain& s) {
   std::string r;
-  for (int m = 0; m < s.fams[0].nMark; ++m) r += s.fams[0].geno[m][0];
+  for (int m = 0; m < s.fams[0].nMark; ++m) r += genoCode(s.fams[0].geno[m][0]);
   return r;
 }
 
@@ -175,7 +173,7 @@ TEST(UpdateMrk, WeightsOfLoneFlanksAndOfNoFlank) {
     for (int k = 0; k < n; ++k) {
       Chain ch = s.chain();
       UpdateMrk(ch);
-      const char g = s.fams[0].geno[c.m][0];
+      const char g = genoCode(s.fams[0].geno[c.m][0]);
       ASSERT_TRUE(g == '0' || g == '2') << c.name;
       zeros += g == '0';
     }
