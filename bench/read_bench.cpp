@@ -63,6 +63,8 @@ long long writeDesign(const Design& d, const fs::path& dir) {
   std::ofstream(dir / "pedigree.txt") << ped;
 
   std::string genome, f1, prog, traits;
+  long long progBytes = 0;
+  std::ofstream progFile(dir / "markers.txt");  // written a marker at a time
   long long n = 0;
   for (int c = 0; c < kChr; ++c)
     for (int k = 0; k < d.nMark; ++k, ++n)
@@ -87,6 +89,9 @@ long long writeDesign(const Design& d, const fs::path& dir) {
         prog += '\n';
         if (f + 1 < d.nFam) prog += formats::kFamilyIndent;
       }
+      progFile << prog;
+      progBytes += static_cast<long long>(prog.size());
+      prog.clear();
     }
   }
   for (int f = 0; f < d.nFam; ++f) {
@@ -98,9 +103,8 @@ long long writeDesign(const Design& d, const fs::path& dir) {
   }
   std::ofstream(dir / "genome.txt") << genome;
   std::ofstream(dir / "f1.txt") << f1;
-  std::ofstream(dir / "markers.txt") << prog;
   std::ofstream(dir / "pheno.txt") << traits;
-  return static_cast<long long>(f1.size() + prog.size() + traits.size());
+  return static_cast<long long>(f1.size() + traits.size()) + progBytes;
 }
 
 void BM_ReadMarkers(benchmark::State& state) {
