@@ -110,8 +110,8 @@ long long writeDesign(const Design& d, const fs::path& dir) {
 void BM_ReadMarkers(benchmark::State& state) {
   const Design d{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                  static_cast<int>(state.range(2))};
-  const fs::path dir = fs::temp_directory_path() / ("ormandel_read_bench_" +
-                                                    std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("ormandel_read_bench_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const long long bytes = writeDesign(d, dir);
 

@@ -180,8 +180,7 @@ Status readMarkerFiles(BlockSource& f1, const std::string& f1Name, BlockSource& 
   sizeCodes(nMarkTot, famSize, codes);
   if (scanCodes(f1, prog, nMarkTot, famSize, codes)) return {};
   std::string f1Text, progText;
-  if (!f1.wholeText(f1Text))
-    return fileError(f1Name, 0, "the file cannot be read to its end");
+  if (!f1.wholeText(f1Text)) return fileError(f1Name, 0, "the file cannot be read to its end");
   if (!prog.wholeText(progText))
     return fileError(progName, 0, "the file cannot be read to its end");
   return readCodes(std::move(f1Text), f1Name, std::move(progText), progName, nMarkTot, famSize,

@@ -107,17 +107,19 @@ TEST(MarkerFiles, FilesInBlocksReadAsTheirTexts) {
   }
   // The messages themselves, in the order the cases list them.
   MarkerCodes codes;
-  EXPECT_EQ(readMarkerTexts(cases[2].f1, "f1.txt", cases[2].prog, "markers.txt", 2, kFamSize, codes)
-                .message,
-            "  Error in file markers.txt, line 1: the genotype of progeny 2 of Family_1 at marker 1 "
-            "must be a whole number, found \"x\"");
+  EXPECT_EQ(
+      readMarkerTexts(cases[2].f1, "f1.txt", cases[2].prog, "markers.txt", 2, kFamSize, codes)
+          .message,
+      "  Error in file markers.txt, line 1: the genotype of progeny 2 of Family_1 at marker 1 "
+      "must be a whole number, found \"x\"");
   EXPECT_EQ(readMarkerTexts(cases[3].f1, "f1.txt", cases[3].prog, "markers.txt", 2, kFamSize, codes)
                 .message,
             "  Error in file f1.txt, line 2: the F1 code of Family_2 at marker 2 must be 0 .. 99");
-  EXPECT_EQ(readMarkerTexts(cases[7].f1, "f1.txt", cases[7].prog, "markers.txt", 2, kFamSize, codes)
-                .message,
-            "  Error in file markers.txt, line 1: the genotype of progeny 1 of Family_2 at marker 2 "
-            "must be a whole number, found \"12345678901234567890\"");
+  EXPECT_EQ(
+      readMarkerTexts(cases[7].f1, "f1.txt", cases[7].prog, "markers.txt", 2, kFamSize, codes)
+          .message,
+      "  Error in file markers.txt, line 1: the genotype of progeny 1 of Family_2 at marker 2 "
+      "must be a whole number, found \"12345678901234567890\"");
 }
 
 }  // namespace
