@@ -104,6 +104,18 @@ TEST_F(TwoFamilies, ImpossibleGenotypesBecomeMissingInABackCross) {
   EXPECT_EQ(geno(fam, 0), "0xx");  // 22 is homozygous for parent2's allele
 }
 
+TEST_F(TwoFamilies, ReleasedCodesFreeOneFamilyAndAreNeverReadAgain) {
+  std::ostringstream out;
+  FamilyData fam;
+  ASSERT_TRUE(readFamily(CrossType::F2, genome, ped, 0, names, ".", src, fam, out).ok());
+  releaseFamilyCodes(src, 0);
+  EXPECT_EQ(src.progCode[0].capacity(), 0u);
+  EXPECT_EQ(progenyCode(src, ped, 1, 2, 2), 13);  // the other family's codes stay
+  EXPECT_EQ(readFamily(CrossType::F2, genome, ped, 0, names, ".", src, fam, out).message,
+            "  The marker codes of Family_1 were released before use");
+  EXPECT_TRUE(readFamily(CrossType::F2, genome, ped, 1, names, ".", src, fam, out).ok());
+}
+
 TEST_F(TwoFamilies, FamiliesTooSmallToStartAreRejected) {
   struct Case {
     const char* traits;
