@@ -130,7 +130,7 @@ struct Walker {
 void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::vector<int>& qtlChr,
                  const std::vector<QtlEvent>& events, const AlleleTables& t,
                  const std::vector<char>& founderAllele, numerics::Rng& rng, Progeny& pr,
-                 std::ostream& markerFile, std::ostream& out) {
+                 std::ostream& markerFile, std::ostream& out, WalkTick tick) {
   const Walker walker{s, t};
   const long long nMark = static_cast<long long>(map.markPos.size());
   std::vector<int> atStart, inInterval;  // QTL of the current marker, in acting order
@@ -177,38 +177,42 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
     line.clear();  // keeps its capacity: a dense map's lines are long
     line += markerLabel(chr, map.markNum[k]);
     line += ' ';
-    numerics::UnifRun run(rng);  // no other draw until the marker's line is done
     const char* allele = founderAllele.data() + static_cast<std::size_t>(k) * s.nPar;
-    for (int f = 0; f < s.nFam; ++f) {
-      const int par1 = s.parent1[f];
-      const int par2 = s.parent2[f];
-      auto writeGenotype = [&](const ProgenyState& p) {
-        line += allele[p.bFromP2 ? par2 : par1];  // second gamete first
-        line += allele[p.aFromP2 ? par2 : par1];
-        line += ' ';
-      };
-      for (long long i = 0; i < s.famSize[f]; ++i) {
-        ProgenyState& p = pr.ind[pr.famStart[f] + i];
-        if (atStart.empty()) writeGenotype(p);
-        if (i % formats::kGenotypesPerLine == formats::kGenotypesPerLine - 1)
-          line += formats::kGenotypeContinuation;
-        if (!atStart.empty()) {
-          for (std::size_t q = 0; q < atStart.size(); ++q) {
-            walker.addEffect(p, atStart[q], par1, par2);
-            walker.recombine(p, startR[q], run);
+    {
+      // No other draw from rng while the run lives (it ends with the families).
+      numerics::UnifRun run(rng);
+      for (int f = 0; f < s.nFam; ++f) {
+        const int par1 = s.parent1[f];
+        const int par2 = s.parent2[f];
+        auto writeGenotype = [&](const ProgenyState& p) {
+          line += allele[p.bFromP2 ? par2 : par1];  // second gamete first
+          line += allele[p.aFromP2 ? par2 : par1];
+          line += ' ';
+        };
+        for (long long i = 0; i < s.famSize[f]; ++i) {
+          ProgenyState& p = pr.ind[pr.famStart[f] + i];
+          if (atStart.empty()) writeGenotype(p);
+          if (i % formats::kGenotypesPerLine == formats::kGenotypesPerLine - 1)
+            line += formats::kGenotypeContinuation;
+          if (!atStart.empty()) {
+            for (std::size_t q = 0; q < atStart.size(); ++q) {
+              walker.addEffect(p, atStart[q], par1, par2);
+              walker.recombine(p, startR[q], run);
+            }
+            writeGenotype(p);
           }
-          writeGenotype(p);
+          for (std::size_t q = 0; q < inInterval.size(); ++q) {
+            walker.recombine(p, stepR[q], run);
+            walker.addEffect(p, inInterval[q], par1, par2);
+          }
+          walker.recombine(p, stepR.back(), run);
         }
-        for (std::size_t q = 0; q < inInterval.size(); ++q) {
-          walker.recombine(p, stepR[q], run);
-          walker.addEffect(p, inInterval[q], par1, par2);
-        }
-        walker.recombine(p, stepR.back(), run);
+        line += '\n';
+        if (f + 1 < s.nFam) line += formats::kFamilyIndent;
       }
-      line += '\n';
-      if (f + 1 < s.nFam) line += formats::kFamilyIndent;
     }
     markerFile << line;
+    if (tick.fn != nullptr) tick.fn(tick.context, k + 1, nMark);
   }
 }
 
