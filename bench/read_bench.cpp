@@ -5,7 +5,8 @@
 //
 // BM_ReadMarkers/FAMILIES/PROGENY/MARKERS (10 chromosomes of MARKERS markers
 // each): bytes_per_second counts the bytes of the three files;
-// table_bytes_per_genotype is the families' marker tables over the progeny
+// table_bytes_per_genotype is the families' marker tables (with their indexes
+// of missing genotypes) over the progeny
 // genotypes of the files (one per progeny and marker); peak_codes_per_genotype
 // is the most held at once for the codes while the families are built (the
 // source's codes plus the tables built so far), over the same count.
@@ -107,6 +108,12 @@ long long writeDesign(const Design& d, const fs::path& dir) {
   return static_cast<long long>(f1.size() + traits.size()) + progBytes;
 }
 
+// Bytes of a family's marker table and its index of missing genotypes.
+double tableBytesOf(const FamilyData& fam) {
+  return static_cast<double>(fam.geno.cells.capacity()) +
+         static_cast<double>(fam.missBits.capacity() * sizeof(std::uint64_t));
+}
+
 void BM_ReadMarkers(benchmark::State& state) {
   const Design d{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                  static_cast<int>(state.range(2))};
@@ -142,13 +149,13 @@ void BM_ReadMarkers(benchmark::State& state) {
       }
       if (f == 0)
         for (const auto& codes : src.progCode) held += static_cast<double>(codes.capacity());
-      held += static_cast<double>(fams[f].geno.cells.capacity());
+      held += tableBytesOf(fams[f]);
       peakBytes = std::max(peakBytes, held);
       held -= static_cast<double>(src.progCode[f].capacity());
       releaseFamilyCodes(src, f);
     }
     tableBytes = 0.0;
-    for (const FamilyData& fam : fams) tableBytes += static_cast<double>(fam.geno.cells.capacity());
+    for (const FamilyData& fam : fams) tableBytes += tableBytesOf(fam);
     out.str("");
   }
   fs::remove_all(dir);

@@ -96,6 +96,19 @@ char codeGenotype(CrossType crossType, int f1, int g) {
   return crossType == CrossType::BC2 ? kMissingGeno : '0';
 }
 
+void indexMissing(FamilyData& fam) {
+  const std::size_t words = (static_cast<std::size_t>(fam.nMark) + 63) / 64;
+  fam.missBits.assign(words * static_cast<std::size_t>(fam.nInd), 0);
+  static_assert(kMissingInData == 0x40, "the flag is bit 6 of the byte");
+  for (int m = 0; m < fam.nMark; ++m) {
+    const char* row = fam.geno[m];
+    std::uint64_t* bits = fam.missBits.data() + m / 64;
+    // Without a branch on the flag: most genotypes are observed.
+    for (int i = 0; i < fam.nInd; ++i)
+      bits[i * words] |= static_cast<std::uint64_t>((row[i] >> 6) & 1) << (m % 64);
+  }
+}
+
 Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& ped, int f,
                   const FamilyFileNames& names, const std::filesystem::path& dir, FamilySource& src,
                   FamilyData& fam, std::ostream& out) {
@@ -135,6 +148,7 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
   fam.geno.assign(fam.nMark, fam.nInd, kMissingGeno);
   std::array<CodeBytes, 10> byLastDigit;  // codeBytes of F1 codes ending in each digit
   std::array<bool, 10> made{};            // whether byLastDigit[d] is filled
+  char anyFlag = 0;                       // the bytes of every row or-ed together
   for (int m = 0; m < fam.nMark; ++m) {
     const int k = marks[m];
     const int f1 = src.f1Code[static_cast<std::size_t>(k) * ped.nFam + f];
@@ -148,7 +162,15 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
     fam.markPos[m] = genome.markPos[k];
     ++fam.nMarkPerChr[genome.markChr[k]];
     char* row = fam.geno[m];
-    for (int i = 0; i < fam.nInd; ++i) row[i] = bytes[codes[kept[i]]];
+    for (int i = 0; i < fam.nInd; ++i) {
+      row[i] = bytes[codes[kept[i]]];
+      anyFlag |= row[i];
+    }
+  }
+  if ((anyFlag & kMissingInData) != 0) {
+    indexMissing(fam);
+  } else {  // nothing missing: the index is all zeros, no need to look
+    fam.missBits.assign((static_cast<std::size_t>(fam.nMark) + 63) / 64 * fam.nInd, 0);
   }
   fam.markFirst.assign(genome.nChr + 1, 0);
   for (int c = 0; c < genome.nChr; ++c)

@@ -75,9 +75,13 @@ void releaseFamilyCodes(FamilySource& src, int f);
 // parent2's allele; '8' when missing or impossible for the cross type.
 char codeGenotype(CrossType crossType, int f1, int g);
 
+// Builds fam.missBits from the flags in fam.geno: the marker update then
+// visits a progeny's missing genotypes without scanning its whole column.
+void indexMissing(FamilyData& fam);
+
 // Reads family f into fam (nInd, nMark, famMean, famVar, markChr, nMarkPerChr,
-// markFirst, y, markPos, geno; a genotype the data lack is kMissingGeno
-// flagged missing in the data), printing the family's console line
+// markFirst, y, markPos, geno, missBits; a genotype the data lack is
+// kMissingGeno flagged missing in the data), printing the family's console line
 // on out. Files not yet in src are read from dir. A family with fewer than
 // two observed trait values, or whose observed values are all equal, is an
 // error naming it "Family_N" (1-based).

@@ -59,12 +59,15 @@ struct TwoFamilies : ::testing::Test {
   }
 
   // The codes of marker row m, a missing one in the data as 'x' (its flag
-  // must come with code '8' and only with it).
+  // must come with code '8' and only with it, and be in the index).
   std::string geno(const FamilyData& fam, int m) {
     std::string row;
+    const std::size_t words = (static_cast<std::size_t>(fam.nMark) + 63) / 64;
+    EXPECT_EQ(fam.missBits.size(), words * fam.nInd);
     for (int i = 0; i < fam.nInd; ++i) {
       const char g = fam.geno[m][i];
       EXPECT_EQ(missingInData(g), genoCode(g) == kMissingGeno);
+      EXPECT_EQ(missingInData(g), ((fam.missBits[i * words + m / 64] >> (m % 64)) & 1) != 0);
       row += missingInData(g) ? 'x' : g;
     }
     return row;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ struct FamilyData {
                                  // '0', '1', '2' ('8' missing, not yet imputed), with
                                  // kMissingInData set where the data had none (the code is
                                  // then the imputed one); read through genoCode
+  std::vector<std::uint64_t> missBits;  // [nInd][(nMark + 63) / 64] bit m of progeny i's
+                                        // words: geno[m][i] is missing in the data; built
+                                        // by indexMissing, empty when not built
 };
 
 // The marker genotype byte: its code and the flag of a genotype the data

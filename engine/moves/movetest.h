@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/family.h"
 #include "engine/moves/alleletable.h"
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
@@ -163,6 +164,7 @@ inline void build(TestChain& s, const Spec& sp) {
         }
       }
     }
+    indexMissing(fam);  // as the reader leaves a family
   }
 
   SamplerState& st = s.st;

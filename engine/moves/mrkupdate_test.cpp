@@ -134,6 +134,28 @@ TEST(UpdateMrk, MissingGenotypesFollowTheirNearestFlanks) {
   }
 }
 
+// The index of missing genotypes only saves the scan of each column: with it
+// and without it, the same cells are redrawn from the same uniforms. Rows of
+// 70 markers cross a word of the index.
+TEST(UpdateMrk, IndexedAndScannedColumnsDrawAlike) {
+  movetest::Spec sp;
+  sp.nMarkPerChr = 70;
+  sp.missingRate = 0.3;
+  TestChain indexed, scanned;
+  movetest::build(indexed, sp);
+  movetest::build(scanned, sp);
+  for (FamilyData& f : scanned.fams) f.missBits.clear();
+  for (int sweep = 0; sweep < 3; ++sweep) {
+    Chain a = indexed.chain(), b = scanned.chain();
+    UpdateMrk(a);
+    UpdateMrk(b);
+  }
+  for (std::size_t f = 0; f < indexed.fams.size(); ++f)
+    EXPECT_EQ(indexed.fams[f].geno.cells, scanned.fams[f].geno.cells) << "family " << f;
+  EXPECT_EQ(numerics::unifDraw(indexed.rng), numerics::unifDraw(scanned.rng));
+  EXPECT_NE(indexed.fams[0].missBits, std::vector<std::uint64_t>(indexed.fams[0].missBits.size()));
+}
+
 TEST(UpdateMrk, FamilyWithoutMissingGenotypesDrawsNothing) {
   TestChain s;
   buildOne(s, CrossType::F2, {{{0, '0', false}, {20, '1', false}}}, {{0, 10.0, 1}});
