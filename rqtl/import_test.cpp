@@ -143,7 +143,7 @@ TEST_F(Import, DataFilesDecodeInTheEngineToTheCsvGenotypes) {
   const char* expected[] = {"012210210", "012102810", "208021021", "102201201"};
   for (int m = 0; m < 4; ++m) {
     std::string row;
-    for (int i = 0; i < fam.nInd; ++i) row += fam.geno[m][i];
+    for (int i = 0; i < fam.nInd; ++i) row += engine::genoCode(fam.geno[m][i]);
     EXPECT_EQ(row, expected[m]) << "marker " << m + 1;
   }
   EXPECT_EQ(fam.y[0], 10.1);

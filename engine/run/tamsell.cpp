@@ -199,11 +199,16 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     out << "\n\n\nInput data from file for MCMC analysis............\n";
     if (Status s = readGenome(dir, set.genomeFile, genome); !s.ok()) return fatal(in, out, s);
 
+    // The last meta-run's marker tables go before the files are read again,
+    // and each family's codes once its table is built: a dense map is then
+    // held about once, not three times.
+    for (FamilyData& fam : fams) fam.geno = Table<char>();
     FamilySource src;
     for (int f = 0; f < ped.nFam; ++f) {
       FamilyData& fam = fams[f];
       if (Status s = readFamily(set.crossType, genome, ped, f, names, dir, src, fam, out); !s.ok())
         return fatal(in, out, s);
+      releaseFamilyCodes(src, f);
       if (set.gibbs() && fam.nInd < 3)
         return fatal(
             in, out,
