@@ -55,13 +55,17 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
       ++file.nPar;
     else if (t.rfind(kChainFamMean, 0) == 0)
       ++nMuF;
+    else if (t.rfind(kChainBeta, 0) == 0)
+      file.covLabels.push_back(t.substr(std::string(kChainBeta).size()));
   }
+  const size_t nCov = file.covLabels.size();
+  std::vector<double> beta;
 
   if (!file.withQtl) {
     if (nMuF < 1) return atLine(lineNo, "the header names no family");
     file.nFam = nMuF;
     const size_t nVar = file.singleVar ? 1 : static_cast<size_t>(nMuF);
-    const size_t want = 1 + nVar + static_cast<size_t>(nMuF);
+    const size_t want = 1 + nVar + static_cast<size_t>(nMuF) + nCov;
     while (std::getline(in, line)) {
       ++lineNo;
       std::vector<std::string> tok = splitTokens(line);
@@ -71,9 +75,11 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
                                   std::to_string(tok.size()) + " found");
       ChainSample s;
       if (!toDouble(tok[0], s.logL) || !parseDoubles(tok, 1, nVar, s.resVar) ||
-          !parseDoubles(tok, 1 + nVar, static_cast<size_t>(nMuF), s.famMean))
+          !parseDoubles(tok, 1 + nVar, static_cast<size_t>(nMuF), s.famMean) ||
+          !parseDoubles(tok, 1 + nVar + static_cast<size_t>(nMuF), nCov, beta))
         return atLine(lineNo, "a value is not a number");
       file.samples.push_back(std::move(s));
+      if (nCov > 0) file.beta.push_back(beta);
     }
   } else {
     if (file.nPar < 1) return atLine(lineNo, "the header names no founder");
@@ -94,29 +100,39 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
       ++lineNo;
       std::vector<std::string> tok = splitTokens(line);
       if (tok.empty()) continue;
-      const bool starts = tok.size() == 1 || tok[1] == "1";
+      // With covariates a sample without QTL holds logL and the effects, so
+      // a row starts a sample unless the current one still lacks QTL rows.
+      const bool starts = nCov == 0
+                              ? tok.size() == 1 || tok[1] == "1"
+                              : file.samples.empty() ||
+                                    static_cast<int>(file.samples.back().qtl.size()) >= expectQtl;
       if (starts) {
         if (!file.samples.empty() && static_cast<int>(file.samples.back().qtl.size()) != expectQtl)
           return atLine(lineNo, "the previous sample has fewer QTL rows than it announced");
         ChainSample s;
         if (!toDouble(tok[0], s.logL)) return atLine(lineNo, "logL is not a number");
         expectQtl = 0;
-        if (tok.size() > 1) {
-          if (tok.size() < fixed + 1 + nPar + 1) return atLine(lineNo, "too few values");
-          const int nVar = static_cast<int>(tok.size() - fixed - nPar - 1);
+        if (tok.size() <= 1 + nCov) {
+          if (tok.size() != 1 + nCov) return atLine(lineNo, "too few values");
+          if (!parseDoubles(tok, 1, nCov, beta)) return atLine(lineNo, "a value is not a number");
+        } else {
+          if (tok.size() < fixed + 1 + nPar + 1 + nCov) return atLine(lineNo, "too few values");
+          const int nVar = static_cast<int>(tok.size() - fixed - nPar - 1 - nCov);
           if (nVarFam == 0) nVarFam = nVar;
           if (nVar != nVarFam)
-            return atLine(lineNo, std::to_string(fixed + nVarFam + nPar + 1) +
+            return atLine(lineNo, std::to_string(fixed + nVarFam + nPar + 1 + nCov) +
                                       " values expected, " + std::to_string(tok.size()) + " found");
           ChainQtl q;
           if (!readQtl(tok, q) || !parseDoubles(tok, fixed, static_cast<size_t>(nVar), s.resVar) ||
               !parseDoubles(tok, fixed + static_cast<size_t>(nVar), nPar, q.alVal) ||
-              !toInt(tok.back(), expectQtl))
+              !toInt(tok[tok.size() - 1 - nCov], expectQtl) ||
+              !parseDoubles(tok, tok.size() - nCov, nCov, beta))
             return atLine(lineNo, "a value is not a number");
           if (expectQtl < 1) return atLine(lineNo, "the number of QTL is below 1");
           s.qtl.push_back(std::move(q));
         }
         file.samples.push_back(std::move(s));
+        if (nCov > 0) file.beta.push_back(beta);
       } else {
         if (file.samples.empty()) return atLine(lineNo, "a QTL row comes before the first sample");
         ChainSample& s = file.samples.back();
@@ -158,7 +174,7 @@ std::string numberedLabel(const char* label, int w, int n) {
 
 }  // namespace
 
-std::string chainHeaderLine(const ChainLayout& layout) {
+std::string chainHeaderLine(const ChainLayout& layout, const std::vector<std::string>& covLabels) {
   std::string h = padLeft(kChainLogL, 8);
   if (layout.withQtl) {
     h += padLeft(kChainQtl, 6) + padLeft(kChainChr, 6) + padLeft(kChainPos, 10);
@@ -171,15 +187,21 @@ std::string chainHeaderLine(const ChainLayout& layout) {
   } else {
     for (int f = 1; f <= layout.nFam; ++f) h += numberedLabel(kChainFamMean, 8, f);
   }
+  for (const std::string& label : covLabels) {
+    const std::string name = kChainBeta + label;
+    h += name.size() < 12 ? padLeft(name, 12) : " " + name;
+  }
   h += '\n';
   return h;
 }
 
-std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample) {
+std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample,
+                            const std::vector<double>& beta) {
   std::string rows = dec2(sample.logL, 8);
   if (!layout.withQtl) {
     for (double v : sample.resVar) rows += dec4(v, 10);
     for (double m : sample.famMean) rows += dec4(m, 10);
+    for (double b : beta) rows += dec4(b, 12);
     rows += '\n';
     return rows;
   }
@@ -196,10 +218,16 @@ std::string chainSampleRows(const ChainLayout& layout, int iteration, const Chai
       rows += padLeft("0", 10);
     }
     for (double v : qtl.alVal) rows += dec4(v, 12);
-    if (q == 0) rows += rjust(nQtl, 12);
+    if (q == 0) {
+      rows += rjust(nQtl, 12);
+      for (double b : beta) rows += dec4(b, 12);
+    }
     rows += '\n';
   }
-  if (nQtl == 0) rows += '\n';
+  if (nQtl == 0) {
+    for (double b : beta) rows += dec4(b, 12);
+    rows += '\n';
+  }
   return rows;
 }
 

@@ -45,6 +45,8 @@ struct FamilySource {
   bool markersRead = false;           // f1Code and progCode are filled
   std::vector<int> f1Code;            // [nMarkTot * nFam] F1 code of family f at marker k
   std::vector<signed char> progCode;  // [nMarkTot * nProgTot] progeny codes, -1 .. 99
+  std::vector<char> leftOut;          // [nProgTot] 1: progeny left out of the likelihood (a
+                                      // missing covariate value); empty: none left out
 };
 
 // Parses the trait file: sum of famSize finite numbers.
@@ -63,7 +65,8 @@ Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string p
 char codeGenotype(CrossType crossType, int f1, int g);
 
 // Reads family f into fam (nInd, nMark, famMean, famVar, markChr, nMarkPerChr,
-// markFirst, y, markPos, missFlag, geno), printing the family's console line
+// markFirst, y, markPos, missFlag, geno) from the progeny with an observed
+// trait that src.leftOut does not leave out, printing the family's console line
 // on out. Files not yet in src are read from dir. A family with fewer than
 // two observed trait values, or whose observed values are all equal, is an
 // error naming it "Family_N" (1-based).
