@@ -40,8 +40,7 @@ struct ProgressHook {
 AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
-                           const std::filesystem::path& dir,
-                           const ProgressHook* progress = nullptr,
+                           const std::filesystem::path& dir, const ProgressHook* progress = nullptr,
                            CovariateModel* cov = nullptr);
 
 }  // namespace engine
