@@ -288,6 +288,39 @@ void BM_Sweep(benchmark::State& state) {
 }
 BENCHMARK(BM_Sweep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The same sweep with covariates in the model: a block of three levels and
+// two numeric covariates (four effects), drawn every sweep.
+void BM_SweepCovariates(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  CovariateModel cov;
+  cov.nCov = 4;
+  cov.labels = {"blk:b", "blk:c", "x", "z"};
+  for (FamilyData& f : b->fams) {
+    f.covX.assign(f.nInd, 4, 0.0);
+    for (int i = 0; i < f.nInd; ++i) {
+      f.covX[i][0] = i % 3 == 1 ? 1.0 : 0.0;
+      f.covX[i][1] = i % 3 == 2 ? 1.0 : 0.0;
+      f.covX[i][2] = (i % 7) - 3.0;
+      f.covX[i][3] = (i % 5) * 0.5 - 1.0;
+    }
+    f.yObs = f.y;
+  }
+  prepareCovariateModel(cov, b->fams);
+  Chain ch = b->chain();
+  ch.cov = &cov;
+  for (int k = 0; k < 50; ++k) runSweep(ch);  // leave the start behind
+  double qtl = 0.0;
+  for (auto _ : state) {
+    runSweep(ch);
+    qtl += b->st.nQTL;
+  }
+  state.SetLabel(sh.name);
+  state.counters["nQTL"] = benchmark::Counter(qtl, benchmark::Counter::kAvgIterations);
+  state.counters["progeny"] = sh.nFam * sh.famSize;
+}
+BENCHMARK(BM_SweepCovariates)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // famLogLik on the large data set's families with nQTL QTL in the model;
 // the counter gives the time per progeny and QTL term.
 void BM_FamLogLik(benchmark::State& state) {

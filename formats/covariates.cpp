@@ -129,6 +129,9 @@ Status readCovariateFile(const std::string& text, const std::string& fileName,
   for (int j = 0; j < nCol; ++j) {
     CovariateColumn col;
     col.name = std::string(fields[j]);
+    // ':' parts an effect's covariate from its level ("block:B").
+    if (col.name.find(':') != std::string::npos)
+      return fileError(fileName, headerLine, columnName(j, col.name) + " holds a ':' in its name");
     for (int k = 0; k < j; ++k)
       if (file.columns[k].name == col.name)
         return fileError(

@@ -91,6 +91,7 @@ TEST(CovariateFile, RefusesWithFileLineAndColumn) {
        "line 5: level \"z\" of column 2 (blk) is constant within every family"},
       {"all missing", "a b\n1 NA\n2 NA\n3 NA\n4 NA\n5 NA\n6 NA\n", "column 2 (b) is constant"},
       {"repeated name", "a a\n1 2\n", "line 1: column 2 (a) repeats the name of column 1"},
+      {"colon in a name", "a b:c\n1 2\n", "line 1: column 2 (b:c) holds a ':' in its name"},
   };
   for (const Refusal& c : cases) {
     CovariateFile file;

@@ -42,10 +42,6 @@ Status attachCovariates(const formats::CovariateFile& file, const std::string& f
   model = CovariateModel{};
   model.nCov = n;
   for (const CovariateTerm& t : terms) model.labels.push_back(t.label);
-  model.beta.assign(static_cast<std::size_t>(n), 0.0);
-  model.prec.assign(static_cast<std::size_t>(n) * n, 0.0);
-  model.rhs.assign(static_cast<std::size_t>(n), 0.0);
-  model.z.assign(static_cast<std::size_t>(n), 0.0);
 
   auto kept = [&](long long k) {
     return src.traits[static_cast<std::size_t>(k)] != kMissingTrait &&
@@ -99,6 +95,7 @@ Status attachCovariates(const formats::CovariateFile& file, const std::string& f
           within[static_cast<std::size_t>(a) * n + b] +=
               (fam.covX[i][a] - famSum[a] / fam.nInd) * (fam.covX[i][b] - famSum[b] / fam.nInd);
   }
+  prepareCovariateModel(model, fams);
   // Pivots are taken in term order, so the first term that fails depends on
   // the family means and the terms before it.
   for (int m = 1; m <= n; ++m) {
@@ -112,6 +109,24 @@ Status attachCovariates(const formats::CovariateFile& file, const std::string& f
                              " among the progeny kept in the analysis");
   }
   return {};
+}
+
+void prepareCovariateModel(CovariateModel& model, const std::vector<FamilyData>& fams) {
+  const int n = model.nCov;
+  const std::size_t n2 = static_cast<std::size_t>(n) * n;
+  model.beta.assign(static_cast<std::size_t>(n), 0.0);
+  model.prec.assign(n2, 0.0);
+  model.rhs.assign(static_cast<std::size_t>(n), 0.0);
+  model.z.assign(static_cast<std::size_t>(n), 0.0);
+  model.gram.assign(fams.size() * n2, 0.0);
+  for (std::size_t f = 0; f < fams.size(); ++f) {
+    double* g = model.gram.data() + f * n2;
+    for (int i = 0; i < fams[f].nInd; ++i) {
+      const double* x = fams[f].covX[i];
+      for (int a = 0; a < n; ++a)
+        for (int b = 0; b <= a; ++b) g[a * n + b] = g[a * n + b] + x[a] * x[b];
+    }
+  }
 }
 
 void applyCovariates(const CovariateModel& model, std::vector<FamilyData>& fams) {

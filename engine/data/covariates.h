@@ -30,6 +30,8 @@ struct CovariateModel {
   std::vector<double> beta;         // [nCov] current effects; 0 at the start of a meta-run
   long long nLeftOut = 0;           // progeny with an observed trait left out for a
                                     // missing covariate value
+  std::vector<double> gram;         // [nFam][nCov*nCov] sum over each family's progeny of
+                                    // x_i x_i' (lower triangle, row-major); fixed by the data
   std::vector<double> prec;         // [nCov*nCov] scratch: precision matrix, then its
                                     // Cholesky factor (lower triangle, row-major)
   std::vector<double> rhs;          // [nCov] scratch: weighted cross products, then mean
@@ -49,6 +51,10 @@ void markMissingCovariates(const formats::CovariateFile& file, std::vector<char>
 Status attachCovariates(const formats::CovariateFile& file, const std::string& fileName,
                         const Pedigree& ped, const FamilySource& src, std::vector<FamilyData>& fams,
                         CovariateModel& model);
+
+// Sizes the model's scratch for nCov effects and sums each family's cross
+// products (gram) from fam.covX; beta starts at 0. REQUIRES: nCov, covX set.
+void prepareCovariateModel(CovariateModel& model, const std::vector<FamilyData>& fams);
 
 // y = yObs - covX . beta for every progeny of every family. Allocates nothing.
 void applyCovariates(const CovariateModel& model, std::vector<FamilyData>& fams);

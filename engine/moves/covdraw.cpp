@@ -3,7 +3,8 @@
 // Given the family means, the QTL effects and the residual variances, the
 // residual r_i = yObs_i - famMean - QTL effects of progeny i is x_i . beta
 // plus normal noise of its family's variance v. Under a flat prior beta is
-// normal with precision P = sum_i x_i x_i' / v and mean P^-1 sum_i x_i r_i / v
+// normal with precision P = sum_i x_i x_i' / v (each family's sum of x_i x_i'
+// is fixed, so P takes it whole) and mean P^-1 sum_i x_i r_i / v
 // (weighted least squares). With P = L L' the draw is
 // beta = L'^-1 (L^-1 b + z), z standard normal: mean plus a deviate of
 // covariance P^-1. The sums run over families and progeny in index order.
@@ -21,17 +22,18 @@ void drawCovariates(Chain& chain) {
   double* b = m.rhs.data();
   for (int k = 0; k < n * n; ++k) P[k] = 0.0;
   for (int a = 0; a < n; ++a) b[a] = 0.0;
-  for (const FamilyData& f : chain.fams) {
+  const int nFam = static_cast<int>(chain.fams.size());
+  for (int k = 0; k < nFam; ++k) {
+    const FamilyData& f = chain.fams[k];
     const double w = 1.0 / residualVariance(st, f);
+    // The family's cross products are fixed by the data: only their weight changes.
+    const double* g = m.gram.data() + static_cast<std::size_t>(k) * n * n;
+    for (int a = 0; a < n; ++a)
+      for (int c = 0; c <= a; ++c) P[a * n + c] = P[a * n + c] + w * g[a * n + c];
     for (int i = 0; i < f.nInd; ++i) {
-      const double r = subtractQtlEffects(f.yObs[i] - f.famMean, f, i, st.nQTL, st.parVal);
+      const double r = w * subtractQtlEffects(f.yObs[i] - f.famMean, f, i, st.nQTL, st.parVal);
       const double* x = f.covX[i];
-      for (int a = 0; a < n; ++a) {
-        const double wx = w * x[a];
-        b[a] = b[a] + wx * r;
-        double* row = P + a * n;
-        for (int c = 0; c <= a; ++c) row[c] = row[c] + wx * x[c];
-      }
+      for (int a = 0; a < n; ++a) b[a] = b[a] + x[a] * r;
     }
   }
   if (!choleskyInPlace(P, n, 0.0)) {
@@ -53,7 +55,6 @@ void drawCovariates(Chain& chain) {
   }
   applyCovariates(m, chain.fams);
   double* L = chain.scratch.newLogL.data();
-  const int nFam = static_cast<int>(chain.fams.size());
   familyLogLiks(st, chain.fams, nullptr, nFam, st.parVal, L);
   for (int k = 0; k < nFam; ++k) chain.fams[k].logL = L[k];
 }

@@ -222,10 +222,6 @@ CovariateModel attachTestCovariates(TestChain& s) {
   CovariateModel cov;
   cov.nCov = 3;
   cov.labels = {"x", "blk:b", "blk:c"};
-  cov.beta.assign(3, 0.0);
-  cov.prec.assign(9, 0.0);
-  cov.rhs.assign(3, 0.0);
-  cov.z.assign(3, 0.0);
   for (FamilyData& f : s.fams) {
     f.covX.assign(f.nInd, 3, 0.0);
     for (int i = 0; i < f.nInd; ++i) {
@@ -236,6 +232,7 @@ CovariateModel attachTestCovariates(TestChain& s) {
     }
     f.yObs = f.y;
   }
+  prepareCovariateModel(cov, s.fams);
   return cov;
 }
 
