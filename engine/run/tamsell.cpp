@@ -61,11 +61,6 @@ bool createResultFile(const std::filesystem::path& file, const std::string& text
   return !f.fail();
 }
 
-// The covariate file the settings name; empty when they name none.
-std::string covariateFileName(const AnalysisSettings&) {
-  return {};
-}
-
 Status cannotCreate(const std::string& name) {
   return Status::failure("  The result file cannot be created: " + name);
 }
@@ -200,7 +195,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
 
   // The covariate file, when the settings name one, is read once: its rows
   // follow the pedigree's families.
-  const std::string covName = covariateFileName(set);
+  const std::string& covName = set.ext.covariateFile;
   formats::CovariateFile covFile;
   if (!covName.empty()) {
     std::string text;
