@@ -11,6 +11,7 @@
 #include "formats/simuparams.h"
 #include "formats/tokens.h"
 #include "numerics/random.h"
+#include "simulator/covariate_sim.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
@@ -191,6 +192,8 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
       !err.empty()) {
     return fatal(in, out, err);
   }
+  if (std::string err = addCovariateEffects(dir, s, progeny); !err.empty())
+    return fatal(in, out, err);
   double totalVar = 0.0;
   if (std::string err =
           writeFile(dir, s.traitFile, "trait file",
