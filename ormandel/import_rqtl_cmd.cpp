@@ -15,6 +15,7 @@ struct ImportOptions {
   std::string out;
   std::string cross;
   std::string trait;
+  std::string covar;
   std::string naStrings = "-,NA";
   std::string genotypes = "A,H,B,D,C";
   bool force = false;
@@ -26,6 +27,7 @@ int runImportCommand(const ImportOptions& o) {
   req.families = o.families;
   req.crossType = rqtl::crossTypeOf(o.cross);
   req.trait = o.trait;
+  req.covariates = rqtl::splitList(o.covar);
   req.outDir = o.out;
   req.overwrite = o.force;
   req.codes.naStrings = rqtl::splitList(o.naStrings);
@@ -61,6 +63,9 @@ void addImportRqtlCommand(CLI::App& app, int& status) {
       ->check(CLI::IsMember({"dh", "bc1", "bc2", "f2", "ril"}, CLI::ignore_case));
   sub->add_option("--trait", o->trait,
                   "Phenotype column: its name, or its number among the phenotypes (default 1)");
+  sub->add_option("--covar", o->covar,
+                  "Comma-separated phenotype columns (names or numbers) taken as covariates: "
+                  "written to covariates.txt, named by the Covariate_file entry");
   sub->add_option("--na-strings", o->naStrings,
                   "Comma-separated codes of missing values (default \"-,NA\")");
   sub->add_option("--genotypes", o->genotypes,

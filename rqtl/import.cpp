@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "numerics/textfmt.h"
+#include "rqtl/covariates.h"
 #include "rqtl/csv.h"
 #include "rqtl/dataset.h"
 #include "rqtl/engine_files.h"
@@ -63,8 +64,17 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
       !e.empty())
     return e;
   if (data.nPar > 100) return "at most 100 founders are allowed (founder indices 0 .. 99)";
-  const engine::AnalysisSettings set = startSettings(data, req.run);
-  const std::vector<OutputFile> files = engineFiles(data, set);
+  engine::AnalysisSettings set = startSettings(data, req.run);
+  std::string covariates;
+  if (!req.covariates.empty()) {
+    if (std::string e = covariateText(crosses, req.covariates, req.codes, data.famSize, covariates);
+        !e.empty())
+      return e;
+    set.ext.covariateFile = kCovariateFileName;
+  }
+  std::vector<OutputFile> files = engineFiles(data, set);
+  // Written before the settings file, which names it.
+  if (!req.covariates.empty()) files.insert(files.end() - 1, {kCovariateFileName, covariates});
 
   std::error_code ec;
   fs::create_directories(req.outDir, ec);
@@ -98,10 +108,9 @@ std::string runImport(const ImportRequest& req, std::vector<std::string>& report
     report.push_back("chromosome " + std::to_string(c + 1) + " (" + data.chrName[c] +
                      " in the csv): " + std::to_string(data.nMarkPerChr[c]) + " markers, " +
                      exactReal(data.chrLen[c]) + " cM");
-  report.push_back(
-      "Wrote pedigree.txt, genome.txt, f1.txt, markers.txt, pheno.txt and "
-      "multAl_in.txt into " +
-      req.outDir.string());
+  report.push_back(std::string("Wrote pedigree.txt, genome.txt, f1.txt, markers.txt, pheno.txt") +
+                   (req.covariates.empty() ? "" : ", covariates.txt") + " and multAl_in.txt into " +
+                   req.outDir.string());
   return {};
 }
 

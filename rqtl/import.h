@@ -12,13 +12,15 @@
 namespace rqtl {
 
 struct ImportRequest {
-  std::vector<std::string> families;  // FILE.csv:P1:P2 arguments, one family each
-  int crossType = 0;                  // 1 .. 5, one for all families
-  std::string trait;                  // phenotype name or 1-based column; empty: column 1
-  CodeOptions codes;                  // genotype and missing-value codes of the csv files
-  std::filesystem::path outDir;       // created when absent
-  bool overwrite = false;             // replace engine files already in outDir
-  RunLengths run;                     // run lengths of the starting settings
+  std::vector<std::string> families;    // FILE.csv:P1:P2 arguments, one family each
+  int crossType = 0;                    // 1 .. 5, one for all families
+  std::string trait;                    // phenotype name or 1-based column; empty: column 1
+  std::vector<std::string> covariates;  // phenotype names or 1-based columns written to the
+                                        // covariate file; empty: no covariate file
+  CodeOptions codes;                    // genotype and missing-value codes of the csv files
+  std::filesystem::path outDir;         // created when absent
+  bool overwrite = false;               // replace engine files already in outDir
+  RunLengths run;                       // run lengths of the starting settings
 };
 
 // Runs the import. Nothing is written unless every file reads and checks
