@@ -11,6 +11,7 @@ namespace formats {
 
 bool readSimuExtensions(TokenReader& r, SimulationParams& p) {
   SimulationExtensions& ext = p.ext;
+  int effectsLine = 0;  // line of the effects entry, for the message of a missing file
   const std::vector<ExtensionRule> rules = {
       {kSimuExtCovariateFile,
        [&ext](TokenReader& t, const ExtensionLine& e) {
@@ -18,7 +19,8 @@ bool readSimuExtensions(TokenReader& r, SimulationParams& p) {
        }},
       // Pairs of an effect's name and its value: "block:B 1.5 weight -0.2".
       {kSimuExtCovariateEffects,
-       [&ext](TokenReader& t, const ExtensionLine& e) {
+       [&ext, &effectsLine](TokenReader& t, const ExtensionLine& e) {
+         effectsLine = e.line;
          if (e.values.empty() || e.values.size() % 2 != 0)
            return extensionFail(t, e, "needs pairs of an effect's name and its value");
          for (std::size_t k = 0; k < e.values.size(); k += 2) {
@@ -38,8 +40,8 @@ bool readSimuExtensions(TokenReader& r, SimulationParams& p) {
   };
   if (!readExtensions(r, rules).ok()) return false;
   if (!ext.effectTerms.empty() && ext.covariateFile.empty()) {
-    r.failAt(0, std::string("the entry \"") + kSimuExtCovariateEffects + "\" needs the entry \"" +
-                    kSimuExtCovariateFile + "\".");
+    r.failAt(effectsLine, std::string("the entry \"") + kSimuExtCovariateEffects +
+                              "\" needs the entry \"" + kSimuExtCovariateFile + "\".");
     return false;
   }
   return true;
