@@ -292,6 +292,62 @@ void BM_Sweep(benchmark::State& state) {
 }
 BENCHMARK(BM_Sweep)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// A block of three levels and two numeric covariates (four effects) on the
+// bench's families.
+void attachBenchCovariates(Bench& bench, CovariateModel& cov) {
+  cov.nCov = 4;
+  cov.labels = {"blk:b", "blk:c", "x", "z"};
+  for (FamilyData& f : bench.fams) {
+    f.covX.assign(f.nInd, 4, 0.0);
+    for (int i = 0; i < f.nInd; ++i) {
+      f.covX[i][0] = i % 3 == 1 ? 1.0 : 0.0;
+      f.covX[i][1] = i % 3 == 2 ? 1.0 : 0.0;
+      f.covX[i][2] = (i % 7) - 3.0;
+      f.covX[i][3] = (i % 5) * 0.5 - 1.0;
+    }
+    f.yObs = f.y;
+  }
+  prepareCovariateModel(cov, bench.fams);
+}
+
+// The same sweep with the covariates in the model, their effects drawn every
+// sweep.
+void BM_SweepCovariates(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  CovariateModel cov;
+  attachBenchCovariates(*b, cov);
+  Chain ch = b->chain();
+  ch.cov = &cov;
+  for (int k = 0; k < 50; ++k) runSweep(ch);  // leave the start behind
+  double qtl = 0.0;
+  for (auto _ : state) {
+    runSweep(ch);
+    qtl += b->st.nQTL;
+  }
+  state.SetLabel(sh.name);
+  state.counters["nQTL"] = benchmark::Counter(qtl, benchmark::Counter::kAvgIterations);
+  state.counters["progeny"] = sh.nFam * sh.famSize;
+}
+BENCHMARK(BM_SweepCovariates)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The covariate draw alone, after the sweeps of BM_Sweep's warm-up: its
+// share of a sweep is the cost of covariates, whatever the QTL the chains
+// hold.
+void BM_CovariateDraw(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  for (int k = 0; k < 50; ++k) sweep(*b);
+  CovariateModel cov;
+  attachBenchCovariates(*b, cov);
+  Chain ch = b->chain();
+  ch.cov = &cov;
+  for (auto _ : state) drawCovariates(ch);
+  state.SetLabel(sh.name);
+  state.counters["nQTL"] = b->st.nQTL;
+}
+BENCHMARK(BM_CovariateDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // famLogLik on the large data set's families with nQTL QTL in the model;
 // the counter gives the time per progeny and QTL term.
 void BM_FamLogLik(benchmark::State& state) {

@@ -70,8 +70,11 @@ Status readChainInputs(const fs::path& folder, ChainInputs& inputs) {
 
   const formats::AnalysisSettings& set = inputs.set;
   inputs.dataFiles.clear();
-  for (const std::string* name : {&set.genomeFile, &set.f1MarkerFile, &set.progenyMarkerFile,
-                                  &set.traitFile, &set.pedigreeFile}) {
+  std::vector<const std::string*> names = {&set.genomeFile, &set.f1MarkerFile,
+                                           &set.progenyMarkerFile, &set.traitFile,
+                                           &set.pedigreeFile};
+  if (!set.ext.covariateFile.empty()) names.push_back(&set.ext.covariateFile);
+  for (const std::string* name : names) {
     if (!staysInside(*name))
       return Status::failure("the data file " + *name + " named in " + source +
                              " is not inside the folder; chains need their data files there");

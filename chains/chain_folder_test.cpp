@@ -90,6 +90,17 @@ TEST_F(ChainInputsTest, ChainFolderHoldsItsSeedAndCopiesOfTheDataFiles) {
   EXPECT_FALSE(fs::exists(chain / "MCerr_07.txt"));
 }
 
+TEST_F(ChainInputsTest, TheCovariateFileIsCopiedWithTheDataFiles) {
+  const fs::path dir = analysis("a", std::string(kSettings) + "Covariate_file cov.txt\n");
+  ChainInputs inputs;
+  EXPECT_NE(readChainInputs(dir, inputs).message.find("cov.txt"), std::string::npos);
+  std::ofstream(dir / "cov.txt") << "block\n";
+  ASSERT_TRUE(readChainInputs(dir, inputs).ok());
+  EXPECT_EQ(inputs.dataFiles.back(), "cov.txt");
+  ASSERT_TRUE(prepareChain(dir, inputs, 1).ok());
+  EXPECT_EQ(slurp(chainFolder(dir, 1) / "cov.txt"), "block\n");
+}
+
 TEST_F(ChainInputsTest, MarkerChangesWithTheInputs) {
   const fs::path dir = analysis("a", kSettings);
   ChainInputs inputs;

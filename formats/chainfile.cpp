@@ -54,6 +54,7 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
   if (!error.empty() && file.withQtl && !file.samples.empty() &&
       static_cast<int>(file.samples.back().qtl.size()) != expectQtl)
     file.samples.pop_back();
+  if (file.beta.size() > file.samples.size()) file.beta.resize(file.samples.size());
   return error;
 }
 
@@ -84,13 +85,17 @@ std::string readRows(std::istream& in, ChainFile& file, int& expectQtl) {
       ++file.nPar;
     else if (t.rfind(kChainFamMean, 0) == 0)
       ++nMuF;
+    else if (t.rfind(kChainBeta, 0) == 0)
+      file.covLabels.push_back(t.substr(std::string(kChainBeta).size()));
   }
+  const size_t nCov = file.covLabels.size();
+  std::vector<double> beta;
 
   if (!file.withQtl) {
     if (nMuF < 1) return atLine(lineNo, "the header names no family");
     file.nFam = nMuF;
     const size_t nVar = file.singleVar ? 1 : static_cast<size_t>(nMuF);
-    const size_t want = 1 + nVar + static_cast<size_t>(nMuF);
+    const size_t want = 1 + nVar + static_cast<size_t>(nMuF) + nCov;
     while (std::getline(in, line)) {
       ++lineNo;
       std::vector<std::string> tok = splitTokens(line);
@@ -100,11 +105,13 @@ std::string readRows(std::istream& in, ChainFile& file, int& expectQtl) {
                                   std::to_string(tok.size()) + " found");
       ChainSample s;
       if (!toDouble(tok[0], s.logL) || !parseDoubles(tok, 1, nVar, s.resVar) ||
-          !parseDoubles(tok, 1 + nVar, static_cast<size_t>(nMuF), s.famMean))
+          !parseDoubles(tok, 1 + nVar, static_cast<size_t>(nMuF), s.famMean) ||
+          !parseDoubles(tok, 1 + nVar + static_cast<size_t>(nMuF), nCov, beta))
         return atLine(lineNo, "a value is not a number");
-      if (!std::isfinite(s.logL) || !finite(s.resVar) || !finite(s.famMean))
+      if (!std::isfinite(s.logL) || !finite(s.resVar) || !finite(s.famMean) || !finite(beta))
         return atLine(lineNo, kNotFinite);
       file.samples.push_back(std::move(s));
+      if (nCov > 0) file.beta.push_back(beta);
     }
   } else {
     if (file.nPar < 1) return atLine(lineNo, "the header names no founder");
@@ -124,7 +131,12 @@ std::string readRows(std::istream& in, ChainFile& file, int& expectQtl) {
       ++lineNo;
       std::vector<std::string> tok = splitTokens(line);
       if (tok.empty()) continue;
-      const bool starts = tok.size() == 1 || tok[1] == "1";
+      // With covariates a sample without QTL holds logL and the effects, so
+      // a row starts a sample unless the current one still lacks QTL rows.
+      const bool starts = nCov == 0
+                              ? tok.size() == 1 || tok[1] == "1"
+                              : file.samples.empty() ||
+                                    static_cast<int>(file.samples.back().qtl.size()) >= expectQtl;
       if (starts) {
         if (!file.samples.empty() && static_cast<int>(file.samples.back().qtl.size()) != expectQtl)
           return atLine(lineNo, "the previous sample has fewer QTL rows than it announced");
@@ -132,23 +144,29 @@ std::string readRows(std::istream& in, ChainFile& file, int& expectQtl) {
         if (!toDouble(tok[0], s.logL)) return atLine(lineNo, "logL is not a number");
         if (!std::isfinite(s.logL)) return atLine(lineNo, kNotFinite);
         int announced = 0;  // QTL rows this sample announces
-        if (tok.size() > 1) {
-          if (tok.size() < fixed + 1 + nPar + 1) return atLine(lineNo, "too few values");
-          const int nVar = static_cast<int>(tok.size() - fixed - nPar - 1);
+        if (tok.size() <= 1 + nCov) {
+          if (tok.size() != 1 + nCov) return atLine(lineNo, "too few values");
+          if (!parseDoubles(tok, 1, nCov, beta)) return atLine(lineNo, "a value is not a number");
+          if (!finite(beta)) return atLine(lineNo, kNotFinite);
+        } else {
+          if (tok.size() < fixed + 1 + nPar + 1 + nCov) return atLine(lineNo, "too few values");
+          const int nVar = static_cast<int>(tok.size() - fixed - nPar - 1 - nCov);
           if (nVarFam == 0) nVarFam = nVar;
           if (nVar != nVarFam)
-            return atLine(lineNo, std::to_string(fixed + nVarFam + nPar + 1) +
+            return atLine(lineNo, std::to_string(fixed + nVarFam + nPar + 1 + nCov) +
                                       " values expected, " + std::to_string(tok.size()) + " found");
           ChainQtl q;
           if (!readQtl(tok, q) || !parseDoubles(tok, fixed, static_cast<size_t>(nVar), s.resVar) ||
               !parseDoubles(tok, fixed + static_cast<size_t>(nVar), nPar, q.alVal) ||
-              !toInt(tok.back(), announced))
+              !toInt(tok[tok.size() - 1 - nCov], announced) ||
+              !parseDoubles(tok, tok.size() - nCov, nCov, beta))
             return atLine(lineNo, "a value is not a number");
           if (announced < 1) return atLine(lineNo, "the number of QTL is below 1");
-          if (!finite(q) || !finite(s.resVar)) return atLine(lineNo, kNotFinite);
+          if (!finite(q) || !finite(s.resVar) || !finite(beta)) return atLine(lineNo, kNotFinite);
           s.qtl.push_back(std::move(q));
         }
         file.samples.push_back(std::move(s));
+        if (nCov > 0) file.beta.push_back(beta);
         expectQtl = announced;
       } else {
         if (file.samples.empty()) return atLine(lineNo, "a QTL row comes before the first sample");
@@ -194,7 +212,7 @@ std::string numberedLabel(const char* label, int w, int n) {
 
 }  // namespace
 
-std::string chainHeaderLine(const ChainLayout& layout) {
+std::string chainHeaderLine(const ChainLayout& layout, const std::vector<std::string>& covLabels) {
   std::string h = padLeft(kChainLogL, 8);
   if (layout.withQtl) {
     h += padLeft(kChainQtl, 6) + padLeft(kChainChr, 6) + padLeft(kChainPos, 10);
@@ -207,15 +225,21 @@ std::string chainHeaderLine(const ChainLayout& layout) {
   } else {
     for (int f = 1; f <= layout.nFam; ++f) h += numberedLabel(kChainFamMean, 8, f);
   }
+  for (const std::string& label : covLabels) {
+    const std::string name = kChainBeta + label;
+    h += name.size() < 12 ? padLeft(name, 12) : " " + name;
+  }
   h += '\n';
   return h;
 }
 
-std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample) {
+std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample,
+                            const std::vector<double>& beta) {
   std::string rows = dec2(sample.logL, 8);
   if (!layout.withQtl) {
     for (double v : sample.resVar) rows += dec4(v, 10);
     for (double m : sample.famMean) rows += dec4(m, 10);
+    for (double b : beta) rows += dec4(b, 12);
     rows += '\n';
     return rows;
   }
@@ -232,10 +256,16 @@ std::string chainSampleRows(const ChainLayout& layout, int iteration, const Chai
       rows += padLeft("0", 10);
     }
     for (double v : qtl.alVal) rows += dec4(v, 12);
-    if (q == 0) rows += rjust(nQtl, 12);
+    if (q == 0) {
+      rows += rjust(nQtl, 12);
+      for (double b : beta) rows += dec4(b, 12);
+    }
     rows += '\n';
   }
-  if (nQtl == 0) rows += '\n';
+  if (nQtl == 0) {
+    for (double b : beta) rows += dec4(b, 12);
+    rows += '\n';
+  }
   return rows;
 }
 

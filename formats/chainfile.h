@@ -17,6 +17,11 @@
 // a single "0" where the first row holds the residual variance(s). A sample
 // without QTL is a row holding logL alone.
 //
+// With covariates in the model the header ends with one "Beta_TERM" per
+// covariate term, and every sample's first row ends with their effects (after
+// the family means, after the number of QTL, or after logL in a sample
+// without QTL).
+//
 // Widths: logL and the iteration number in 8, QTL and Chr numbers in 6, qDist
 // in 10, nAl in 6, Sig(q) and residual variances in 10, founder values and the
 // number of QTL in 12, family means in 10.
@@ -55,7 +60,10 @@ struct ChainLayout {
 
 // A whole chain file.
 struct ChainFile : ChainLayout {
-  std::vector<ChainSample> samples;  // saved samples in file order
+  std::vector<ChainSample> samples;       // saved samples in file order
+  std::vector<std::string> covLabels;     // covariate terms ("NAME" or "NAME:LEVEL");
+                                          // empty without covariates
+  std::vector<std::vector<double>> beta;  // [samples][covLabels] covariate effects
 };
 
 // Column labels of the header line.
@@ -68,9 +76,12 @@ inline constexpr const char* kChainSigQ = "Sig(q)";
 inline constexpr const char* kChainVar = "Var(e)";
 inline constexpr const char* kChainFounder = "AV_P";  // followed by the founder, from 01
 inline constexpr const char* kChainFamMean = "MuF_";  // followed by the family, from 01
+inline constexpr const char* kChainBeta = "Beta_";    // followed by the covariate term
 
-// The header line of a chain file, line end included.
-std::string chainHeaderLine(const ChainLayout& layout);
+// The header line of a chain file, line end included; covLabels, the
+// covariate terms, end it.
+std::string chainHeaderLine(const ChainLayout& layout,
+                            const std::vector<std::string>& covLabels = {});
 
 // The rows of one saved sample, line ends included. logL is truncated to 2
 // decimals, positions to 2, variances and values to 4; iteration is the
@@ -78,7 +89,9 @@ std::string chainHeaderLine(const ChainLayout& layout);
 // an analysis with QTL holds either no QTL (a row with logL alone) or its
 // residual variance(s) with the first QTL. The founder values are written
 // as given (the engine centres them).
-std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample);
+// beta, the covariate effects (one per term of the header), ends the first row.
+std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample,
+                            const std::vector<double>& beta = {});
 
 // Reads a chain file. Returns an empty string on success, otherwise a one-line
 // message naming the line and what is wrong; file.samples then holds the

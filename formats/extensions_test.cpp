@@ -87,12 +87,13 @@ TEST(AnalysisExtensions, WrittenOnlyWhenTheyDifferFromTheirDefaults) {
   EXPECT_EQ(set.ext.covariateFile, "covar.txt");
 }
 
-TEST(SimulationExtensions, AnyEntryIsRefusedByNameUntilOneIsDefined) {
-  TokenReader r(kSimuParamFileName, "\nCovariate_effects 1 2\n", MessageStyle::simulation);
+TEST(SimulationExtensions, AnUnknownEntryIsRefusedByName) {
+  TokenReader r(kSimuParamFileName, "\nCovariate_file c.txt\nCovariate_effect w 2\n",
+                MessageStyle::simulation);
   SimulationParams p;
   EXPECT_FALSE(readSimuExtensions(r, p));
   EXPECT_EQ(r.error(),
-            "simuAl_in.txt, line 2: the entry \"Covariate_effects\" is not a known setting.");
+            "simuAl_in.txt, line 3: the entry \"Covariate_effect\" is not a known setting.");
   TokenReader empty(kSimuParamFileName, "\n\n", MessageStyle::simulation);
   EXPECT_TRUE(readSimuExtensions(empty, p));
 }

@@ -82,8 +82,18 @@ enum class SimuFileKind {
 
 // Settings beyond the fixed entries, as extension entries after the QTL
 // variances (see formats/extensions.h); each default is what a file without
-// the entry means. None are defined yet.
-struct SimulationExtensions {};
+// the entry means.
+struct SimulationExtensions {
+  std::string covariateFile;             // the progeny's covariate file; empty: none
+  std::vector<std::string> effectTerms;  // covariate effects added to the traits: "NAME"
+                                         // (per unit of a numeric covariate, centred on its
+                                         // mean) or "NAME:LEVEL" (against the reference)
+  std::vector<double> effectValues;      // [effectTerms] the effects, finite
+};
+
+// Labels of the simulation file's extension entries.
+inline constexpr const char kSimuExtCovariateFile[] = "Covariate_file";
+inline constexpr const char kSimuExtCovariateEffects[] = "Covariate_effects";
 
 // The contents of either file.
 struct SimulationParams {

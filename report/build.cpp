@@ -88,6 +88,9 @@ std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, 
             std::min<std::size_t>(static_cast<std::size_t>(burn), c.file.samples.size());
         c.file.samples.erase(c.file.samples.begin(),
                              c.file.samples.begin() + static_cast<std::ptrdiff_t>(drop));
+        if (!c.file.beta.empty())
+          c.file.beta.erase(c.file.beta.begin(),
+                            c.file.beta.begin() + static_cast<std::ptrdiff_t>(drop));
         if (c.file.samples.empty()) {
           notes.push_back(c.label + ": --burn " + std::to_string(burn) + " drops every sample.");
           continue;
@@ -135,6 +138,18 @@ Chains residualSeries(const std::vector<Chain>& chains, std::size_t k) {
     out.push_back(std::move(v));
   }
   return out;
+}
+
+// The covariate effects of the chains, when the run had covariates.
+void addCovariates(const std::vector<Chain>& chains, Report& r) {
+  std::vector<const ChainFile*> files;
+  std::vector<std::string> labels;
+  for (const Chain& c : chains) {
+    if (c.file.beta.size() != c.file.samples.size()) continue;
+    files.push_back(&c.file);
+    labels.push_back(c.label);
+  }
+  addCovariateEffects(files, labels, r);
 }
 
 void addCommonConvergence(const std::vector<Chain>& chains, Report& r) {
@@ -443,6 +458,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
         "The run holds only the analysis without QTL (type 0): there are no QTL to report; "
         "the chains' convergence is shown.");
     if (!chains.empty()) addCommonConvergence(chains, r);
+    addCovariates(chains, r);
     noteUndrawable(r);
     judgeConvergence(r);
     return {};
@@ -488,6 +504,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   regionsFromChains(chains, pk, r);
   for (std::size_t i = 0; i < r.regions.size(); ++i) r.regions[i].number = static_cast<int>(i + 1);
   addCommonConvergence(chains, r);
+  addCovariates(chains, r);
   for (const Region& g : r.regions) {
     Chains presence;
     std::size_t at = 0;

@@ -334,6 +334,7 @@ std::string reportHtml(const Report& r) {
            sharingPlot(g, r.nPar) + "</div>\n";
     }
   }
+  s += covariateHtml(r);
   if (!r.convergence.empty()) {
     s += "<h2>Convergence</h2>\n<table><tr><th class=\"l\">parameter</th><th>R-hat</th><th>ESS "
          "bulk</th><th>ESS tail</th></tr>";

@@ -91,6 +91,17 @@ std::string summaryJson(const Report& r) {
   json regions = json::array();
   for (const Region& g : r.regions) regions.push_back(regionJson(g));
   j["regions"] = regions;
+  if (!r.covariates.empty()) {
+    json cov = json::array();
+    for (const CovariateEffect& e : r.covariates)
+      cov.push_back({{"covariate", e.covariate},
+                     {"level", e.level == "NA" ? json(nullptr) : json(e.level)},
+                     {"effect_mean", num(e.mean)},
+                     {"effect_low", num(e.low)},
+                     {"effect_high", num(e.high)},
+                     {"prob_positive", num(e.probPositive)}});
+    j["covariates"] = cov;
+  }
   json conv = json::array();
   for (const ConvergenceRow& c : r.convergence)
     conv.push_back({{"parameter", c.parameter},

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "report/covariates.h"
+
 namespace report {
 
 // What the user asks for.
@@ -127,7 +129,8 @@ struct Report {
   int nSamples = 0;         // saved samples pooled over the chains after the burn
   double priorDensity = 0;  // prior expected QTL per cM
   std::vector<NumberRow> numberRows;
-  std::vector<Region> regions;  // listed regions (posterior probability >= minProb)
+  std::vector<Region> regions;              // listed regions (posterior probability >= minProb)
+  std::vector<CovariateEffect> covariates;  // covariate effects; empty without covariates
 
   // Convergence.
   std::vector<ConvergenceRow> convergence;

@@ -113,10 +113,18 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
                                                        {"convergence.tsv", convergenceTable(r)},
                                                        {"summary.json", summaryJson(r)},
                                                        {"report.html", reportHtml(r)}};
+  const std::string covariates = covariateTable(r);  // only for a run with covariates
   for (const auto& [name, text] : files) {
     const std::filesystem::path path = dir / name;
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) return "The file " + path.string() + " cannot be written.";
+  }
+  if (!covariates.empty()) {
+    const std::filesystem::path path = dir / "covariates.tsv";
+    std::ofstream out(path, std::ios::binary);
+    out << covariates;
     out.close();
     if (!out) return "The file " + path.string() + " cannot be written.";
   }

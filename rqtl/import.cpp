@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "formats/covariates.h"
 #include "formats/importnames.h"
 #include "numerics/textfmt.h"
 #include "rqtl/csv.h"
@@ -140,6 +141,18 @@ std::string writeImport(const DataSet& data, const RunLengths& run,
                         const std::vector<std::string>& founderNames, const fs::path& outDir,
                         bool overwrite, const CovariateOutput& covariates) {
   if (data.nPar > 100) return "at most 100 founders are allowed (founder indices 0 .. 99)";
+  // The covariate file is checked as the engine reads it, so that a column
+  // the engine would refuse stops the import before anything is written.
+  if (!covariates.name.empty()) {
+    formats::CovariateFile file;
+    if (formats::Status s =
+            formats::readCovariateFile(covariates.text, covariates.name, data.famSize, file);
+        !s.ok()) {
+      std::string m = s.message;
+      while (!m.empty() && m.front() == ' ') m.erase(0, 1);
+      return "the covariates cannot be analysed: " + m;
+    }
+  }
   engine::AnalysisSettings set = startSettings(data, run);
   set.ext.covariateFile = covariates.name;
   std::vector<OutputFile> files = engineFiles(data, set);

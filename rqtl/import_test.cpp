@@ -167,6 +167,40 @@ TEST_F(Import, EngineRunsOnEveryCrossType) {
   }
 }
 
+// kCross with a sex and a weight column (one weight missing) after the trait.
+const char* const kCrossWithCovariates =
+    "id,y,sex,wt,m1,m2,m3,m4\n"
+    ",,,,1,1,2,2\n"
+    ",,,,0,20,0,15\n"
+    "1,10.1,f,2.5,A,A,B,H\n2,11.3,m,3,H,H,A,A\n3,9.4,f,NA,B,B,-,B\n4,NA,m,2,A,H,H,H\n"
+    "5,12.0,m,4.5,B,H,A,B\n6,10.8,f,3.5,H,A,B,A\n7,9.9,f,2,A,B,H,H\n8,11.1,m,5,B,NA,A,B\n"
+    "9,10.4,m,1,H,H,B,A\n10,10.9,f,,A,A,H,H\n";
+
+TEST_F(Import, CovariateColumnsBecomeTheCovariateFileTheEngineReads) {
+  ImportRequest req = request(kF2, {file("a.csv", kCrossWithCovariates) + ":0:1",
+                                    file("b.csv", kCrossWithCovariates) + ":1:2"});
+  req.covar = {"sex", "wt"};
+  std::vector<std::string> report;
+  ASSERT_EQ(runImport(req, report), "");
+  const std::string rows = "f 2.5\nm 3\nf NA\nm 2\nm 4.5\nf 3.5\nf 2\nm 5\nm 1\nf NA\n";
+  EXPECT_EQ(contents("covariates.txt"), "sex wt\n" + rows + rows);
+  EXPECT_NE(
+      contents("multAl_in.txt").find("Covariate_file                           covariates.txt"),
+      std::string::npos);
+  std::istringstream in("y\n");
+  std::ostringstream out;
+  EXPECT_EQ(engine::runTamsell(in, out, dir_ / "out"), 0) << out.str();
+  EXPECT_NE(out.str().find("Covariates: 2 effects; 4 progeny"), std::string::npos) << out.str();
+
+  // A column the engine would refuse is refused by the import, which writes nothing.
+  fs::remove_all(dir_ / "out");
+  req.covar = {"sex", "sex"};
+  EXPECT_NE(runImport(req, report).find("repeats the name"), std::string::npos);
+  req.covar = {"nothing"};
+  EXPECT_NE(runImport(req, report), "");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "multAl_in.txt"));
+}
+
 TEST_F(Import, ExistingFilesAreKeptUnlessOverwriteIsAsked) {
   const std::string csv = file("c.csv", kCross) + ":0:1";
   std::ofstream(dir_ / "out" / "pheno.txt") << "mine\n";

@@ -12,6 +12,7 @@
 #include "formats/tokens.h"
 #include "numerics/console_mode.h"
 #include "numerics/random.h"
+#include "simulator/covariate_sim.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
@@ -201,6 +202,8 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch,
     return fatal(in, out, err);
   }
   if (progress != nullptr) endSimProgress(*progress);
+  if (std::string err = addCovariateEffects(dir, s, progeny); !err.empty())
+    return fatal(in, out, err);
   double totalVar = 0.0;
   if (std::string err =
           writeFile(dir, s.traitFile, "trait file",

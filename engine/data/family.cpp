@@ -129,10 +129,12 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
     return Status::failure("  The marker codes of " + famName(f) + " were released before use");
   const double* traits = src.traits.data() + start;
 
-  // Progeny kept: those with an observed trait, in trait-file order.
+  // Progeny kept: those with an observed trait and no missing covariate
+  // value, in trait-file order.
+  const char* leftOut = src.leftOut.empty() ? nullptr : src.leftOut.data() + start;
   std::vector<int> kept;
   for (int i = 0; i < n; ++i)
-    if (traits[i] != kMissingTrait) kept.push_back(i);
+    if (traits[i] != kMissingTrait && (leftOut == nullptr || leftOut[i] == 0)) kept.push_back(i);
 
   // Informative markers: the F1 is heterozygous there.
   std::vector<int> marks;

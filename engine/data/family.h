@@ -48,6 +48,8 @@ struct FamilySource {
   std::vector<std::vector<signed char>> progCode;  // [nFam][nMarkTot * famSize[f]] progeny codes
                                                    // -1 .. 99 of family f, marker after marker;
                                                    // empty once released
+  std::vector<char> leftOut;  // [nProgTot] 1: progeny left out of the likelihood (a missing
+                              // covariate value); empty: none left out
 };
 
 // Parses the trait file: sum of famSize finite numbers.
@@ -81,7 +83,8 @@ void indexMissing(FamilyData& fam);
 
 // Reads family f into fam (nInd, nMark, famMean, famVar, markChr, nMarkPerChr,
 // markFirst, y, markPos, geno, missBits; a genotype the data lack is
-// kMissingGeno flagged missing in the data), printing the family's console line
+// kMissingGeno flagged missing in the data) from the progeny with an observed
+// trait that src.leftOut does not leave out, printing the family's console line
 // on out. Files not yet in src are read from dir. A family with fewer than
 // two observed trait values, or whose observed values are all equal, is an
 // error naming it "Family_N" (1-based).

@@ -88,7 +88,12 @@ struct FamilyData {
   std::vector<int> nMarkPerChr;  // [nChr] informative markers per chromosome
   std::vector<int> markFirst;    // [nChr+1] index of the first informative marker of each
                                  // chromosome (running sum of nMarkPerChr); derived
-  std::vector<double> y;         // [nInd] trait values
+  std::vector<double> y;         // [nInd] trait values; with covariates in the model, the
+                                 // observed values minus their covariate part
+  std::vector<double> yObs;      // [nInd] observed trait values when the model has
+                                 // covariates; empty otherwise
+  Table<double> covX;            // [nInd][nCov] covariate design row of each progeny (see
+                                 // engine/data/covariates.h); empty without covariates
   std::vector<double> markPos;   // [nMark] positions of the informative markers, cM
   Table<int> qtlGeno;            // [maxQTL][nInd] copies of parent2's allele: 0, 1 or 2
   Table<char> geno;              // [nMark][nInd] marker genotypes, one byte each: the code

@@ -92,7 +92,8 @@ void addFounderValues(int nPar, bool blocks, SamplerState& st, Posterior& post) 
 AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
-                           const std::filesystem::path& dir, const ProgressHook* progress) {
+                           const std::filesystem::path& dir, const ProgressHook* progress,
+                           CovariateModel* cov) {
   AnalysisResult result;
   const int nPar = ped.nPar;
   const int nFam = static_cast<int>(fams.size());
@@ -109,7 +110,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   std::ofstream mix(dir / mixSink.name, std::ios::out | std::ios::trunc | std::ios::binary);
   mixSink.check(static_cast<bool>(mix), out);
   if (saveMix && mix) {
-    mix << chainHeader(set, aType, nPar, nFam);
+    mix << chainHeader(set, aType, nPar, nFam, cov);
     mixSink.check(static_cast<bool>(mix), out);
   }
 
@@ -122,6 +123,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   MoveScratch scratch;
   sizeScratch(scratch, ped, genome, fams);
   Chain chain{set, genome, ped, fams, st, scratch, rng, out, aType};
+  chain.cov = cov;
 
   const int burnIn = set.burnIn;
   const int thin = set.thin;
@@ -164,7 +166,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
       }
       if (aType == kMultiAllelic) rebuildConfiguration(nPar, st);
       if (saveMix && mix) {
-        mix << chainRows(set, aType, it, nPar, st, fams);
+        mix << chainRows(set, aType, it, nPar, st, fams, cov);
         mixSink.check(static_cast<bool>(mix), out);
       }
       if (aType != kNoQtl) addFounderValues(nPar, saveMCerr, st, post);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/covariates.h"
 #include "engine/data/model.h"
 #include "engine/data/settings.h"
 #include "numerics/random.h"
@@ -33,11 +34,13 @@ struct ProgressHook {
 // Runs one analysis of type aType in meta-run meta, reading and
 // writing files in dir and ticking progress on out. The families start from
 // the means, variances and imputed genotypes the previous analysis left.
-// progress, when given, observes the sweeps.
+// progress, when given, observes the sweeps. cov, when given, holds the
+// covariate effects: drawn every sweep, starting from (and leaving) its beta,
+// and saved in the chain file.
 AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int meta,
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
-                           const std::filesystem::path& dir,
-                           const ProgressHook* progress = nullptr);
+                           const std::filesystem::path& dir, const ProgressHook* progress = nullptr,
+                           CovariateModel* cov = nullptr);
 
 }  // namespace engine

@@ -40,12 +40,15 @@ formats::McErrLayout mcErrLayout(const AnalysisSettings& set, int aType, int nPa
 
 }  // namespace
 
-std::string chainHeader(const AnalysisSettings& set, int aType, int nPar, int nFam) {
-  return chainHeaderLine(chainLayout(set, aType, nPar, nFam));
+std::string chainHeader(const AnalysisSettings& set, int aType, int nPar, int nFam,
+                        const CovariateModel* cov) {
+  if (cov == nullptr) return chainHeaderLine(chainLayout(set, aType, nPar, nFam));
+  return chainHeaderLine(chainLayout(set, aType, nPar, nFam), cov->labels);
 }
 
 std::string chainRows(const AnalysisSettings& set, int aType, int it, int nPar,
-                      const SamplerState& st, const std::vector<FamilyData>& fams) {
+                      const SamplerState& st, const std::vector<FamilyData>& fams,
+                      const CovariateModel* cov) {
   const int nFam = static_cast<int>(fams.size());
   ChainSample s;
   s.logL = totalLogL(fams);
@@ -74,7 +77,8 @@ std::string chainRows(const AnalysisSettings& set, int aType, int it, int nPar,
       for (int p = 0; p < nPar; ++p) c.alVal.push_back(st.parVal[q][p] - mean);
     }
   }
-  return chainSampleRows(chainLayout(set, aType, nPar, nFam), it, s);
+  if (cov == nullptr) return chainSampleRows(chainLayout(set, aType, nPar, nFam), it, s);
+  return chainSampleRows(chainLayout(set, aType, nPar, nFam), it, s, cov->beta);
 }
 
 std::string mcErrHeader(int aType, int nPar) {

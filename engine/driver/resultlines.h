@@ -10,20 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/covariates.h"
 #include "engine/data/model.h"
 #include "engine/data/settings.h"
 #include "engine/driver/posterior.h"
 
 namespace engine {
 
-// Chain file header of analysis type aType.
-std::string chainHeader(const AnalysisSettings& set, int aType, int nPar, int nFam);
+// Chain file header of analysis type aType; with cov, the covariate terms
+// end it.
+std::string chainHeader(const AnalysisSettings& set, int aType, int nPar, int nFam,
+                        const CovariateModel* cov = nullptr);
 
 // The chain file rows of one saved sample at iteration it: one row for type
 // 0, one row per QTL otherwise (the total log likelihood alone when there is
-// no QTL).
+// no QTL); with cov, the first row ends with the covariate effects.
 std::string chainRows(const AnalysisSettings& set, int aType, int it, int nPar,
-                      const SamplerState& st, const std::vector<FamilyData>& fams);
+                      const SamplerState& st, const std::vector<FamilyData>& fams,
+                      const CovariateModel* cov = nullptr);
 
 // The header an analysis appends to the Monte-Carlo error file.
 std::string mcErrHeader(int aType, int nPar);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <vector>
 
+#include "engine/data/covariates.h"
 #include "engine/data/model.h"
 #include "engine/data/settings.h"
 #include "numerics/random.h"
@@ -38,10 +39,11 @@ struct Chain {
   SamplerState& st;
   MoveScratch& scratch;
   numerics::Rng& rng;
-  std::ostream& out;            // console: the moves' warnings go here
-  int aType;                    // 0 no QTL, 1 multi-allelic, 2 one allele per founder
-  const char* fatal = nullptr;  // set by a move that cannot go on (a value no proposal
-                                // can reach); the driver then stops the run with it
+  std::ostream& out;              // console: the moves' warnings go here
+  int aType;                      // 0 no QTL, 1 multi-allelic, 2 one allele per founder
+  const char* fatal = nullptr;    // set by a move that cannot go on (a value no proposal
+                                  // can reach); the driver then stops the run with it
+  CovariateModel* cov = nullptr;  // the covariate effects; null when the model has none
 };
 
 }  // namespace engine

@@ -35,4 +35,9 @@ void gibbsMeans(Chain& chain);
 void gibbsfVar(Chain& chain);
 void gibbsfVars(Chain& chain);
 
+// Gibbs draw of the covariate effects (chain.cov) from their normal full
+// conditional under a flat prior, then y and every cached likelihood
+// refreshed. Run by both samplers when the model has covariates.
+void drawCovariates(Chain& chain);
+
 }  // namespace engine

@@ -37,6 +37,7 @@ void runSweep(Chain& c) {
   run(gibbs, gibbsMeans);
   run(gibbs && set.singleVariance(), gibbsfVar);
   run(gibbs && !set.singleVariance(), gibbsfVars);
+  run(c.cov != nullptr, drawCovariates);
   run(aType > 0, chngQtlNum);
 }
 

@@ -216,5 +216,51 @@ TEST(Sweep, MovesAllocateNothing) {
   }
 }
 
+// Three covariate terms with values drawn from the chain's stream: a numeric
+// one and two 0/1 level columns.
+CovariateModel attachTestCovariates(TestChain& s) {
+  CovariateModel cov;
+  cov.nCov = 3;
+  cov.labels = {"x", "blk:b", "blk:c"};
+  for (FamilyData& f : s.fams) {
+    f.covX.assign(f.nInd, 3, 0.0);
+    for (int i = 0; i < f.nInd; ++i) {
+      f.covX[i][0] = numerics::unifDraw(s.rng) - 0.5;
+      const double u = numerics::unifDraw(s.rng);
+      f.covX[i][1] = u < 1.0 / 3 ? 1.0 : 0.0;
+      f.covX[i][2] = u > 2.0 / 3 ? 1.0 : 0.0;
+    }
+    f.yObs = f.y;
+  }
+  prepareCovariateModel(cov, s.fams);
+  return cov;
+}
+
+TEST(Sweep, WithCovariatesTheSweepAllocatesNothingAndKeepsItsCachesFresh) {
+  for (const Variant& v : kVariants) {
+    TestChain s;
+    movetest::build(s, specFor(v, -5));
+    s.set.varQtlNum = v.varQtlNum;
+    s.set.varAlNum = v.varAlNum;
+    CovariateModel cov = attachTestCovariates(s);
+    Chain ch = s.chain();
+    ch.cov = &cov;
+    const long before = gAllocations;
+    for (int it = 0; it < 20; ++it) runSweep(ch);
+    EXPECT_EQ(gAllocations, before) << v.name;
+    ASSERT_EQ(ch.fatal, nullptr) << v.name;
+    EXPECT_NE(cov.beta[0], 0.0) << v.name;
+    for (const FamilyData& f : s.fams) {
+      for (int i = 0; i < f.nInd; ++i) {
+        const double part =
+            f.covX[i][0] * cov.beta[0] + f.covX[i][1] * cov.beta[1] + f.covX[i][2] * cov.beta[2];
+        EXPECT_NEAR(f.y[i], f.yObs[i] - part, 1e-12) << v.name;
+      }
+      EXPECT_NEAR(f.logL, familyLogLik(s.st, f, s.st.parVal), 1e-9) << v.name;
+    }
+    EXPECT_EQ(checkInvariants(s), "") << v.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine

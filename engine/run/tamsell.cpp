@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/data/covariates.h"
 #include "engine/data/datasize.h"
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
@@ -194,6 +195,18 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     hook.context = options.progress;
   }
 
+  // The covariate file, when the settings name one, is read once: its rows
+  // follow the pedigree's families.
+  const std::string& covName = set.ext.covariateFile;
+  formats::CovariateFile covFile;
+  if (!covName.empty()) {
+    std::string text;
+    if (!formats::readFileText(formats::resolveIn(dir, covName), text))
+      return fatal(in, out, Status::failure("  The covariate file is not found: " + covName));
+    if (Status s = formats::readCovariateFile(text, covName, ped.famSize, covFile); !s.ok())
+      return fatal(in, out, s);
+  }
+
   const FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
   for (int m = 0; m < set.nMeta; ++m) {
     out << "\n\n\nInput data from file for MCMC analysis............\n";
@@ -204,6 +217,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     // held about once, not three times.
     for (FamilyData& fam : fams) fam.geno = Table<char>();
     FamilySource src;
+    if (!covName.empty()) markMissingCovariates(covFile, src.leftOut);
     for (int f = 0; f < ped.nFam; ++f) {
       FamilyData& fam = fams[f];
       if (Status s = readFamily(set.crossType, genome, ped, f, names, dir, src, fam, out); !s.ok())
@@ -229,6 +243,13 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
       }
       fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
     }
+    CovariateModel cov;
+    if (!covName.empty()) {
+      if (Status s = attachCovariates(covFile, covName, ped, src, fams, cov); !s.ok())
+        return fatal(in, out, s);
+      out << "\n  Covariates: " << cov.nCov << " effects; " << cov.nLeftOut
+          << " progeny with a trait value left out for a missing covariate value";
+    }
     out << "\n\n\n";
 
     if (set.saveMCerr == 'y' && !createResultFile(dir / mcErrFileName(m), ""))
@@ -244,7 +265,8 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         options.progress->aType = t;
       }
       const AnalysisResult result = runAnalysis(set, t, m, genome, ped, fams, rng, out, dir,
-                                                options.progress != nullptr ? &hook : nullptr);
+                                                options.progress != nullptr ? &hook : nullptr,
+                                                covName.empty() ? nullptr : &cov);
       if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
       out << "\n";
       accept << acceptRateLine(t, result, set.nIter) << std::flush;
