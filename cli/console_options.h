@@ -14,6 +14,7 @@ struct ProgramInfo {
   const char* name = "";         // program name in messages and usage
   const char* description = "";  // first paragraph of --help
   bool withProgress = false;     // whether it offers --progress
+  bool withCheckpoints = false;  // whether it offers --checkpoint-every and --resume
 };
 
 // The options of a run.
@@ -22,6 +23,8 @@ struct ConsoleOptions {
   bool progress = false;     // --progress: progress line even when stderr is no terminal
   bool anyArgument = false;  // started with at least one argument
   std::string folder;        // FOLDER as given; empty when none was given
+  int checkpointEvery = 0;   // --checkpoint-every N: sweeps between checkpoints; 0 none
+  bool resume = false;       // --resume: go on from the folder's checkpoint
 };
 
 // The outcome of parsing: either run with the options, or exit now with the
