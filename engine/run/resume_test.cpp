@@ -265,8 +265,7 @@ TEST_F(ResumeTest, UntrustworthyCheckpointsAreRefusedTouchingNoFile) {
       {"input_changed",
        [](const fs::path& dir) { std::ofstream(dir / "pheno.txt", std::ios::app) << " "; },
        "the input files or run lengths changed since it was written"},
-      {"result_shortened",
-       [](const fs::path& dir) { fs::resize_file(dir / "acceptRate.txt", 10); },
+      {"result_shortened", [](const fs::path& dir) { fs::resize_file(dir / "acceptRate.txt", 10); },
        "the result file acceptRate.txt is shorter than when the checkpoint was written"},
   };
   const std::string settings = settingsFor("qtl_mh");
