@@ -1,5 +1,10 @@
 #include "engine/run/resume.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "engine/driver/bytecodec.h"
@@ -108,6 +113,41 @@ std::string checkResumable(const RunCheckpoint& cp, const AnalysisSettings& set,
   return {};
 }
 
+std::string startPartialFolder(const fs::path& dir) {
+  const fs::path partial = dir / kPartialFolder;
+  std::error_code ec;
+  fs::remove_all(partial, ec);
+  if (!ec) fs::create_directory(partial, ec);
+  if (ec) return "cannot prepare the folder " + partial.string() + ": " + ec.message();
+  return {};
+}
+
+std::string publishResults(const fs::path& dir) {
+  const fs::path partial = dir / kPartialFolder;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(partial, ec))
+    if (e.is_regular_file()) files.push_back(e.path());
+  if (ec) return "cannot list " + partial.string() + ": " + ec.message();
+  // Each file is linked under a temporary name and renamed over the old one:
+  // the partial folder keeps its copy until every file is in place.
+  for (const fs::path& f : files) {
+    const fs::path temp = dir / (f.filename().string() + ".partial");
+    ::unlink(temp.c_str());
+    if (::link(f.c_str(), temp.c_str()) != 0 ||
+        ::rename(temp.c_str(), (dir / f.filename()).c_str()) != 0)
+      return "cannot move " + f.filename().string() + " into place: " + std::strerror(errno);
+  }
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  fs::remove(dir / kCheckpointFile, ec);
+  fs::remove_all(partial, ec);
+  return {};
+}
+
 std::string cutResultFiles(const fs::path& dir, const std::vector<ResultFileLength>& files) {
   for (const ResultFileLength& f : files) {
     std::error_code ec;
@@ -135,7 +175,7 @@ std::string saveCheckpoint(void* context, const SweepPoint& point) {
   cp.post = *point.post;
   cp.fams.reserve(s.fams->size());
   for (const FamilyData& f : *s.fams) cp.fams.push_back(familyChainState(f));
-  cp.files = measureResultFiles(s.dir, resultFilesSoFar(*s.set, *s.types, s.meta, s.typeIndex));
+  cp.files = measureResultFiles(s.outDir, resultFilesSoFar(*s.set, *s.types, s.meta, s.typeIndex));
   return writeCheckpointFile(s.dir, encodeCheckpoint(cp), s.beforeRename, s.hookContext);
 }
 

@@ -37,6 +37,21 @@ std::string checkResumable(const RunCheckpoint& cp, const AnalysisSettings& set,
                            const Pedigree& ped, const std::vector<AnalysisType>& types,
                            const std::filesystem::path& dir);
 
+// The folder, inside the run folder, in which a run with checkpoints writes
+// its result files until it has finished.
+inline constexpr const char* kPartialFolder = "tamsell.partial";
+
+// Empties (or creates) dir/tamsell.partial for a run starting from the
+// beginning. Empty on success, else what failed.
+std::string startPartialFolder(const std::filesystem::path& dir);
+
+// Moves the finished results from dir/tamsell.partial into dir, each file
+// replacing its namesake in one step, then removes the checkpoint and the
+// partial folder. A kill at any point leaves every file whole and the
+// checkpoint usable until the last file is in place, so a resumed run
+// publishes again. Empty on success, else what failed.
+std::string publishResults(const std::filesystem::path& dir);
+
 // Cuts every recorded result file back to its recorded length. Empty on
 // success, else which file could not be cut.
 std::string cutResultFiles(const std::filesystem::path& dir,
@@ -49,7 +64,8 @@ namespace engine {
 // The context of an analysis's CheckpointHook: where the run stands and what
 // it saves besides the analysis's own state.
 struct CheckpointSaver {
-  std::filesystem::path dir;                         // the run folder
+  std::filesystem::path dir;                         // the run folder (holds the checkpoint)
+  std::filesystem::path outDir;                      // where the result files grow
   const AnalysisSettings* set = nullptr;             // the run's settings
   const std::vector<AnalysisType>* types = nullptr;  // the enabled analyses
   const std::vector<FamilyData>* fams = nullptr;     // the families' chain state

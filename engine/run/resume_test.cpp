@@ -33,16 +33,29 @@ std::string slurp(const fs::path& file) {
   return s.str();
 }
 
-// Name and bytes of every file in dir.
+// Path (relative to dir) and bytes of every file in dir and its subfolders.
 std::map<std::string, std::string> filesOf(const fs::path& dir) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(dir)) files[e.path().filename()] = slurp(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[fs::relative(e.path(), dir)] = slurp(e.path());
+  return files;
+}
+
+// The files directly in dir but the parameter file and the engine's own
+// (the checkpoint and its temporary file).
+std::map<std::string, std::string> resultsOf(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename();
+    if (e.is_regular_file() && name.rfind("tamsell.", 0) != 0 && name != "multAl_in.txt")
+      files[name] = slurp(e.path());
+  }
   return files;
 }
 
 // The golden data set with every analysis type on and two meta-runs: 6
 // analyses of 220 sweeps each.
-std::string settingsFor(const std::string& sampler) {
+std::string settingsFor(const std::string& sampler, const std::string& seed = "") {
   std::string text = slurp(kGolden / sampler / "multAl_in.txt");
   auto set = [&](const std::string& label, const std::string& value) {
     const std::size_t at = text.find(label);
@@ -51,7 +64,19 @@ std::string settingsFor(const std::string& sampler) {
   };
   set("Type_of_analysis_(e_g___1_1_0)", "1 1 1");
   set("Number_of_meta_iterations", "2");
+  if (!seed.empty()) set("Seed_for_generating_random_numbers", seed);
   return text;
+}
+
+// Names of the files that are in only one of a and b or differ between them.
+std::string differing(const std::map<std::string, std::string>& a,
+                      const std::map<std::string, std::string>& b) {
+  std::string names;
+  for (const auto& [name, bytes] : a)
+    if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+  for (const auto& [name, bytes] : b)
+    if (!a.count(name)) names += name + " ";
+  return names;
 }
 
 constexpr long long kSweepsPerAnalysis = 220;
@@ -152,12 +177,18 @@ TEST_F(ResumeTest, KilledAnywhereAndResumedGivesTheUninterruptedFiles) {
     plain.batch = true;
     ASSERT_EQ(runHere(expected, plain), 0);
 
-    const fs::path dir = folder(c.name, settings);
+    // The folder holds the results of an earlier run with another seed; they
+    // stay whole and unchanged until the killed run has finished.
+    const fs::path dir = folder(c.name, settingsFor(c.sampler, "5"));
+    ASSERT_EQ(runHere(dir, plain), 0);
+    const std::map<std::string, std::string> earlier = resultsOf(dir);
+    std::ofstream(dir / "multAl_in.txt", std::ios::binary | std::ios::trunc) << settings;
     for (std::size_t k = 0; k < c.kills.size(); ++k) {
       ASSERT_EQ(runChild(dir, k > 0, c.kills[k]), 128 + SIGKILL) << "attempt " << k;
+      EXPECT_EQ(differing(resultsOf(dir), earlier), "") << "attempt " << k;
     }
     ASSERT_EQ(runChild(dir, true, {}), 0);
-    EXPECT_EQ(filesOf(dir), filesOf(expected));
+    EXPECT_EQ(differing(filesOf(dir), filesOf(expected)), "");
   }
 }
 
@@ -206,7 +237,7 @@ TEST_F(ResumeTest, AStopRequestSavesTheStateAndEndsWithStatusThree) {
   resume.resume = true;
   ASSERT_EQ(runHere(dir, resume), 0);
   EXPECT_FALSE(fs::exists(dir / kCheckpointFile));  // a finished run leaves none
-  EXPECT_EQ(filesOf(dir), filesOf(expected));
+  EXPECT_EQ(differing(filesOf(dir), filesOf(expected)), "");
 }
 
 TEST_F(ResumeTest, ResumeWithoutACheckpointStartsFromTheBeginning) {
@@ -223,7 +254,7 @@ TEST_F(ResumeTest, ResumeWithoutACheckpointStartsFromTheBeginning) {
   ASSERT_EQ(runHere(dir, resume, &out), 0);
   EXPECT_NE(out.find("\nNo tamsell.checkpoint here: the run starts from the beginning.\n"),
             std::string::npos);
-  EXPECT_EQ(filesOf(dir), filesOf(expected));
+  EXPECT_EQ(differing(filesOf(dir), filesOf(expected)), "");
 }
 
 // Rewrites the checkpoint's bytes with a valid checksum after `change`.
@@ -265,7 +296,8 @@ TEST_F(ResumeTest, UntrustworthyCheckpointsAreRefusedTouchingNoFile) {
       {"input_changed",
        [](const fs::path& dir) { std::ofstream(dir / "pheno.txt", std::ios::app) << " "; },
        "the input files or run lengths changed since it was written"},
-      {"result_shortened", [](const fs::path& dir) { fs::resize_file(dir / "acceptRate.txt", 10); },
+      {"result_shortened",
+       [](const fs::path& dir) { fs::resize_file(dir / kPartialFolder / "acceptRate.txt", 10); },
        "the result file acceptRate.txt is shorter than when the checkpoint was written"},
   };
   const std::string settings = settingsFor("qtl_mh");
@@ -293,7 +325,7 @@ TEST_F(ResumeTest, UntrustworthyCheckpointsAreRefusedTouchingNoFile) {
                        c.reason + "\n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(filesOf(dir), before);
+    EXPECT_EQ(differing(filesOf(dir), before), "");
   }
 }
 

@@ -124,11 +124,12 @@ void sweepTick(void* context, int done, int total) {
   if (t.hooks.afterSweep != nullptr) t.hooks.afterSweep(t.hooks.context, t.sweepsBefore + done);
 }
 
-// Reads and checks the folder's checkpoint for a resumed run. Returns false
+// Reads and checks the folder's checkpoint for a resumed run (its result
+// files in outDir). Returns false
 // with the reason when there is one that cannot be used; found tells
 // whether there was one at all.
-bool loadCheckpoint(const std::filesystem::path& dir, std::uint64_t digest,
-                    const AnalysisSettings& set, const Pedigree& ped,
+bool loadCheckpoint(const std::filesystem::path& dir, const std::filesystem::path& outDir,
+                    std::uint64_t digest, const AnalysisSettings& set, const Pedigree& ped,
                     const std::vector<AnalysisType>& types, RunCheckpoint& cp, bool& found,
                     std::string& reason) {
   std::string bytes;
@@ -141,7 +142,7 @@ bool loadCheckpoint(const std::filesystem::path& dir, std::uint64_t digest,
   reason = decodeCheckpoint(bytes, cp);
   if (reason.empty() && cp.inputDigest != digest)
     reason = "the input files or run lengths changed since it was written";
-  if (reason.empty()) reason = checkResumable(cp, set, ped, types, dir);
+  if (reason.empty()) reason = checkResumable(cp, set, ped, types, outDir);
   return reason.empty();
 }
 
@@ -202,11 +203,14 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
 
   // A resumed run checks its checkpoint before it touches any result file.
   const std::uint64_t digest = checkpointing ? runInputDigest(settingsText, set, dir) : 0;
+  // With checkpoints the result files grow in a folder of their own and
+  // replace the folder's results only once the run has finished.
+  const std::filesystem::path outDir = checkpointing ? dir / kPartialFolder : dir;
   RunCheckpoint cp;
   bool resuming = false;
   if (options.resume) {
     std::string reason;
-    if (!loadCheckpoint(dir, digest, set, ped, types, cp, resuming, reason))
+    if (!loadCheckpoint(dir, outDir, digest, set, ped, types, cp, resuming, reason))
       return fatal(in, out,
                    Status::failure(std::string("  Error: ") + kCheckpointFile +
                                    " cannot be used to resume: " + reason));
@@ -217,23 +221,27 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   // Result files that receive one line per analysis.
   std::ofstream accept;
   if (resuming) {
-    if (std::string err = cutResultFiles(dir, cp.files); !err.empty())
+    if (std::string err = cutResultFiles(outDir, cp.files); !err.empty())
       return fatal(in, out, Status::failure("  Error: " + err));
-    accept.open(dir / kAcceptRateFile, std::ios::out | std::ios::app | std::ios::binary);
+    accept.open(outDir / kAcceptRateFile, std::ios::out | std::ios::app | std::ios::binary);
     if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
   } else {
     // A checkpoint left by an earlier run no longer fits the files this run writes.
     std::error_code ignored;
     std::filesystem::remove(dir / kCheckpointFile, ignored);
-    accept.open(dir / kAcceptRateFile, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (checkpointing) {
+      if (std::string err = startPartialFolder(dir); !err.empty())
+        return fatal(in, out, Status::failure("  Error: " + err));
+    }
+    accept.open(outDir / kAcceptRateFile, std::ios::out | std::ios::trunc | std::ios::binary);
     if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
     accept << formats::acceptRateHeader() << std::flush;
     if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
     for (int c = 0; c < genome.nChr; ++c) {
       const std::string header = formats::binHeaderLine(genome.chrLen[c], genome.binRes);
-      if (!createResultFile(dir / intensityFileName(c + 1), header))
+      if (!createResultFile(outDir / intensityFileName(c + 1), header))
         return fatal(in, out, cannotCreate(intensityFileName(c + 1)));
-      if (set.randomModel() && !createResultFile(dir / varianceFileName(c + 1), header))
+      if (set.randomModel() && !createResultFile(outDir / varianceFileName(c + 1), header))
         return fatal(in, out, cannotCreate(varianceFileName(c + 1)));
     }
   }
@@ -253,6 +261,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
 
   CheckpointSaver saver;
   saver.dir = dir;
+  saver.outDir = outDir;
   saver.set = &set;
   saver.types = &types;
   saver.fams = &fams;
@@ -298,7 +307,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     }
     out << "\n\n\n";
 
-    if (!resuming && set.saveMCerr == 'y' && !createResultFile(dir / mcErrFileName(m), ""))
+    if (!resuming && set.saveMCerr == 'y' && !createResultFile(outDir / mcErrFileName(m), ""))
       return fatal(in, out, cannotCreate(mcErrFileName(m)));
 
     out << "\nMCMC analysis begins............";
@@ -326,7 +335,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         resuming = false;
       }
       const AnalysisResult result = runAnalysis(
-          set, t, m, genome, ped, fams, rng, out, dir, ticking ? &hook : nullptr,
+          set, t, m, genome, ped, fams, rng, out, outDir, ticking ? &hook : nullptr,
           options.checkpointEvery > 0 ? &checkpoints : nullptr, resumeThis ? &from : nullptr);
       if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
       if (result.stopped) {
@@ -347,8 +356,8 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   accept.close();
   if (options.progress != nullptr) endProgress(*options.progress);
   if (checkpointing) {
-    std::error_code ignored;
-    std::filesystem::remove(dir / kCheckpointFile, ignored);
+    if (std::string err = publishResults(dir); !err.empty())
+      return fatal(in, out, Status::failure("  Error: " + err));
   }
 
   endPrompt(in, out);
