@@ -49,12 +49,12 @@ struct StopSignals {
 
 // Waits for any of the started children; its pid and status (as
 // cli::waitProcess gives it), or pid -1 when there is none to wait for.
-// onStop is called (once) when a stop is requested while waiting.
+// onStop is called when a stop has been requested and stopSeen is still
+// false; it is then set.
 template <class OnStop>
-pid_t waitAnyChild(int& status, OnStop onStop) {
+pid_t waitAnyChild(int& status, bool& stopSeen, OnStop onStop) {
   int raw = 0;
   pid_t pid;
-  bool stopSeen = false;
   do {
     if (stopRequested != 0 && !stopSeen) {
       stopSeen = true;
@@ -113,7 +113,7 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     if (!request.force && chainFinished(dir, marker)) {
       o.kind = ChainOutcome::Skipped;
       log << "chain " << k << ": finished before, skipped\n";
-    } else if (!request.force && request.checkpointEvery > 0 && canResume(dir, marker)) {
+    } else if (!request.force && !request.checkpointEvery.empty() && canResume(dir, marker)) {
       resumes[k] = 1;
       toRun.push_back(k);
     } else if (formats::Status s = prepareChain(request.folder, inputs, k); !s.ok()) {
@@ -156,7 +156,8 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
   };
 
   const std::unique_ptr<StopSignals> signals =
-      request.checkpointEvery > 0 ? std::make_unique<StopSignals>() : nullptr;
+      !request.checkpointEvery.empty() ? std::make_unique<StopSignals>() : nullptr;
+  bool stopPassedOn = false;  // once only: a second signal would end an engine at once
   auto passStopOn = [&] {
     for (const auto& [pid, k] : running) kill(pid, SIGTERM);
   };
@@ -174,9 +175,9 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
       const fs::path dir = chainFolder(request.folder, k);
       cli::ProcessSpec spec;
       spec.argv = {request.tamsell, "-y", dir.string()};
-      if (request.checkpointEvery > 0) {
+      if (!request.checkpointEvery.empty()) {
         spec.argv.push_back("--checkpoint-every");
-        spec.argv.push_back(std::to_string(request.checkpointEvery));
+        spec.argv.push_back(request.checkpointEvery);
         if (resumes[k] != 0) spec.argv.push_back("--resume");
       }
       spec.stdoutFile = (dir / kConsoleFile).string();
@@ -192,7 +193,7 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     }
     if (running.empty()) continue;
     int status = -1;
-    const pid_t pid = waitAnyChild(status, passStopOn);
+    const pid_t pid = waitAnyChild(status, stopPassedOn, passStopOn);
     if (pid < 0) {
       // Nothing left to wait for although children were started: report
       // them failed rather than wait forever.

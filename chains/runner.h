@@ -9,9 +9,10 @@
 
 namespace chains {
 
-// Sweeps between the checkpoints of a chain's engine by default: rare enough
-// to cost little, often enough that a stop loses little.
-inline constexpr int kDefaultCheckpointEvery = 1000;
+// The chains' engines save a checkpoint after this much running time by
+// default (an engine --checkpoint-every value): rare enough to cost little
+// on any data set, often enough that a kill loses little.
+inline constexpr const char* kDefaultCheckpointEvery = "60s";
 
 // In a chain folder: the fingerprint of the inputs the chain was prepared
 // from (as the completion marker holds it), so that a rerun resumes a chain
@@ -25,7 +26,8 @@ struct ChainsRequest {
   int jobs = 1;                  // engine processes at a time, at least 1
   bool force = false;            // redo chains that finished before
   std::string tamsell;           // the engine program: a path, or a name found on PATH
-  int checkpointEvery = kDefaultCheckpointEvery;  // the engines' --checkpoint-every
+  std::string checkpointEvery = kDefaultCheckpointEvery;  // the engines' --checkpoint-every;
+                                                          // empty: no checkpoints
 };
 
 struct ChainOutcome {

@@ -150,17 +150,17 @@ TEST_F(Chains, StoppedChainsResumeOnTheRerunToTheUninterruptedFiles) {
   const std::string settings = withEntry(kSettings, "Number_of_total_iterations", "20000");
   const fs::path plain = analysis("plain", settings);
   ChainsRequest once = request(plain, 2);
-  once.checkpointEvery = 0;
+  once.checkpointEvery = "";
   ASSERT_EQ(kinds(run(once)), std::vector<ChainOutcome::Kind>(2, ChainOutcome::Finished));
 
   // SIGTERM to the runner once both engines have saved a checkpoint: it is
   // passed on, and the engines stop resumably.
   const fs::path dir = analysis("stopped", settings);
   ChainsRequest r = request(dir, 2);
-  r.checkpointEvery = 1;
+  r.checkpointEvery = "1";
   const pthread_t runner = pthread_self();
   std::thread stopper([&] {
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
       if (fs::exists(chainFolder(dir, 1) / "tamsell.checkpoint") &&
           fs::exists(chainFolder(dir, 2) / "tamsell.checkpoint"))
         break;
@@ -177,8 +177,16 @@ TEST_F(Chains, StoppedChainsResumeOnTheRerunToTheUninterruptedFiles) {
   r.checkpointEvery = kDefaultCheckpointEvery;
   ASSERT_EQ(kinds(run(r)), std::vector<ChainOutcome::Kind>(2, ChainOutcome::Finished)) << log_;
   EXPECT_NE(log_.find("chain 2: resumed\n"), std::string::npos) << log_;
-  for (int k = 1; k <= 2; ++k)
-    EXPECT_EQ(resultsOf(chainFolder(dir, k)), resultsOf(chainFolder(plain, k))) << k;
+  for (int k = 1; k <= 2; ++k) {
+    const std::map<std::string, std::string> got = resultsOf(chainFolder(dir, k));
+    const std::map<std::string, std::string> want = resultsOf(chainFolder(plain, k));
+    std::string differing;
+    for (const auto& [name, bytes] : want)
+      if (!got.count(name) || got.at(name) != bytes) differing += name + " ";
+    for (const auto& [name, bytes] : got)
+      if (!want.count(name)) differing += name + " ";
+    EXPECT_EQ(differing, "") << "chain " << k << "\n" << log_;
+  }
 }
 
 }  // namespace

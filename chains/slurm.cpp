@@ -84,7 +84,7 @@ std::string sbatchScript(const SlurmRequest& r) {
   s += "exec " + shellQuote(r.ormandel) + " chains " + n +
        " --only \"$SLURM_ARRAY_TASK_ID\" --jobs 1" + (r.force ? " --force" : "") +
        (r.checkpointEvery != kDefaultCheckpointEvery
-            ? " --checkpoint-every " + std::to_string(r.checkpointEvery)
+            ? " --checkpoint-every " + shellQuote(r.checkpointEvery)
             : "") +
        " " + shellQuote(r.folder) + "\n";
   return s;

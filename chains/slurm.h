@@ -21,7 +21,7 @@ struct SlurmRequest {
   std::string mem;         // --mem per task; empty leaves the default
   std::string ormandel;    // absolute path of the ormandel program the tasks run
   std::string folder;      // absolute path of the analysis folder
-  int checkpointEvery = kDefaultCheckpointEvery;  // the chains' --checkpoint-every
+  std::string checkpointEvery = kDefaultCheckpointEvery;  // the chains' --checkpoint-every
 };
 
 // Seconds before its time limit at which Slurm signals a task (SIGTERM to the

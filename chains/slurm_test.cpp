@@ -64,8 +64,8 @@ TEST(Slurm, ScriptRunsOneChainPerTaskWithQuotedPaths) {
 
   r.force = true;
   EXPECT_NE(sbatchScript(r).find("--jobs 1 --force '/data"), std::string::npos);
-  r.checkpointEvery = 50;
-  EXPECT_NE(sbatchScript(r).find("--jobs 1 --force --checkpoint-every 50 '/data"),
+  r.checkpointEvery = "50";
+  EXPECT_NE(sbatchScript(r).find("--jobs 1 --force --checkpoint-every '50' '/data"),
             std::string::npos);
   EXPECT_EQ(sbatchCommand(r),
             (std::vector<std::string>{"sbatch", "--parsable", "--chdir=/data/x's run/chains",

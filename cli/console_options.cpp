@@ -23,12 +23,21 @@ ParsedCommandLine parseConsoleOptions(int argc, const char* const* argv, const P
                  "Write a progress line to standard error (shown anyway when it is a terminal "
                  "and the program was started with arguments)");
   if (info.withCheckpoints) {
-    app.add_option("--checkpoint-every", result.options.checkpointEvery,
-                   "Save the run's state to tamsell.checkpoint after every N sweeps of each "
-                   "analysis; SIGTERM or SIGINT then stop it after the current sweep with its "
-                   "state saved (exit status 3)")
-        ->check(CLI::Range(1, 2147483647))
-        ->type_name("N");
+    app.add_option_function<std::string>(
+           "--checkpoint-every",
+           [&result](const std::string& text) {
+             parseCheckpointInterval(text, result.options.checkpointEvery);
+           },
+           "Save the run's state to tamsell.checkpoint after every N sweeps of each analysis "
+           "(N), or after a span of running time (90s, 10m, 2h); SIGTERM or SIGINT then stop it "
+           "after the current sweep with its state saved (exit status 3)")
+        ->check(
+            [](const std::string& text) {
+              CheckpointInterval ignored;
+              return parseCheckpointInterval(text, ignored);
+            },
+            "INTERVAL")
+        ->type_name("N|TIME");
     app.add_flag("--resume", result.options.resume,
                  "Go on from tamsell.checkpoint (the result files are cut back to where it was "
                  "saved); without one the run starts from the beginning");

@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.batch = opt.batch;
   if (opt.progress || (opt.anyArgument && meter.terminal)) run.progress = &meter;
-  run.checkpointEvery = opt.checkpointEvery;
+  run.checkpointEvery = opt.checkpointEvery.sweeps;
+  run.checkpointSeconds = opt.checkpointEvery.seconds;
   run.resume = opt.resume;
-  if (opt.checkpointEvery > 0) {
+  if (run.checkpointEvery > 0 || run.checkpointSeconds > 0) {
     struct sigaction action {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);

@@ -64,6 +64,7 @@ TEST_F(TamsellProgram, HelpVersionAndUsageErrorsTouchNoFile) {
       {{"-y", "missing"}, 1, "", "Tamsell: the folder does not exist: missing\n"},
       {{"--checkpoint-every", "0"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
       {{"--checkpoint-every"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
+      {{"--checkpoint-every", "5x"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
   };
   for (const Case& c : cases) {
     const Result r = run(dir, c.args, "y\n");

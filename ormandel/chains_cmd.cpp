@@ -33,7 +33,7 @@ struct ChainsOptions {
   bool force = false;
   bool slurm = false;
   bool noSubmit = false;
-  int checkpointEvery = chains::kDefaultCheckpointEvery;
+  std::string checkpointEvery = chains::kDefaultCheckpointEvery;
   chains::SlurmRequest slurmRequest;
 };
 
@@ -207,10 +207,16 @@ void addChainsCommand(CLI::App& app, int& status) {
                           ->check(CLI::PositiveNumber);
   sub->add_flag("--force", o->force, "Redo chains that finished before");
   sub->add_option("--checkpoint-every", o->checkpointEvery,
-                  "Sweeps between the checkpoints of each chain (default " +
-                      std::to_string(chains::kDefaultCheckpointEvery) +
+                  std::string("How often each chain saves its state: N sweeps or a time such as "
+                              "90s or 10m (default ") +
+                      chains::kDefaultCheckpointEvery +
                       "); a stopped chain resumes on the next run")
-      ->check(CLI::Range(1, 2147483647));
+      ->check(
+          [](const std::string& text) {
+            cli::CheckpointInterval ignored;
+            return cli::parseCheckpointInterval(text, ignored);
+          },
+          "INTERVAL");
   CLI::Option* slurm =
       sub->add_flag("--slurm", o->slurm, "Write an sbatch job-array script and submit it");
   sub->add_option("--partition", o->slurmRequest.partition, "Slurm partition")->needs(slurm);

@@ -8,6 +8,7 @@
 // afterwards.
 #include "engine/driver/driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -138,6 +139,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   const int thin = set.thin;
   const int nTotal = burnIn + set.nIter;
   bool saveFailed = false;
+  auto lastSave = std::chrono::steady_clock::now();
   for (int it = first; it < nTotal; ++it) {
     if (!set.singleVariance() && st.allSig != -1.0 && set.metropolisHastings())
       out << "\nWarning: allSig INCORRECTLY SET!\n";
@@ -190,7 +192,13 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
 
     if (checkpoints != nullptr && checkpoints->save != nullptr) {
       const bool stop = checkpoints->stop != nullptr && *checkpoints->stop != 0;
-      if (stop || (checkpoints->every > 0 && (it + 1) % checkpoints->every == 0)) {
+      bool due = stop || (checkpoints->every > 0 && (it + 1) % checkpoints->every == 0);
+      if (!due && checkpoints->everySeconds > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        due = now - lastSave >= std::chrono::seconds(checkpoints->everySeconds);
+      }
+      if (due) {
+        lastSave = std::chrono::steady_clock::now();
         if (mix.is_open()) mix.flush();
         const SweepPoint point{it + 1, &st, &post, &rng};
         const std::string err = checkpoints->save(checkpoints->context, point);

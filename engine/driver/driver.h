@@ -47,7 +47,9 @@ struct SweepPoint {
 // or why the checkpoint could not be written. Saving draws nothing and changes
 // no state of the run.
 struct CheckpointHook {
-  int every = 0;  // save after every every-th sweep of the analysis; 0 never on schedule
+  int every = 0;         // save after every every-th sweep of the analysis; 0 never so
+  int everySeconds = 0;  // save at the first sweep end this many seconds of running time
+                         // after the last save or the analysis's start; 0 never so
   const volatile std::sig_atomic_t* stop = nullptr;  // nonzero: save and stop after the
                                                      // current sweep
   std::string (*save)(void* context, const SweepPoint& point) = nullptr;

@@ -156,7 +156,8 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   if (!readFileText(dir / kSettingsFile, text))
     return fatal(in, out,
                  Status::failure(std::string("  The input file is not found: ") + kSettingsFile));
-  const bool checkpointing = options.checkpointEvery > 0 || options.resume;
+  const bool saving = options.checkpointEvery > 0 || options.checkpointSeconds > 0;
+  const bool checkpointing = saving || options.resume;
   std::string settingsText;
   if (checkpointing) settingsText = text;
   TokenReader tok(kSettingsFile, std::move(text));
@@ -270,6 +271,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   saver.hookContext = options.testHooks.context;
   CheckpointHook checkpoints;
   checkpoints.every = options.checkpointEvery;
+  checkpoints.everySeconds = options.checkpointSeconds;
   checkpoints.stop = options.stopRequest;
   checkpoints.save = saveCheckpoint;
   checkpoints.context = &saver;
@@ -334,9 +336,9 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         from.post = std::move(cp.post);
         resuming = false;
       }
-      const AnalysisResult result = runAnalysis(
-          set, t, m, genome, ped, fams, rng, out, outDir, ticking ? &hook : nullptr,
-          options.checkpointEvery > 0 ? &checkpoints : nullptr, resumeThis ? &from : nullptr);
+      const AnalysisResult result =
+          runAnalysis(set, t, m, genome, ped, fams, rng, out, outDir, ticking ? &hook : nullptr,
+                      saving ? &checkpoints : nullptr, resumeThis ? &from : nullptr);
       if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
       if (result.stopped) {
         if (options.progress != nullptr) endProgress(*options.progress);

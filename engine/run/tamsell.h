@@ -29,12 +29,15 @@ struct RunOptions {
   // Saves "tamsell.checkpoint" after every checkpointEvery-th sweep of each
   // analysis; 0 saves none (and a stop request is not watched for).
   int checkpointEvery = 0;
+  // Saves it also at the first sweep end checkpointSeconds of running time
+  // after the last save (or the analysis's start); 0 never.
+  int checkpointSeconds = 0;
   // Goes on from "tamsell.checkpoint" when the folder holds one (the result
   // files are cut back to where the checkpoint left them); starts from the
   // beginning, saying so, when it holds none.
   bool resume = false;
   // Set nonzero (by a signal handler) to stop after the current sweep with a
-  // checkpoint; watched while checkpointEvery > 0.
+  // checkpoint; watched while checkpoints are on.
   const volatile std::sig_atomic_t* stopRequest = nullptr;
   RunTestHooks testHooks;
 };
