@@ -11,11 +11,12 @@
 
 #include "engine/data/model.h"
 #include "engine/driver/posterior.h"
+#include "formats/resultnames.h"
 #include "numerics/random.h"
 
 namespace engine {
 
-inline constexpr const char* kCheckpointFile = "tamsell.checkpoint";
+inline constexpr const char* kCheckpointFile = formats::kCheckpointFile;
 inline constexpr std::uint32_t kCheckpointVersion = 1;
 
 // A result file and the number of bytes the run had written to it.
