@@ -21,6 +21,7 @@
 #include "formats/binfile.h"
 #include "formats/resultnames.h"
 #include "formats/tokens.h"
+#include "numerics/console_mode.h"
 #include "numerics/datasize.h"
 #include "numerics/random.h"
 #include "numerics/textfmt.h"
@@ -148,6 +149,7 @@ bool loadCheckpoint(const std::filesystem::path& dir, const std::filesystem::pat
 
 int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         const RunOptions& options) {
+  numerics::setBatchConsole(out, options.batch);
   out << "\n\n                 WELCOME TO USING TAMSELL VERSION1.08\n\n"
          "          ===================================================\n\n\n";
 
@@ -262,7 +264,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   ProgressHook hook{sweepTick, &ticks};
   const bool ticking = options.progress != nullptr || options.testHooks.afterSweep != nullptr;
   if (options.progress != nullptr)
-    startProgress(*options.progress, set.nMeta, static_cast<int>(types.size()),
+    startProgress(*options.progress, set.nMeta, std::vector<int>(types.begin(), types.end()),
                   static_cast<long long>(set.burnIn) + set.nIter);
 
   CheckpointSaver saver;
