@@ -144,6 +144,7 @@ std::string publishResults(const fs::path& dir) {
     ::close(dirFd);
   }
   fs::remove(dir / kCheckpointFile, ec);
+  fs::remove(dir / (std::string(kCheckpointFile) + ".tmp"), ec);  // left by a kill mid-write
   fs::remove_all(partial, ec);
   return {};
 }
