@@ -192,13 +192,6 @@ TEST_F(ResumeTest, KilledAnywhereAndResumedGivesTheUninterruptedFiles) {
   }
 }
 
-// A run stopped on request, its folder and its console.
-struct Stopped {
-  fs::path dir;
-  std::string out;
-  int status = -1;
-};
-
 volatile std::sig_atomic_t stopFlag = 0;
 void requestStop(void* context, long long sweeps) {
   if (sweeps == *static_cast<long long*>(context)) stopFlag = 1;
