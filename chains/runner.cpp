@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <ostream>
 
 #include "chains/chain_folder.h"
+#include "chains/folder_lock.h"
 #include "cli/process.h"
 #include "formats/tokens.h"
 
@@ -105,12 +107,19 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
   std::vector<char> resumes(static_cast<std::size_t>(request.nChains) + 1, 0);
   const int first = request.only > 0 ? request.only : 1;
   const int last = request.only > 0 ? request.only : request.nChains;
+  // A chain is looked at and written only under its folder's lock, held
+  // until its engine has ended (the engine inherits it).
+  std::map<int, FolderLock> locks;
   for (int k = first; k <= last; ++k) {
     ChainOutcome o;
     o.k = k;
     const std::string marker = doneMarker(inputs, request.folder, k);
     const fs::path dir = chainFolder(request.folder, k);
-    if (!request.force && chainFinished(dir, marker)) {
+    if (std::string busy = lockChainFolder(dir, locks[k]); !busy.empty()) {
+      o.kind = ChainOutcome::Failed;
+      o.message = busy;
+      log << "chain " << k << ": failed, " << o.message << "\n";
+    } else if (!request.force && chainFinished(dir, marker)) {
       o.kind = ChainOutcome::Skipped;
       log << "chain " << k << ": finished before, skipped\n";
     } else if (!request.force && !request.checkpointEvery.empty() && canResume(dir, marker)) {
@@ -127,12 +136,17 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     } else {
       toRun.push_back(k);
     }
+    if (std::find(toRun.begin(), toRun.end(), k) == toRun.end()) unlockChainFolder(locks[k]);
     outcomes.push_back(o);
   }
 
   std::map<pid_t, int> running;  // pid -> chain number
   auto outcomeOf = [&](int k) -> ChainOutcome& { return outcomes[k - first]; };
   auto finish = [&](int k, int status) {
+    struct Unlock {
+      FolderLock& lock;
+      ~Unlock() { unlockChainFolder(lock); }
+    } unlock{locks[k]};
     ChainOutcome& o = outcomeOf(k);
     const fs::path dir = chainFolder(request.folder, k);
     if (status == 0) {
@@ -182,8 +196,13 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
       }
       spec.stdoutFile = (dir / kConsoleFile).string();
       spec.stderrFile = spec.stdoutFile;
+      // The engine must not outlive this process: a rerun would otherwise
+      // write the same folder at the same time.
+      spec.tiedToParent = true;
+      spec.keepFd = locks[k].fd;
       const cli::Started started = cli::startProcess(spec);
       if (started.pid <= 0) {
+        unlockChainFolder(locks[k]);
         outcomeOf(k).message = started.error;
         log << "chain " << k << ": failed, " << started.error << "\n" << std::flush;
         continue;
@@ -197,7 +216,10 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     if (pid < 0) {
       // Nothing left to wait for although children were started: report
       // them failed rather than wait forever.
-      for (const auto& [p, k] : running) outcomeOf(k).message = "its engine process was lost";
+      for (const auto& [p, k] : running) {
+        outcomeOf(k).message = "its engine process was lost";
+        unlockChainFolder(locks[k]);
+      }
       running.clear();
       continue;
     }
@@ -207,6 +229,7 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     running.erase(it);
     finish(k, status);
   }
+  for (auto& [k, lock] : locks) unlockChainFolder(lock);
   return outcomes;
 }
 

@@ -71,4 +71,11 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
                   const FamilyFileNames& names, const std::filesystem::path& dir, FamilySource& src,
                   FamilyData& fam, std::ostream& out);
 
+// The family means of a Metropolis-Hastings run live in (0, maxFamMean]: a
+// family whose observed trait mean lies outside that range cannot be fitted
+// and makes every answer wrong. A failure naming the family (1-based as
+// "Family_N"), its mean and the bound; success otherwise.
+Status checkFamilyMeanInRange(const FamilyData& fam, int f, double maxFamMean,
+                              const std::string& traitFile);
+
 }  // namespace engine

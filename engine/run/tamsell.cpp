@@ -299,6 +299,10 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
             Status::failure("  Error in file " + set.traitFile + ": Family_" +
                             std::to_string(f + 1) + " has " + std::to_string(fam.nInd) +
                             " observed trait values; Gibbs sampling needs at least three"));
+      if (set.metropolisHastings()) {
+        if (Status s = checkFamilyMeanInRange(fam, f, set.maxFamMean, set.traitFile); !s.ok())
+          return fatal(in, out, s);
+      }
       if (std::fabs(fam.famMean) > set.maxFamMean) {
         fam.famMean = set.maxFamMean * fam.famMean / std::fabs(fam.famMean);
         out << "\n  CAUTION: Family mean exceeded the maximum: " << numerics::fmtG(fam.famMean);
