@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +27,8 @@
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
 #include "engine/driver/chaininit.h"
+#include "engine/driver/checkpoint.h"
+#include "engine/driver/posterior.h"
 #include "engine/moves/chain.h"
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
@@ -347,6 +350,50 @@ void BM_CovariateDraw(benchmark::State& state) {
   state.counters["nQTL"] = b->st.nQTL;
 }
 BENCHMARK(BM_CovariateDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// One checkpoint of the data set's chain as the engine writes it (state
+// encoded, written to a temporary file, flushed to disk, renamed). The
+// counter pctPer1000 is its cost as a percentage of 1000 sweeps (the sweep
+// time measured here), pctPerMinute as a percentage of a minute of running
+// (the chains' default interval).
+void BM_Checkpoint(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  for (int k = 0; k < 50; ++k) sweep(*b);
+  const auto t0 = std::chrono::steady_clock::now();
+  constexpr int kTimed = 20;
+  for (int k = 0; k < kTimed; ++k) sweep(*b);
+  const double sweepSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kTimed;
+
+  RunCheckpoint cp;
+  cp.rng = b->rng;
+  cp.rng.messages = nullptr;
+  cp.st = b->st;
+  resetPosterior(cp.post, b->set, b->genome, b->ped.nPar);
+  for (int k = 0; k < 8; ++k) cp.files.push_back({"mix_00M1.txt", 123456});
+  const fs::path dir =
+      fs::temp_directory_path() / ("ormandel_bench_checkpoint_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  double bytes = 0.0;
+  for (auto _ : state) {
+    cp.fams.clear();
+    for (const FamilyData& f : b->fams) cp.fams.push_back(familyChainState(f));
+    const std::string encoded = encodeCheckpoint(cp);
+    bytes = static_cast<double>(encoded.size());
+    if (!writeCheckpointFile(dir, encoded).empty()) state.SkipWithError("cannot write");
+  }
+  fs::remove_all(dir);
+  state.SetLabel(sh.name);
+  state.counters["bytes"] = bytes;
+  state.counters["sweep_ms"] = sweepSeconds * 1e3;
+  state.counters["pctPer1000"] = benchmark::Counter(
+      sweepSeconds * 1000 / 100.0,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["pctPerMinute"] = benchmark::Counter(
+      60.0 / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Checkpoint)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // famLogLik on the large data set's families with nQTL QTL in the model;
 // the counter gives the time per progeny and QTL term.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "chains/seed.h"
+#include "formats/extensions.h"
 #include "formats/tokens.h"
 
 namespace chains {
@@ -108,6 +109,48 @@ bool replaceSeed(const std::string& settingsText, int seed, std::string& result,
   return true;
 }
 
+bool withSecondarySeed(const std::string& settingsText, int seed, std::string& result,
+                       std::string& error) {
+  formats::TokenReader tok(formats::kSettingsFile, settingsText);
+  formats::AnalysisSettings set;
+  if (Status s = readThroughSeed(tok, set); !s.ok()) {
+    error = s.message;
+    return false;
+  }
+  std::vector<formats::ExtensionLine> lines;
+  formats::readExtensionLines(tok, lines);
+  int target = 0;  // 1-based line of the entry; 0 when absent
+  for (const formats::ExtensionLine& line : lines)
+    if (line.label == formats::kExtSecondarySeed) target = line.line;
+  std::string entry = formats::kExtSecondarySeed;
+  entry.resize(41, ' ');
+  entry += std::to_string(seed);
+  if (target == 0) {
+    result = settingsText;
+    if (!result.empty() && result.back() != '\n' && result.back() != '\r') result += '\n';
+    result += entry + "\n";
+    return true;
+  }
+  // Line ends as the reader counts them: \n, \r\n or a lone \r.
+  result.clear();
+  int line = 1;
+  for (std::size_t i = 0; i < settingsText.size();) {
+    std::size_t end = i;
+    while (end < settingsText.size() && settingsText[end] != '\n' && settingsText[end] != '\r')
+      ++end;
+    std::size_t next = end;
+    if (next < settingsText.size() && settingsText[next] == '\r') ++next;
+    if (next < settingsText.size() && settingsText[next] == '\n' &&
+        (next == end || settingsText[end] == '\r'))
+      ++next;
+    result += line == target ? entry : settingsText.substr(i, end - i);
+    result += settingsText.substr(end, next - end);
+    ++line;
+    i = next;
+  }
+  return true;
+}
+
 fs::path chainFolder(const fs::path& folder, int k) {
   return folder / kChainsFolder / ("chain_" + std::to_string(k));
 }
@@ -139,7 +182,9 @@ Status prepareChain(const fs::path& folder, const ChainInputs& inputs, int k) {
   if (ec) return Status::failure("cannot create " + dir.string() + ": " + ec.message());
 
   std::string settings, error;
-  if (!replaceSeed(inputs.settingsText, chainSeed(inputs.set.seed, k), settings, error))
+  std::string withSeed;
+  if (!replaceSeed(inputs.settingsText, chainSeed(inputs.set.seed, k), withSeed, error) ||
+      !withSecondarySeed(withSeed, chainSecondarySeed(inputs.set.seed, k), settings, error))
     return Status::failure(error);
   if (!writeText(dir / formats::kSettingsFile, settings))
     return Status::failure("cannot write " + (dir / formats::kSettingsFile).string());

@@ -37,6 +37,13 @@ formats::Status readChainInputs(const std::filesystem::path& folder, ChainInputs
 bool replaceSeed(const std::string& settingsText, int seed, std::string& result,
                  std::string& error);
 
+// The parameter file text with its Secondary_seed entry set to seed: the
+// value of an entry already there replaced, or a line "Secondary_seed N"
+// added after the last line. Every other byte stays. False with a message
+// when the text does not read up to its seed.
+bool withSecondarySeed(const std::string& settingsText, int seed, std::string& result,
+                       std::string& error);
+
 // FOLDER/chains/chain_K.
 std::filesystem::path chainFolder(const std::filesystem::path& folder, int k);
 

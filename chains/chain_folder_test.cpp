@@ -36,6 +36,30 @@ TEST(ReplaceSeed, ChangesOnlyTheSeedsValue) {
   EXPECT_NE(error.find("multAl_in.txt"), std::string::npos) << error;
 }
 
+TEST(SecondarySeed, SetsTheEntryAndKeepsEveryOtherByte) {
+  const std::string head =
+      kSettings.substr(0, kSettings.find("Seed_for_generating")) + "Seed_for_generating 2";
+  const std::string entry = "Secondary_seed                           77";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"added after the last line", head + "\n", head + "\n" + entry + "\n"},
+      {"line end supplied", head, head + "\n" + entry + "\n"},
+      {"value replaced among other entries, line ends kept",
+       head + "\r\nBetter_mixing_(y/n) y\r\nSecondary_seed  -5 \r\nCovariate_file c.txt",
+       head + "\r\nBetter_mixing_(y/n) y\r\n" + entry + "\r\nCovariate_file c.txt"},
+      {"lone carriage returns", head + "\rSecondary_seed 1\r", head + "\r" + entry + "\r"},
+  };
+  for (const Case& c : cases) {
+    std::string result, error;
+    ASSERT_TRUE(withSecondarySeed(c.text, 77, result, error)) << c.name << ": " << error;
+    EXPECT_EQ(result, c.expected) << c.name;
+  }
+}
+
 class ChainInputsTest : public ScratchFolder {};
 
 TEST_F(ChainInputsTest, RefusesSettingsNoChainCouldRunOn) {
@@ -80,8 +104,12 @@ TEST_F(ChainInputsTest, ChainFolderHoldsItsSeedAndCopiesOfTheDataFiles) {
   ASSERT_TRUE(prepareChain(dir, inputs, 3).ok());
 
   const fs::path chain = chainFolder(dir, 3);
-  std::string expectedSettings, error;
-  ASSERT_TRUE(replaceSeed(settings, chainSeed(2024, 3), expectedSettings, error));
+  std::string withSeed, expectedSettings, error;
+  ASSERT_TRUE(replaceSeed(settings, chainSeed(2024, 3), withSeed, error));
+  ASSERT_TRUE(withSecondarySeed(withSeed, chainSecondarySeed(2024, 3), expectedSettings, error));
+  EXPECT_NE(expectedSettings.find("\nSecondary_seed                           " +
+                                  std::to_string(chainSecondarySeed(2024, 3)) + "\n"),
+            std::string::npos);
   EXPECT_EQ(slurp(chain / "multAl_in.txt"), expectedSettings);
   EXPECT_EQ(inputs.dataFiles, (std::vector<std::string>{"maps/genome.txt", "f1.txt", "markers.txt",
                                                         "pheno.txt", "pedigree.txt"}));

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "chains/chain_folder.h"
 #include "chains/folder_lock.h"
 #include "cli/process.h"
+#include "formats/tokens.h"
 
 namespace chains {
 
@@ -18,17 +21,70 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Set by SIGTERM or SIGINT while the chains run.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void onStop(int) {
+  stopRequested = 1;
+}
+
+// Catches SIGTERM and SIGINT for its lifetime (without restarting waits, so
+// that a stop is seen at once) and restores the earlier handlers.
+struct StopSignals {
+  struct sigaction oldTerm {
+  }, oldInt{};
+  StopSignals() {
+    stopRequested = 0;
+    struct sigaction a {};
+    a.sa_handler = onStop;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGTERM, &a, &oldTerm);
+    sigaction(SIGINT, &a, &oldInt);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+};
+
 // Waits for any of the started children; its pid and status (as
 // cli::waitProcess gives it), or pid -1 when there is none to wait for.
-pid_t waitAnyChild(int& status) {
+// onStop is called when a stop has been requested and stopSeen is still
+// false; it is then set.
+template <class OnStop>
+pid_t waitAnyChild(int& status, bool& stopSeen, OnStop onStop) {
   int raw = 0;
   pid_t pid;
   do {
+    if (stopRequested != 0 && !stopSeen) {
+      stopSeen = true;
+      onStop();
+    }
     pid = waitpid(-1, &raw, 0);
   } while (pid < 0 && errno == EINTR);
   if (pid < 0) return -1;
   status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
   return pid;
+}
+
+// The engine's exit status when it stopped on request with a checkpoint.
+constexpr int kEngineStopped = 3;
+
+// Whether chain folder dir holds a checkpoint of a run prepared from the
+// inputs that marker describes.
+bool canResume(const fs::path& dir, const std::string& marker) {
+  std::string text;
+  return fs::exists(dir / "tamsell.checkpoint") && formats::readFileText(dir / kInputsFile, text) &&
+         text == marker;
+}
+
+bool writeInputsMarker(const fs::path& dir, const std::string& marker) {
+  std::ofstream f(dir / kInputsFile, std::ios::binary | std::ios::trunc);
+  f << marker;
+  f.close();
+  return !f.fail();
 }
 
 // A file of chain k named as the user sees it from the analysis folder.
@@ -38,16 +94,21 @@ std::string chainFileName(int k, const char* file) {
 
 }  // namespace
 
-std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& log,
+std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& log,
                                     std::string& error) {
   ChainInputs inputs;
-  if (formats::Status s = readChainInputs(request.folder, inputs); !s.ok()) {
+  if (formats::Status s = readChainInputs(asked.folder, inputs); !s.ok()) {
     error = s.message;
     return {};
   }
+  // Checkpoints do not hold covariate effects yet: chains of an analysis with
+  // covariates run without them (a rerun starts an unfinished chain afresh).
+  ChainsRequest request = asked;
+  if (!inputs.set.ext.covariateFile.empty()) request.checkpointEvery.clear();
 
   std::vector<ChainOutcome> outcomes;
   std::vector<int> toRun;
+  std::vector<char> resumes(static_cast<std::size_t>(request.nChains) + 1, 0);
   const int first = request.only > 0 ? request.only : 1;
   const int last = request.only > 0 ? request.only : request.nChains;
   // A chain is looked at and written only under its folder's lock, held
@@ -57,17 +118,24 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     ChainOutcome o;
     o.k = k;
     const std::string marker = doneMarker(inputs, request.folder, k);
-    if (std::string busy = lockChainFolder(chainFolder(request.folder, k), locks[k]);
-        !busy.empty()) {
+    const fs::path dir = chainFolder(request.folder, k);
+    if (std::string busy = lockChainFolder(dir, locks[k]); !busy.empty()) {
       o.kind = ChainOutcome::Failed;
       o.message = busy;
       log << "chain " << k << ": failed, " << o.message << "\n";
-    } else if (!request.force && chainFinished(chainFolder(request.folder, k), marker)) {
+    } else if (!request.force && chainFinished(dir, marker)) {
       o.kind = ChainOutcome::Skipped;
       log << "chain " << k << ": finished before, skipped\n";
+    } else if (!request.force && !request.checkpointEvery.empty() && canResume(dir, marker)) {
+      resumes[k] = 1;
+      toRun.push_back(k);
     } else if (formats::Status s = prepareChain(request.folder, inputs, k); !s.ok()) {
       o.kind = ChainOutcome::Failed;
       o.message = s.message;
+      log << "chain " << k << ": failed, " << o.message << "\n";
+    } else if (!writeInputsMarker(dir, marker)) {
+      o.kind = ChainOutcome::Failed;
+      o.message = std::string("its ") + kInputsFile + " cannot be written";
       log << "chain " << k << ": failed, " << o.message << "\n";
     } else {
       toRun.push_back(k);
@@ -97,19 +165,39 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
       log << "chain " << k << ": finished\n" << std::flush;
       return;
     }
-    o.message = "the engine ended with status " + std::to_string(status) + "; see " +
-                chainFileName(k, kConsoleFile);
+    o.message = status == kEngineStopped
+                    ? "stopped on request with its state saved; run the command again to resume "
+                      "it"
+                    : "the engine ended with status " + std::to_string(status) + "; see " +
+                          chainFileName(k, kConsoleFile);
     log << "chain " << k << ": failed, " << o.message << "\n" << std::flush;
   };
 
+  const std::unique_ptr<StopSignals> signals =
+      !request.checkpointEvery.empty() ? std::make_unique<StopSignals>() : nullptr;
+  bool stopPassedOn = false;  // once only: a second signal would end an engine at once
+  auto passStopOn = [&] {
+    for (const auto& [pid, k] : running) kill(pid, SIGTERM);
+  };
   std::size_t next = 0;
   const std::size_t jobs = static_cast<std::size_t>(request.jobs < 1 ? 1 : request.jobs);
   while (next < toRun.size() || !running.empty()) {
+    if (stopRequested != 0) {
+      for (; next < toRun.size(); ++next) {
+        outcomeOf(toRun[next]).message = "not started: stopped on request";
+        log << "chain " << toRun[next] << ": not started, stopped on request\n" << std::flush;
+      }
+    }
     while (next < toRun.size() && running.size() < jobs) {
       const int k = toRun[next++];
       const fs::path dir = chainFolder(request.folder, k);
       cli::ProcessSpec spec;
       spec.argv = {request.tamsell, "-y", dir.string()};
+      if (!request.checkpointEvery.empty()) {
+        spec.argv.push_back("--checkpoint-every");
+        spec.argv.push_back(request.checkpointEvery);
+        if (resumes[k] != 0) spec.argv.push_back("--resume");
+      }
       spec.stdoutFile = (dir / kConsoleFile).string();
       spec.stderrFile = spec.stdoutFile;
       // The engine must not outlive this process: a rerun would otherwise
@@ -124,11 +212,11 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
         continue;
       }
       running[started.pid] = k;
-      log << "chain " << k << ": started\n" << std::flush;
+      log << "chain " << k << (resumes[k] != 0 ? ": resumed\n" : ": started\n") << std::flush;
     }
     if (running.empty()) continue;
     int status = -1;
-    const pid_t pid = waitAnyChild(status);
+    const pid_t pid = waitAnyChild(status, stopPassedOn, passStopOn);
     if (pid < 0) {
       // Nothing left to wait for although children were started: report
       // them failed rather than wait forever.

@@ -9,6 +9,16 @@
 
 namespace chains {
 
+// The chains' engines save a checkpoint after this much running time by
+// default (an engine --checkpoint-every value): rare enough to cost little
+// on any data set, often enough that a kill loses little.
+inline constexpr const char* kDefaultCheckpointEvery = "60s";
+
+// In a chain folder: the fingerprint of the inputs the chain was prepared
+// from (as the completion marker holds it), so that a rerun resumes a chain
+// only from a checkpoint of the same analysis.
+inline constexpr const char* kInputsFile = "chain.inputs";
+
 struct ChainsRequest {
   std::filesystem::path folder;  // the analysis folder (holds multAl_in.txt)
   int nChains = 1;               // chains 1 .. nChains
@@ -16,6 +26,8 @@ struct ChainsRequest {
   int jobs = 1;                  // engine processes at a time, at least 1
   bool force = false;            // redo chains that finished before
   std::string tamsell;           // the engine program: a path, or a name found on PATH
+  std::string checkpointEvery = kDefaultCheckpointEvery;  // the engines' --checkpoint-every;
+                                                          // empty: no checkpoints
 };
 
 struct ChainOutcome {
@@ -26,6 +38,9 @@ struct ChainOutcome {
 };
 
 // Runs the requested chains. A chain that fails does not stop the others.
+// An unfinished chain whose folder holds a checkpoint of the same inputs
+// resumes from it. SIGTERM or SIGINT while the chains run are passed on to
+// the engines, which stop resumably; no further chain is started.
 // Writes one line per chain as it starts and ends on log. When the analysis's
 // settings cannot be used by any chain, returns no outcome and sets error.
 // REQUIRES: no other part of the process waits for its child processes (the

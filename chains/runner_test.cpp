@@ -2,6 +2,11 @@
 #include "chains/runner.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include "chains/chain_folder.h"
 #include "chains/test_fixture.h"
@@ -17,7 +22,7 @@ using namespace chains::testing;
 std::map<std::string, std::string> resultsOf(const fs::path& dir) {
   std::map<std::string, std::string> files = filesBelow(dir);
   for (const char* name : {"multAl_in.txt", "genome.txt", "f1.txt", "markers.txt", "pheno.txt",
-                           "pedigree.txt", kConsoleFile, kDoneFile})
+                           "pedigree.txt", kConsoleFile, kDoneFile, kInputsFile})
     files.erase(name);
   return files;
 }
@@ -139,6 +144,49 @@ TEST_F(Chains, AFailingChainDoesNotStopTheOthers) {
   EXPECT_EQ(lost[0].k, 3);
   EXPECT_EQ(lost[0].kind, ChainOutcome::Failed);
   EXPECT_NE(lost[0].message.find("no-such-engine"), std::string::npos);
+}
+
+TEST_F(Chains, StoppedChainsResumeOnTheRerunToTheUninterruptedFiles) {
+  const std::string settings = withEntry(kSettings, "Number_of_total_iterations", "20000");
+  const fs::path plain = analysis("plain", settings);
+  ChainsRequest once = request(plain, 2);
+  once.checkpointEvery = "";
+  ASSERT_EQ(kinds(run(once)), std::vector<ChainOutcome::Kind>(2, ChainOutcome::Finished));
+
+  // SIGTERM to the runner once both engines have saved a checkpoint: it is
+  // passed on, and the engines stop resumably.
+  const fs::path dir = analysis("stopped", settings);
+  ChainsRequest r = request(dir, 2);
+  r.checkpointEvery = "1";
+  const pthread_t runner = pthread_self();
+  std::thread stopper([&] {
+    for (int i = 0; i < 60000; ++i) {
+      if (fs::exists(chainFolder(dir, 1) / "tamsell.checkpoint") &&
+          fs::exists(chainFolder(dir, 2) / "tamsell.checkpoint"))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pthread_kill(runner, SIGTERM);
+  });
+  const std::vector<ChainOutcome> stopped = run(r);
+  stopper.join();
+  ASSERT_EQ(kinds(stopped), std::vector<ChainOutcome::Kind>(2, ChainOutcome::Failed)) << log_;
+  EXPECT_EQ(stopped[0].message,
+            "stopped on request with its state saved; run the command again to resume it");
+
+  r.checkpointEvery = kDefaultCheckpointEvery;
+  ASSERT_EQ(kinds(run(r)), std::vector<ChainOutcome::Kind>(2, ChainOutcome::Finished)) << log_;
+  EXPECT_NE(log_.find("chain 2: resumed\n"), std::string::npos) << log_;
+  for (int k = 1; k <= 2; ++k) {
+    const std::map<std::string, std::string> got = resultsOf(chainFolder(dir, k));
+    const std::map<std::string, std::string> want = resultsOf(chainFolder(plain, k));
+    std::string differing;
+    for (const auto& [name, bytes] : want)
+      if (!got.count(name) || got.at(name) != bytes) differing += name + " ";
+    for (const auto& [name, bytes] : got)
+      if (!want.count(name)) differing += name + " ";
+    EXPECT_EQ(differing, "") << "chain " << k << "\n" << log_;
+  }
 }
 
 }  // namespace

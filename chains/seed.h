@@ -19,4 +19,9 @@ inline constexpr std::int64_t kSeedRange = 2147483646;
 // all get different seeds. The result is negative.
 int chainSeed(int settingsSeed, int k);
 
+// Secondary seed of chain k (the Secondary_seed entry of its parameter
+// file), so that the chains' secondary streams differ too. A fixed function
+// of the two like chainSeed, positive, different for chains 1 .. kSeedRange.
+int chainSecondarySeed(int settingsSeed, int k);
+
 }  // namespace chains

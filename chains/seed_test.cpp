@@ -36,6 +36,22 @@ TEST(ChainSeed, IsAFixedNegativeFunctionOfTheSettingsSeedAndTheChain) {
   EXPECT_NE(chainSeed(1, 1), chainSeed(2, 1));
 }
 
+TEST(ChainSeed, SecondarySeedsArePositiveAndDistinctPerChain) {
+  // Pinned like the main seeds.
+  EXPECT_EQ(chainSecondarySeed(2024, 1), 240699721);
+  EXPECT_EQ(chainSecondarySeed(-7, 3), 1784793108);
+  for (int base : {0, 2024, -7, 2147483647}) {
+    std::set<int> seen;
+    for (int k = 1; k <= 2000; ++k) {
+      const int s = chainSecondarySeed(base, k);
+      EXPECT_GT(s, 0);
+      EXPECT_LE(s, kSeedRange);
+      EXPECT_TRUE(seen.insert(s).second) << "base " << base << " chain " << k;
+      EXPECT_NE(s, -chainSeed(base, k));
+    }
+  }
+}
+
 TEST(ChainSeed, ChainsDoNotShareTheirFirstDraws) {
   // The problem chain seeds avoid: positive seeds start alike.
   EXPECT_EQ(firstDraws(5, 3)[0], firstDraws(6, 3)[0]);

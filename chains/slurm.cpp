@@ -44,6 +44,22 @@ std::string shellQuote(const std::string& word) {
   return q + "'";
 }
 
+std::string arraySpec(const SlurmRequest& r) {
+  std::vector<int> tasks = r.tasks;
+  if (tasks.empty())
+    for (int k = 1; k <= r.nChains; ++k) tasks.push_back(k);
+  std::string spec;
+  for (std::size_t i = 0; i < tasks.size();) {
+    std::size_t j = i;
+    while (j + 1 < tasks.size() && tasks[j + 1] == tasks[j] + 1) ++j;
+    if (!spec.empty()) spec += ",";
+    spec += std::to_string(tasks[i]);
+    if (j > i) spec += "-" + std::to_string(tasks[j]);
+    i = j + 1;
+  }
+  return spec;
+}
+
 std::string sbatchScript(const SlurmRequest& r) {
   const std::string n = std::to_string(r.nChains);
   std::string s = "#!/bin/sh\n";
@@ -57,15 +73,20 @@ std::string sbatchScript(const SlurmRequest& r) {
   }
   s.back() = '\n';
   s += "#SBATCH --job-name=ormandel-chains\n";
-  s += "#SBATCH --array=1-" + n + "\n";
+  s += "#SBATCH --array=" + arraySpec(r) + "\n";
+  // The signal goes to the batch shell, which is ormandel itself (exec below).
+  s += "#SBATCH --signal=B:TERM@" + std::to_string(kSlurmSignalSeconds) + "\n";
   s += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
   s += "#SBATCH --output=slurm-%A_%a.out\n";
   if (!r.partition.empty()) s += "#SBATCH --partition=" + r.partition + "\n";
   if (!r.time.empty()) s += "#SBATCH --time=" + r.time + "\n";
   if (!r.mem.empty()) s += "#SBATCH --mem=" + r.mem + "\n";
   s += "exec " + shellQuote(r.ormandel) + " chains " + n +
-       " --only \"$SLURM_ARRAY_TASK_ID\" --jobs 1" + (r.force ? " --force " : " ") +
-       shellQuote(r.folder) + "\n";
+       " --only \"$SLURM_ARRAY_TASK_ID\" --jobs 1" + (r.force ? " --force" : "") +
+       (r.checkpointEvery != kDefaultCheckpointEvery
+            ? " --checkpoint-every " + shellQuote(r.checkpointEvery)
+            : "") +
+       " " + shellQuote(r.folder) + "\n";
   return s;
 }
 

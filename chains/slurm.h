@@ -6,19 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "chains/runner.h"
+
 namespace chains {
 
 inline constexpr const char* kSlurmScript = "chains.sbatch";  // in FOLDER/chains
 
 struct SlurmRequest {
-  int nChains = 1;        // array tasks 1 .. nChains
-  bool force = false;     // tasks redo chains that finished before
-  std::string partition;  // --partition; empty leaves Slurm's default
-  std::string time;       // --time limit per task; empty leaves the default
-  std::string mem;        // --mem per task; empty leaves the default
-  std::string ormandel;   // absolute path of the ormandel program the tasks run
-  std::string folder;     // absolute path of the analysis folder
+  int nChains = 1;         // chains of the analysis
+  std::vector<int> tasks;  // the chains to submit, increasing; empty: all of 1 .. nChains
+  bool force = false;      // tasks redo chains that finished before
+  std::string partition;   // --partition; empty leaves Slurm's default
+  std::string time;        // --time limit per task; empty leaves the default
+  std::string mem;         // --mem per task; empty leaves the default
+  std::string ormandel;    // absolute path of the ormandel program the tasks run
+  std::string folder;      // absolute path of the analysis folder
+  std::string checkpointEvery = kDefaultCheckpointEvery;  // the chains' --checkpoint-every
 };
+
+// Seconds before its time limit at which Slurm signals a task (SIGTERM to the
+// task's ormandel, passed on to the engine, which stops resumably).
+inline constexpr int kSlurmSignalSeconds = 120;
+
+// The array of the tasks as sbatch takes it: "1-4", "2,5-7".
+std::string arraySpec(const SlurmRequest& request);
 
 // Empty when partition, time and memory are in forms Slurm accepts (and
 // that cannot carry anything else into the script); else the message.

@@ -60,11 +60,30 @@ TEST(Slurm, ScriptRunsOneChainPerTaskWithQuotedPaths) {
     EXPECT_NE(s.find(line), std::string::npos) << line << "\n---\n" << s;
   EXPECT_EQ(s.find("--time"), std::string::npos);
 
+  EXPECT_NE(s.find("\n#SBATCH --signal=B:TERM@120\n"), std::string::npos) << s;
+
   r.force = true;
   EXPECT_NE(sbatchScript(r).find("--jobs 1 --force '/data"), std::string::npos);
+  r.checkpointEvery = "50";
+  EXPECT_NE(sbatchScript(r).find("--jobs 1 --force --checkpoint-every '50' '/data"),
+            std::string::npos);
   EXPECT_EQ(sbatchCommand(r),
             (std::vector<std::string>{"sbatch", "--parsable", "--chdir=/data/x's run/chains",
                                       "/data/x's run/chains/chains.sbatch"}));
+}
+
+TEST(Slurm, ArrayHoldsOnlyTheChainsToSubmit) {
+  struct Case {
+    std::vector<int> tasks;
+    const char* spec;
+  };
+  for (const Case& c : {Case{{}, "1-4"}, Case{{3}, "3"}, Case{{1, 2, 4}, "1-2,4"},
+                        Case{{2, 4, 5, 6, 9}, "2,4-6,9"}}) {
+    SlurmRequest r;
+    r.nChains = 4;
+    r.tasks = c.tasks;
+    EXPECT_EQ(arraySpec(r), c.spec);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,26 @@ ParsedCommandLine parseConsoleOptions(int argc, const char* const* argv, const P
     app.add_flag("--progress", result.options.progress,
                  "Write a progress line to standard error (shown anyway when it is a terminal "
                  "and the program was started with arguments)");
+  if (info.withCheckpoints) {
+    app.add_option_function<std::string>(
+           "--checkpoint-every",
+           [&result](const std::string& text) {
+             parseCheckpointInterval(text, result.options.checkpointEvery);
+           },
+           "Save the run's state to tamsell.checkpoint after every N sweeps of each analysis "
+           "(N), or after a span of running time (90s, 10m, 2h); SIGTERM or SIGINT then stop it "
+           "after the current sweep with its state saved (exit status 3)")
+        ->check(
+            [](const std::string& text) {
+              CheckpointInterval ignored;
+              return parseCheckpointInterval(text, ignored);
+            },
+            "INTERVAL")
+        ->type_name("N|TIME");
+    app.add_flag("--resume", result.options.resume,
+                 "Go on from tamsell.checkpoint (the result files are cut back to where it was "
+                 "saved); without one the run starts from the beginning");
+  }
   app.add_option("FOLDER", result.options.folder,
                  "Folder with the input files, where the output files are written (default: the "
                  "current folder)");

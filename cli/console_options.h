@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "cli/checkpoint_interval.h"
+
 namespace cli {
 
 // What distinguishes one console program's command line from another's.
@@ -14,14 +16,17 @@ struct ProgramInfo {
   const char* name = "";         // program name in messages and usage
   const char* description = "";  // first paragraph of --help
   bool withProgress = false;     // whether it offers --progress
+  bool withCheckpoints = false;  // whether it offers --checkpoint-every and --resume
 };
 
 // The options of a run.
 struct ConsoleOptions {
-  bool batch = false;        // -y/--yes: never read standard input
-  bool progress = false;     // --progress: progress line even when stderr is no terminal
-  bool anyArgument = false;  // started with at least one argument
-  std::string folder;        // FOLDER as given; empty when none was given
+  bool batch = false;                  // -y/--yes: never read standard input
+  bool progress = false;               // --progress: progress line even when stderr is no terminal
+  bool anyArgument = false;            // started with at least one argument
+  std::string folder;                  // FOLDER as given; empty when none was given
+  CheckpointInterval checkpointEvery;  // --checkpoint-every: none unless given
+  bool resume = false;                 // --resume: go on from the folder's checkpoint
 };
 
 // The outcome of parsing: either run with the options, or exit now with the

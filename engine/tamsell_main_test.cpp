@@ -1,13 +1,16 @@
 // The Tamsell program as a user starts it: options, batch mode, the folder
 // argument. Runs the built program on a small data set.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/program_test_support.h"
@@ -59,6 +62,9 @@ TEST_F(TamsellProgram, HelpVersionAndUsageErrorsTouchNoFile) {
       {{"--bogus"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
       {{".", "surplus"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
       {{"-y", "missing"}, 1, "", "Tamsell: the folder does not exist: missing\n"},
+      {{"--checkpoint-every", "0"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
+      {{"--checkpoint-every"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
+      {{"--checkpoint-every", "5x"}, 2, "", "Usage: Tamsell [options] [FOLDER]\n"},
   };
   for (const Case& c : cases) {
     const Result r = run(dir, c.args, "y\n");
@@ -133,6 +139,33 @@ TEST_F(TamsellProgram, ProgressLineGoesToStandardErrorOnly) {
                        "elapsed "),
             std::string::npos)
       << b.err;
+}
+
+TEST_F(TamsellProgram, SigtermStopsResumablyAndTheResumedRunEndsWithTheSameFiles) {
+  std::string settings = withEntry(kSettings, "Number_of_total_iterations", "20000");
+  const fs::path plain = dataFolder("plain", settings);
+  const fs::path dir = dataFolder("stopped", settings);
+  ASSERT_EQ(run(plain, {"-y"}, "").status, 0);
+
+  cli::ProcessSpec spec;
+  spec.argv = {TAMSELL_PROGRAM, "-y", "--checkpoint-every", "1", dir.string()};
+  spec.stdoutFile = (root_ / "stopped.out").string();
+  const cli::Started started = cli::startProcess(spec);
+  ASSERT_EQ(started.error, "");
+  // The first checkpoint shows that the sweeps are under way and the signal
+  // is watched for.
+  for (int i = 0; i < 20000 && !fs::exists(dir / "tamsell.checkpoint"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::kill(started.pid, SIGTERM);
+  EXPECT_EQ(cli::waitProcess(started.pid), 3);
+  EXPECT_NE(slurp(root_ / "stopped.out")
+                .find("\nStopped on request: tamsell.checkpoint saved; run again with --resume "
+                      "to go on.\n"),
+            std::string::npos);
+
+  const Result resumed = run(dir, {"-y", "--resume"}, "");
+  ASSERT_EQ(resumed.status, 0) << resumed.out;
+  EXPECT_EQ(filesOf(dir), filesOf(plain));
 }
 
 }  // namespace

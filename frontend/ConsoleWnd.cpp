@@ -50,10 +50,17 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
   promptLabel->setFont(bold);
   input = new QLineEdit(this);
   input->setFont(mono);
+  stopKeep = new QPushButton(tr("Stop and keep"), this);
+  stopKeep->setToolTip(
+      tr("Stop the analysis at the end of the current iteration, keeping its state so that "
+         "\"Resume MCMC analysis\" goes on from there"));
+  stopKeep->hide();
+  connect(stopKeep, &QPushButton::clicked, this, &CConsoleWnd::stopAndKeep);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view, 1);
   layout->addWidget(progressLabel);
   layout->addWidget(bar);
+  layout->addWidget(stopKeep, 0, Qt::AlignLeft);
   layout->addWidget(statusLabel);
   layout->addWidget(promptLabel);
   answerRow = new QHBoxLayout;
@@ -77,8 +84,18 @@ CConsoleWnd::~CConsoleWnd() {
   }
 }
 
+bool CConsoleWnd::canStopAndKeep() const {
+  return running() && !stopKeep->isHidden();
+}
+
+void CConsoleWnd::stopAndKeep() {
+  if (!canStopAndKeep()) return;
+  stopKeep->setEnabled(false);
+  proc->terminate();
+}
+
 void CConsoleWnd::launch(const QString& program, const QString& workDir, const QString& besideDir,
-                         const RunPlan& plan) {
+                         const RunPlan& plan, const QStringList& arguments) {
   programName = program;
   tracker = RunTracker(plan);
   setWindowTitle(program + QStringLiteral(" - ") + QDir::toNativeSeparators(workDir));
@@ -110,11 +127,13 @@ void CConsoleWnd::launch(const QString& program, const QString& workDir, const Q
   });
   clock.start();
   if (plan.known) bar->show();
-  proc->start(path, QStringList());
+  proc->start(path, arguments);
+  if (arguments.contains(QStringLiteral("--checkpoint-every"))) stopKeep->show();
 }
 
 void CConsoleWnd::end(bool ok, const QString& status) {
   input->setEnabled(false);
+  stopKeep->hide();
   promptLabel->clear();
   qDeleteAll(answers);
   answers.clear();

@@ -32,9 +32,11 @@ class CConsoleWnd : public QWidget {
 
   // Starts program (a name looked up by findProgram) in workDir. When it
   // cannot be found or started, a line in the window says so. Returns at once.
-  // plan gives the length of an engine run for the progress bar.
+  // plan gives the length of an engine run for the progress bar; arguments
+  // go to the program. An engine run with checkpoints (--checkpoint-every
+  // among the arguments) gets a "Stop and keep" button.
   void launch(const QString& program, const QString& workDir, const QString& besideDir,
-              const RunPlan& plan = {});
+              const RunPlan& plan = {}, const QStringList& arguments = {});
 
   // Everything shown in the window so far.
   QString output() const;
@@ -54,6 +56,10 @@ class CConsoleWnd : public QWidget {
   QStringList answerCaptions() const;
   // Presses the answer button with this caption; false when there is none.
   bool answer(const QString& caption);
+  // Whether the "Stop and keep" button is offered, and pressing it: the
+  // program is asked to stop (SIGTERM), saving its state to resume later.
+  bool canStopAndKeep() const;
+  void stopAndKeep();
   QString progressLine() const;
   int progressValue() const;
   QString statusText() const;
@@ -87,5 +93,6 @@ class CConsoleWnd : public QWidget {
   QHBoxLayout* answerRow = nullptr;  // answer buttons of that prompt
   QList<QPushButton*> answers;       // the buttons, rebuilt for every prompt
   QLineEdit* input = nullptr;        // the line being typed
+  QPushButton* stopKeep = nullptr;   // "Stop and keep", shown while a resumable run runs
   QProcess* proc = nullptr;          // the program, owned by the window
 };

@@ -23,6 +23,7 @@
 #include "ParDlg.h"
 #include "Prompt.h"
 #include "VellamyView.h"
+#include "formats/resultnames.h"
 
 #if __has_include("SimuDlg.h")
 #include "SimuDlg.h"
@@ -45,6 +46,7 @@ namespace {
 
 const QString kSettingsOrg = QStringLiteral("Local AppWizard-Generated Applications");
 const QString kSettingsApp = QStringLiteral("Vellamy");
+const QString kTamsellCheckpoint = QString::fromLatin1(formats::kCheckpointFile);
 const QString kRecentGroup = QStringLiteral("Recent File List");
 
 QAction* addItem(QMenu* menu, const QString& text, const QString& tip,
@@ -185,6 +187,15 @@ void CMainFrame::createMenus() {
       addItem(qtl, QStringLiteral("&MCMC analysis"),
               QStringLiteral("Excute QTL analysis with parameters set in the previous option ")),
       &QAction::triggered, this, [this] { launch(QStringLiteral("Tamsell")); });
+  QAction* resume =
+      addItem(qtl, QStringLiteral("&Resume MCMC analysis"),
+              QStringLiteral("Go on with the analysis stopped in the working folder"));
+  connect(resume, &QAction::triggered, this, [this] { launch(QStringLiteral("Tamsell"), true); });
+  // Offered only when the working folder holds a stopped analysis.
+  connect(qtl, &QMenu::aboutToShow, this, [this, resume] {
+    resume->setEnabled(runningPrograms() == 0 &&
+                       QFileInfo::exists(QDir::current().filePath(kTamsellCheckpoint)));
+  });
   qtl->addSeparator();
   QAction* graphs = addItem(qtl, QStringLiteral("Posterior &graphs"), QString());
   qtl->addSeparator();
@@ -416,10 +427,14 @@ void CMainFrame::onWorkingFolder() {
   if (!dir.isEmpty()) setWorkingFolder(dir);
 }
 
-CConsoleWnd* CMainFrame::launch(const QString& program) {
+CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
   RunPlan plan;
+  QStringList arguments;
   if (program == QLatin1String("Tamsell")) {
-    const QStringList old = existingResults(QDir::currentPath());
+    // With checkpoints the run can be stopped and kept, and resumed.
+    arguments << QStringLiteral("--checkpoint-every") << QStringLiteral("60s");
+    if (resume) arguments << QStringLiteral("--resume");
+    const QStringList old = resume ? QStringList() : existingResults(QDir::currentPath());
     if (!old.isEmpty()) {
       const QString names = old.size() <= 3
                                 ? old.join(QStringLiteral(", "))
@@ -443,7 +458,8 @@ CConsoleWnd* CMainFrame::launch(const QString& program) {
     updateBusy();
     emit runEnded(ok);
   });
-  wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath(), plan);
+  wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath(), plan,
+              arguments);
   if (wnd->running() || wnd->process()) runLabel->setText(program + QStringLiteral(" is running"));
   wnd->show();
   updateBusy();

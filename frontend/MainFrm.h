@@ -44,7 +44,8 @@ class CMainFrame : public QMainWindow {
   // Starts program in the working folder in a console window of its own and
   // returns the window at once. For the engine it first warns when results of
   // an earlier analysis would be replaced; null when the user declines.
-  CConsoleWnd* launch(const QString& program);
+  // resume: the engine goes on from the working folder's checkpoint.
+  CConsoleWnd* launch(const QString& program, bool resume = false);
 
   // Runs that are still going on.
   int runningPrograms() const;

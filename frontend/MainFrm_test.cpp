@@ -70,8 +70,9 @@ class MainFrmTest : public QObject {
         out << (a->isSeparator() ? "-" : a->text());
       return out;
     };
-    QCOMPARE(items(3), (QStringList{"&Set parameters", "-", "&MCMC analysis", "-",
-                                    "Posterior &graphs", "-", "Markov chains"}));
+    QCOMPARE(items(3),
+             (QStringList{"&Set parameters", "-", "&MCMC analysis", "&Resume MCMC analysis", "-",
+                          "Posterior &graphs", "-", "Markov chains"}));
     QCOMPARE(items(4), (QStringList{"Set &parameters", "-", "&Go Simulation"}));
     QCOMPARE(items(5), (QStringList{"&About Vellamy...", "&Users' Guide"}));
     QCOMPARE(items(2), (QStringList{"&Toolbar", "&Status Bar"}));

@@ -157,6 +157,11 @@ QString fatalMessage(const QString& output) {
 QString exitStatusText(const QString& program, int exitCode, bool crashed, const QString& output) {
   if (crashed) return QStringLiteral("%1 stopped unexpectedly.").arg(program);
   if (exitCode == 0) return QStringLiteral("%1 finished successfully.").arg(program);
+  if (exitCode == 3)
+    return QStringLiteral(
+               "%1 stopped and kept its state; \"Resume MCMC analysis\" goes on from "
+               "there.")
+        .arg(program);
   const QString msg = fatalMessage(output);
   if (!msg.isEmpty()) return QStringLiteral("%1 stopped with an error: %2").arg(program, msg);
   return QStringLiteral("%1 stopped with exit status %2.").arg(program).arg(exitCode);

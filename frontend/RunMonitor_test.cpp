@@ -184,6 +184,9 @@ class RunMonitorTest : public QObject {
            "the program now? y\n"
         << "Tamsell stopped with an error: Error in file pheno.txt: Family_2 has 1 observed "
            "trait values";
+    QTest::newRow("stopped and kept")
+        << 3 << false << "ticks\nStopped on request: tamsell.checkpoint saved\n"
+        << "Tamsell stopped and kept its state; \"Resume MCMC analysis\" goes on from there.";
     QTest::newRow("usage") << 2 << false << "usage: Tamsell\n"
                            << "Tamsell stopped with exit status 2.";
     QTest::newRow("crash") << 0 << true << "ticks"

@@ -94,6 +94,12 @@ The console window is the run monitor:
 - at the end, how the program ended: "Tamsell finished successfully." in
   green, or in red the fatal message (a missing or malformed file, an
   invalid setting).
+- **Stop and keep**: stops the analysis at the end of the current
+  iteration and keeps its state (`tamsell.checkpoint`; the engine saves it
+  every minute anyway). **QTL analysis > Resume MCMC analysis**, offered while
+  the working folder holds such a state, goes on from there; the results come
+  out exactly as those of a run that was never stopped. Until a run has
+  finished, the folder keeps the results of the previous one.
 
 
 While a program runs, the status bar says so and the commands that would

@@ -34,6 +34,7 @@ struct ChainsOptions {
   bool force = false;
   bool slurm = false;
   bool noSubmit = false;
+  std::string checkpointEvery = chains::kDefaultCheckpointEvery;
   chains::SlurmRequest slurmRequest;
 };
 
@@ -100,6 +101,18 @@ int runSlurm(ChainsOptions& o) {
     return 1;
   }
   r.folder = folder.string();
+  r.checkpointEvery = o.checkpointEvery;
+  // A rerun submits only the chains that have not finished; they resume.
+  r.tasks.clear();
+  for (int k = 1; k <= o.nChains; ++k)
+    if (o.force || !chains::chainFinished(chains::chainFolder(folder, k),
+                                          chains::doneMarker(inputs, folder, k)))
+      r.tasks.push_back(k);
+  if (r.tasks.empty()) {
+    std::cout << "All " << o.nChains << " chains have finished; \"ormandel chains " << o.nChains
+              << " " << chains::shellQuote(folder.string()) << "\" writes their pooled report.\n";
+    return 0;
+  }
   r.ormandel = ownProgram().string();
   if (r.ormandel.empty()) {
     std::cerr << "ormandel chains: cannot tell where this program lies, for the Slurm tasks\n";
@@ -139,8 +152,8 @@ int runSlurm(ChainsOptions& o) {
               << (status < 0 ? ": " + error : " with status " + std::to_string(status)) << "\n";
     return 1;
   }
-  std::cout << "Submitted job array " << jobId << " of " << o.nChains
-            << " chains. When it is done, \"ormandel chains " << o.nChains << " "
+  std::cout << "Submitted job array " << jobId << " of " << r.tasks.size() << " of the "
+            << o.nChains << " chains. When it is done, \"ormandel chains " << o.nChains << " "
             << chains::shellQuote(folder.string())
             << "\" skips the finished chains and writes their pooled report.\n";
   return 0;
@@ -159,6 +172,7 @@ int runLocal(const ChainsOptions& o) {
   const unsigned cores = std::thread::hardware_concurrency();
   request.jobs = o.jobs > 0 ? o.jobs : (cores > 0 ? static_cast<int>(cores) : 1);
   request.tamsell = findTamsell();
+  request.checkpointEvery = o.checkpointEvery;
   std::string error;
   const std::vector<chains::ChainOutcome> outcomes = chains::runChains(request, std::cout, error);
   if (!error.empty()) {
@@ -193,6 +207,17 @@ void addChainsCommand(CLI::App& app, int& status) {
   CLI::Option* only = sub->add_option("--only", o->only, "Run only chain K (as a Slurm task does)")
                           ->check(cli::atLeast(1));
   sub->add_flag("--force", o->force, "Redo chains that finished before");
+  sub->add_option("--checkpoint-every", o->checkpointEvery,
+                  std::string("How often each chain saves its state: N sweeps or a time such as "
+                              "90s or 10m (default ") +
+                      chains::kDefaultCheckpointEvery +
+                      "); a stopped chain resumes on the next run")
+      ->check(
+          [](const std::string& text) {
+            cli::CheckpointInterval ignored;
+            return cli::parseCheckpointInterval(text, ignored);
+          },
+          "INTERVAL");
   CLI::Option* slurm =
       sub->add_flag("--slurm", o->slurm, "Write an sbatch job-array script and submit it");
   sub->add_option("--partition", o->slurmRequest.partition, "Slurm partition")->needs(slurm);

@@ -98,4 +98,20 @@ TEST_F(ChainsCommand, SlurmWithoutSubmittingWritesTheScriptOnly) {
   EXPECT_FALSE(fs::exists(dir_ / "chains" / "chain_1"));
 }
 
+TEST_F(ChainsCommand, SlurmRerunSubmitsOnlyTheUnfinishedChains) {
+  ASSERT_EQ(run({"3", "--only", "2", dir_.string()}).status, 0);
+  Result r = run({"3", "--slurm", "--no-submit", dir_.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string script = slurp(dir_ / "chains" / "chains.sbatch");
+  for (const char* line : {"#SBATCH --array=1,3\n", "#SBATCH --signal=B:TERM@120\n"})
+    EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script;
+
+  for (const char* k : {"1", "3"}) ASSERT_EQ(run({"3", "--only", k, dir_.string()}).status, 0);
+  fs::remove(dir_ / "chains" / "chains.sbatch");
+  r = run({"3", "--slurm", dir_.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("All 3 chains have finished"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "chains" / "chains.sbatch"));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 // afterwards.
 #include "engine/driver/driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <ostream>
@@ -93,7 +94,8 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
                            const GenomeMap& genome, const Pedigree& ped,
                            std::vector<FamilyData>& fams, numerics::Rng& rng, std::ostream& out,
                            const std::filesystem::path& dir, const ProgressHook* progress,
-                           CovariateModel* cov) {
+                           CovariateModel* cov, const CheckpointHook* checkpoints,
+                           ResumePoint* resume) {
   AnalysisResult result;
   const int nPar = ped.nPar;
   const int nFam = static_cast<int>(fams.size());
@@ -101,23 +103,33 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   const bool saveMCerr = set.saveMCerr == 'y';
 
   SamplerState st;
-  initChain(set, aType, genome, ped, fams, st, rng);
-  result.error = checkWalkStarts(set, aType, fams, st);
-  if (!result.error.empty()) return result;
-
-  // Chain file: created (empty) for every analysis, filled when asked.
-  ResultSink mixSink{chainFileName(meta, aType)};
-  std::ofstream mix(dir / mixSink.name, std::ios::out | std::ios::trunc | std::ios::binary);
-  mixSink.check(static_cast<bool>(mix), out);
-  if (saveMix && mix) {
-    mix << chainHeader(set, aType, nPar, nFam, cov);
-    mixSink.check(static_cast<bool>(mix), out);
-  }
-
   Posterior post;
-  resetPosterior(post, set, genome, nPar);
+  ResultSink mixSink{chainFileName(meta, aType)};
   ResultSink mcSink{mcErrFileName(meta)};
-  if (saveMCerr) mcSink.check(appendTo(dir, mcSink.name, mcErrHeader(aType, nPar)), out);
+  std::ofstream mix;
+  int first = 0;
+  if (resume != nullptr) {
+    st = std::move(resume->st);
+    post = std::move(resume->post);
+    first = resume->sweep;
+    mix.open(dir / mixSink.name, std::ios::out | std::ios::app | std::ios::binary);
+    mixSink.check(static_cast<bool>(mix), out);
+  } else {
+    initChain(set, aType, genome, ped, fams, st, rng);
+    result.error = checkWalkStarts(set, aType, fams, st);
+    if (!result.error.empty()) return result;
+
+    // Chain file: created (empty) for every analysis, filled when asked.
+    mix.open(dir / mixSink.name, std::ios::out | std::ios::trunc | std::ios::binary);
+    mixSink.check(static_cast<bool>(mix), out);
+    if (saveMix && mix) {
+      mix << chainHeader(set, aType, nPar, nFam, cov);
+      mixSink.check(static_cast<bool>(mix), out);
+    }
+
+    resetPosterior(post, set, genome, nPar);
+    if (saveMCerr) mcSink.check(appendTo(dir, mcSink.name, mcErrHeader(aType, nPar)), out);
+  }
   const int nb = set.thin > 0 ? post.blockLen / set.thin : 0;
 
   MoveScratch scratch;
@@ -128,7 +140,9 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   const int burnIn = set.burnIn;
   const int thin = set.thin;
   const int nTotal = burnIn + set.nIter;
-  for (int it = 0; it < nTotal; ++it) {
+  bool saveFailed = false;
+  auto lastSave = std::chrono::steady_clock::now();
+  for (int it = first; it < nTotal; ++it) {
     if (!set.singleVariance() && st.allSig != -1.0 && set.metropolisHastings())
       out << "\nWarning: allSig INCORRECTLY SET!\n";
     runSweep(chain);
@@ -175,6 +189,33 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
                      out);
         clearBlockSums(post);
         post.checkpoint += post.blockLen;
+      }
+    }
+
+    if (checkpoints != nullptr && checkpoints->save != nullptr) {
+      const bool stop = checkpoints->stop != nullptr && *checkpoints->stop != 0;
+      bool due = stop || (checkpoints->every > 0 && (it + 1) % checkpoints->every == 0);
+      if (!due && checkpoints->everySeconds > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        due = now - lastSave >= std::chrono::seconds(checkpoints->everySeconds);
+      }
+      if (due) {
+        lastSave = std::chrono::steady_clock::now();
+        if (mix.is_open()) mix.flush();
+        const SweepPoint point{it + 1, &st, &post, &rng};
+        const std::string err = checkpoints->save(checkpoints->context, point);
+        if (!err.empty() && stop) {
+          result.error = "  Error: the run could not be stopped resumably: " + err;
+          return result;
+        }
+        if (!err.empty() && !saveFailed) {
+          saveFailed = true;
+          out << "\n  WARNING: no checkpoint was written: " << err << "\n";
+        }
+        if (stop) {
+          result.stopped = true;
+          return result;
+        }
       }
     }
   }

@@ -16,6 +16,7 @@
 #include "engine/driver/driver.h"
 #include "engine/run/console.h"
 #include "engine/run/progress.h"
+#include "engine/run/resume.h"
 #include "formats/acceptrate.h"
 #include "formats/analysis_settings.h"
 #include "formats/binfile.h"
@@ -112,6 +113,41 @@ std::string acceptRateLine(AnalysisType aType, const AnalysisResult& r, int nIte
   return formats::acceptRateLine(row);
 }
 
+// The ticks of a run's sweeps: the progress line's and the test hook's.
+struct SweepTicks {
+  ProgressMeter* meter = nullptr;  // the progress line, when shown
+  RunTestHooks hooks;              // the test hook, when set
+  long long sweepsBefore = 0;      // sweeps of the run before the current analysis
+};
+
+void sweepTick(void* context, int done, int total) {
+  SweepTicks& t = *static_cast<SweepTicks*>(context);
+  if (t.meter != nullptr) progressTick(t.meter, done, total);
+  if (t.hooks.afterSweep != nullptr) t.hooks.afterSweep(t.hooks.context, t.sweepsBefore + done);
+}
+
+// Reads and checks the folder's checkpoint for a resumed run (its result
+// files in outDir). Returns false
+// with the reason when there is one that cannot be used; found tells
+// whether there was one at all.
+bool loadCheckpoint(const std::filesystem::path& dir, const std::filesystem::path& outDir,
+                    std::uint64_t digest, const AnalysisSettings& set, const Pedigree& ped,
+                    const std::vector<AnalysisType>& types, RunCheckpoint& cp, bool& found,
+                    std::string& reason) {
+  std::string bytes;
+  found = std::filesystem::exists(dir / kCheckpointFile);
+  if (!found) return true;
+  if (!readFileText(dir / kCheckpointFile, bytes)) {
+    reason = "it cannot be read";
+    return false;
+  }
+  reason = decodeCheckpoint(bytes, cp);
+  if (reason.empty() && cp.inputDigest != digest)
+    reason = "the input files or run lengths changed since it was written";
+  if (reason.empty()) reason = checkResumable(cp, set, ped, types, outDir);
+  return reason.empty();
+}
+
 int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         const RunOptions& options) {
   numerics::setBatchConsole(out, options.batch);
@@ -123,6 +159,10 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   if (!readFileText(dir / kSettingsFile, text))
     return fatal(in, out,
                  Status::failure(std::string("  The input file is not found: ") + kSettingsFile));
+  const bool saving = options.checkpointEvery > 0 || options.checkpointSeconds > 0;
+  const bool checkpointing = saving || options.resume;
+  std::string settingsText;
+  if (checkpointing) settingsText = text;
   TokenReader tok(kSettingsFile, std::move(text));
   if (Status s = readSettingsHead(tok, set, out); !s.ok()) return fatal(in, out, s);
 
@@ -140,6 +180,14 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
   if (Status s = formats::readSettingsExtensions(tok, set); !s.ok()) return fatal(in, out, s);
+  // Checkpoints do not hold the covariate effects yet, so a run with
+  // covariates can neither save nor resume one.
+  if (checkpointing && !set.ext.covariateFile.empty())
+    return fatal(in, out,
+                 Status::failure(std::string("  Error: checkpoints (--checkpoint-every, "
+                                             "--resume) do not yet cover covariate effects; run "
+                                             "without them when ") +
+                                 formats::kSettingsFile + " names a covariate file"));
 
   Pedigree ped;
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
@@ -162,22 +210,54 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     fams[f].nMarkPerChr = set.nMarkPerChr;
   }
 
-  // Result files that receive one line per analysis.
-  std::ofstream accept(dir / kAcceptRateFile, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
-  accept << formats::acceptRateHeader() << std::flush;
-  if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
-  for (int c = 0; c < genome.nChr; ++c) {
-    const std::string header = formats::binHeaderLine(genome.chrLen[c], genome.binRes);
-    if (!createResultFile(dir / intensityFileName(c + 1), header))
-      return fatal(in, out, cannotCreate(intensityFileName(c + 1)));
-    if (set.randomModel() && !createResultFile(dir / varianceFileName(c + 1), header))
-      return fatal(in, out, cannotCreate(varianceFileName(c + 1)));
-  }
-
   std::vector<AnalysisType> types;
   for (AnalysisType t : {kNoQtl, kMultiAllelic, kFounderAlleles})
     if (set.aTypeOn[t] != 0) types.push_back(t);
+
+  // A resumed run checks its checkpoint before it touches any result file.
+  const std::uint64_t digest = checkpointing ? runInputDigest(settingsText, set, dir) : 0;
+  // With checkpoints the result files grow in a folder of their own and
+  // replace the folder's results only once the run has finished.
+  const std::filesystem::path outDir = checkpointing ? dir / kPartialFolder : dir;
+  RunCheckpoint cp;
+  bool resuming = false;
+  if (options.resume) {
+    std::string reason;
+    if (!loadCheckpoint(dir, outDir, digest, set, ped, types, cp, resuming, reason))
+      return fatal(in, out,
+                   Status::failure(std::string("  Error: ") + kCheckpointFile +
+                                   " cannot be used to resume: " + reason));
+    if (!resuming)
+      out << "\nNo " << kCheckpointFile << " here: the run starts from the beginning.\n";
+  }
+
+  // Result files that receive one line per analysis.
+  std::ofstream accept;
+  if (resuming) {
+    if (std::string err = cutResultFiles(outDir, cp.files); !err.empty())
+      return fatal(in, out, Status::failure("  Error: " + err));
+    accept.open(outDir / kAcceptRateFile, std::ios::out | std::ios::app | std::ios::binary);
+    if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
+  } else {
+    // A checkpoint left by an earlier run no longer fits the files this run writes.
+    std::error_code ignored;
+    std::filesystem::remove(dir / kCheckpointFile, ignored);
+    if (checkpointing) {
+      if (std::string err = startPartialFolder(dir); !err.empty())
+        return fatal(in, out, Status::failure("  Error: " + err));
+    }
+    accept.open(outDir / kAcceptRateFile, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
+    accept << formats::acceptRateHeader() << std::flush;
+    if (!accept) return fatal(in, out, cannotCreate(kAcceptRateFile));
+    for (int c = 0; c < genome.nChr; ++c) {
+      const std::string header = formats::binHeaderLine(genome.chrLen[c], genome.binRes);
+      if (!createResultFile(outDir / intensityFileName(c + 1), header))
+        return fatal(in, out, cannotCreate(intensityFileName(c + 1)));
+      if (set.randomModel() && !createResultFile(outDir / varianceFileName(c + 1), header))
+        return fatal(in, out, cannotCreate(varianceFileName(c + 1)));
+    }
+  }
 
   numerics::Rng rng;
   rng.seed = set.seed;
@@ -187,13 +267,30 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   if (set.ext.secondarySeed != 0)
     rng.ran1State = set.ext.secondarySeed < 0 ? set.ext.secondarySeed : -set.ext.secondarySeed;
 
-  ProgressHook hook;
-  if (options.progress != nullptr) {
+  SweepTicks ticks;
+  ticks.meter = options.progress;
+  ticks.hooks = options.testHooks;
+  ProgressHook hook{sweepTick, &ticks};
+  const bool ticking = options.progress != nullptr || options.testHooks.afterSweep != nullptr;
+  if (options.progress != nullptr)
     startProgress(*options.progress, set.nMeta, std::vector<int>(types.begin(), types.end()),
                   static_cast<long long>(set.burnIn) + set.nIter);
-    hook.tick = progressTick;
-    hook.context = options.progress;
-  }
+
+  CheckpointSaver saver;
+  saver.dir = dir;
+  saver.outDir = outDir;
+  saver.set = &set;
+  saver.types = &types;
+  saver.fams = &fams;
+  saver.inputDigest = digest;
+  saver.beforeRename = options.testHooks.beforeCheckpointRename;
+  saver.hookContext = options.testHooks.context;
+  CheckpointHook checkpoints;
+  checkpoints.every = options.checkpointEvery;
+  checkpoints.everySeconds = options.checkpointSeconds;
+  checkpoints.stop = options.stopRequest;
+  checkpoints.save = saveCheckpoint;
+  checkpoints.context = &saver;
 
   // The covariate file, when the settings name one, is read once: its rows
   // follow the pedigree's families.
@@ -208,7 +305,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
 
   const FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
-  for (int m = 0; m < set.nMeta; ++m) {
+  for (int m = resuming ? cp.meta : 0; m < set.nMeta; ++m) {
     out << "\n\n\nInput data from file for MCMC analysis............\n";
     if (Status s = readGenome(dir, set.genomeFile, genome); !s.ok()) return fatal(in, out, s);
 
@@ -242,6 +339,11 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         out << "\n  CAUTION: Family variance exceeded the maximum: " << numerics::fmtG(fam.famVar);
       }
       fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
+      if (resuming && !restoreFamily(cp.fams[f], fam))
+        return fatal(in, out,
+                     Status::failure(std::string("  Error: ") + kCheckpointFile +
+                                     " cannot be used to resume: its chain does not fit the "
+                                     "run's data"));
     }
     CovariateModel cov;
     if (!covName.empty()) {
@@ -252,11 +354,11 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     }
     out << "\n\n\n";
 
-    if (set.saveMCerr == 'y' && !createResultFile(dir / mcErrFileName(m), ""))
+    if (!resuming && set.saveMCerr == 'y' && !createResultFile(outDir / mcErrFileName(m), ""))
       return fatal(in, out, cannotCreate(mcErrFileName(m)));
 
     out << "\nMCMC analysis begins............";
-    for (std::size_t i = 0; i < types.size(); ++i) {
+    for (std::size_t i = resuming ? cp.typeIndex : 0; i < types.size(); ++i) {
       const AnalysisType t = types[i];
       out << "\naType= " << t << "  ";
       if (options.progress != nullptr) {
@@ -264,10 +366,33 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         options.progress->typeIndex = static_cast<int>(i);
         options.progress->aType = t;
       }
-      const AnalysisResult result = runAnalysis(set, t, m, genome, ped, fams, rng, out, dir,
-                                                options.progress != nullptr ? &hook : nullptr,
-                                                covName.empty() ? nullptr : &cov);
+      ticks.sweepsBefore = (static_cast<long long>(m) * static_cast<long long>(types.size()) +
+                            static_cast<long long>(i)) *
+                           (static_cast<long long>(set.burnIn) + set.nIter);
+      saver.meta = m;
+      saver.typeIndex = static_cast<int>(i);
+      ResumePoint from;
+      const bool resumeThis = resuming;
+      if (resuming) {
+        rng = cp.rng;
+        rng.messages = &out;
+        from.sweep = cp.sweep;
+        from.st = std::move(cp.st);
+        from.post = std::move(cp.post);
+        resuming = false;
+      }
+      const AnalysisResult result =
+          runAnalysis(set, t, m, genome, ped, fams, rng, out, outDir, ticking ? &hook : nullptr,
+                      covName.empty() ? nullptr : &cov, saving ? &checkpoints : nullptr,
+                      resumeThis ? &from : nullptr);
       if (!result.error.empty()) return fatal(in, out, Status::failure(result.error));
+      if (result.stopped) {
+        if (options.progress != nullptr) endProgress(*options.progress);
+        out << "\nStopped on request: " << kCheckpointFile
+            << " saved; run again with --resume to go on.\n"
+            << std::flush;
+        return kStoppedResumable;
+      }
       out << "\n";
       accept << acceptRateLine(t, result, set.nIter) << std::flush;
       if (!accept) {
@@ -278,6 +403,10 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
   accept.close();
   if (options.progress != nullptr) endProgress(*options.progress);
+  if (checkpointing) {
+    if (std::string err = publishResults(dir); !err.empty())
+      return fatal(in, out, Status::failure("  Error: " + err));
+  }
 
   endPrompt(in, out);
   return 0;
