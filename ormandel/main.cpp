@@ -5,13 +5,15 @@
 #include "ormandel/commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"ormandel: reports, independent chains and data import for Tamsell", "ormandel"};
+  CLI::App app{"ormandel: reports, independent chains, genome scans and data import for Tamsell",
+               "ormandel"};
   app.set_version_flag("-V,--version", ORMANDEL_VERSION);
   app.require_subcommand(1);
   int status = 0;
   ormandel::addReportCommand(app, status);
   ormandel::addChainsCommand(app, status);
   ormandel::addImportRqtlCommand(app, status);
+  ormandel::addScanCommand(app, status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
