@@ -8,6 +8,7 @@
 
 #include "formats/tokens.h"
 #include "report/plotgeom.h"
+#include "report/report.h"
 
 namespace report {
 
@@ -129,6 +130,21 @@ std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen)
                                             : "no permutation thresholds",
             "end", " font-size=\"10\" fill=\"#555\"");
   return s + "</svg>";
+}
+
+void attachScanCurve(const std::filesystem::path& folder, Report& r) {
+  const std::filesystem::path dir = folder / "scan";
+  std::error_code ec;
+  if (!std::filesystem::exists(dir / "scan.tsv", ec)) return;
+  if (std::string e = readLodCurve(dir, static_cast<int>(r.chromosomes.size()), r.scan); !e.empty())
+    r.notes.push_back(e + " The genome scan is not drawn.");
+}
+
+std::string scanSection(const Report& r) {
+  if (r.scan.empty()) return {};
+  std::vector<double> chrLen;
+  for (const Chromosome& c : r.chromosomes) chrLen.push_back(c.lengthCM);
+  return "<h2>LOD of the genome scan (ormandel scan)</h2>\n" + lodPlotSvg(r.scan, chrLen) + "\n";
 }
 
 }  // namespace report

@@ -11,6 +11,8 @@
 
 namespace report {
 
+struct Report;
+
 struct LodCurve {
   std::vector<std::vector<double>> cM;   // [nChr] positions on each chromosome
   std::vector<std::vector<double>> lod;  // [nChr] LOD at each position
@@ -27,5 +29,12 @@ std::string readLodCurve(const std::filesystem::path& scanDir, int nChr, LodCurv
 // The LOD curve along the genome: chromosomes of chrLen cM side by side with
 // the gaps and margins of the intensity plot, the thresholds dashed.
 std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen);
+
+// Reads folder/scan into r.scan when the folder holds a scan; a scan that
+// cannot be read adds a note instead. REQUIRES: r.chromosomes filled.
+void attachScanCurve(const std::filesystem::path& folder, Report& r);
+
+// The report's section of the LOD curve on the genome axis; empty without a scan.
+std::string scanSection(const Report& r);
 
 }  // namespace report
