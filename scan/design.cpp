@@ -236,6 +236,60 @@ double rssReduction(const ScanDesign& d, int j, const double* yc, double* scratc
   return red;
 }
 
+void rssReductionBlock(const ScanDesign& d, int j, const double* yb, double* red, double* scratch) {
+  constexpr int B = kTraitBlock;
+  const double* x = d.x.data() + static_cast<std::size_t>(j) * d.nInd * d.nCols;
+  for (int b = 0; b < B; ++b) red[b] = 0.0;
+  double* s = scratch;  // [nFam][B] cross products of the founder model
+  for (int f = 0; f < d.nFam; ++f) {
+    // The sums of familyRhs and founderRhs, in their order, for B vectors
+    // side by side.
+    double u0[B] = {}, u1[B] = {};
+    if (d.nCols == 1) {
+      for (int i = d.famStart[f]; i < d.famStart[f + 1]; ++i) {
+        const double x0 = x[i];
+        const double* y = yb + static_cast<std::size_t>(i) * B;
+        for (int b = 0; b < B; ++b) u0[b] += x0 * y[b];
+      }
+    } else {
+      for (int i = d.famStart[f]; i < d.famStart[f + 1]; ++i) {
+        const double x0 = x[2 * static_cast<std::size_t>(i)];
+        const double x1 = x[2 * static_cast<std::size_t>(i) + 1];
+        const double* y = yb + static_cast<std::size_t>(i) * B;
+        for (int b = 0; b < B; ++b) {
+          u0[b] += x0 * y[b];
+          u1[b] += x1 * y[b];
+        }
+      }
+    }
+    if (d.model == Model::founder) {
+      for (int b = 0; b < B; ++b) s[static_cast<std::size_t>(f) * B + b] = u0[b];
+      continue;
+    }
+    const double* inv = d.famInv.data() + (static_cast<std::size_t>(j) * d.nFam + f) * 3;
+    for (int b = 0; b < B; ++b)
+      red[b] += d.nCols == 1 ? u0[b] * u0[b] * inv[0]
+                             : u0[b] * (inv[0] * u0[b] + inv[1] * u1[b]) +
+                                   u1[b] * (inv[1] * u0[b] + inv[2] * u1[b]);
+  }
+  if (d.model == Model::family) return;
+  double* rhs = scratch + static_cast<std::size_t>(d.nFam) * B;
+  double* alpha = rhs + d.nPar;
+  const double* l = d.chol.data() + static_cast<std::size_t>(j) * packedSize(d.nPar);
+  for (int b = 0; b < B; ++b) {
+    for (int p = 0; p < d.nPar; ++p) rhs[p] = 0.0;
+    for (int f = 0; f < d.nFam; ++f) {
+      rhs[d.parent2[f]] += s[static_cast<std::size_t>(f) * B + b];
+      rhs[d.parent1[f]] -= s[static_cast<std::size_t>(f) * B + b];
+    }
+    for (int p = 0; p < d.nPar; ++p) alpha[p] = rhs[p];
+    cholSolve(l, d.nPar, alpha);
+    double sum = 0.0;
+    for (int p = 0; p < d.nPar; ++p) sum += rhs[p] * alpha[p];
+    red[b] = sum;
+  }
+}
+
 double lodOf(const ScanDesign& d, double reduction) {
   // A fit cannot leave less than nothing; rounding may push it there.
   const double rss1 = std::max(d.rss0 - reduction, d.rss0 * 1e-15);

@@ -59,6 +59,15 @@ std::vector<double> centredTraits(const ScanData& data);
 // yc; scratch holds at least 2 * nPar doubles.
 double rssReduction(const ScanDesign& d, int j, const double* yc, double* scratch);
 
+// Trait vectors evaluated together by rssReductionBlock.
+inline constexpr int kTraitBlock = 8;
+
+// rssReduction at position j of kTraitBlock centred trait vectors at once,
+// held interleaved: yb[i * kTraitBlock + b] is progeny i of vector b. Gives
+// red[b] exactly as rssReduction gives it for vector b. scratch holds at
+// least (nFam + 2) * kTraitBlock + 2 * nPar doubles.
+void rssReductionBlock(const ScanDesign& d, int j, const double* yb, double* red, double* scratch);
+
 // LOD = n/2 log10(RSS0 / RSS1) for a reduction of the residual sum of squares.
 double lodOf(const ScanDesign& d, double reduction);
 

@@ -10,7 +10,7 @@ namespace scan {
 namespace {
 
 // Permutations evaluated together in one pass over the stored regressors.
-constexpr int kBlock = 8;
+constexpr int kBlock = kTraitBlock;
 
 std::uint64_t next(PermStream& s) {
   std::uint64_t z = (s.state += 0x9E3779B97F4A7C15ull);
@@ -19,19 +19,25 @@ std::uint64_t next(PermStream& s) {
   return z ^ (z >> 31);
 }
 
-// Scans permutations first .. first+count-1 into maxima.
+// Scans permutations first .. first+count-1 (count <= kBlock) into maxima.
 void scanBlock(const ScanDesign& d, const std::vector<double>& yc, int seed, long long first,
                int count, double* maxima) {
-  std::vector<std::vector<double>> ys(count, yc);
+  // The permuted traits side by side, progeny by progeny; unused slots hold 0.
+  std::vector<double> yb(static_cast<std::size_t>(d.nInd) * kBlock, 0.0);
+  std::vector<double> y;
   for (int b = 0; b < count; ++b) {
+    y = yc;
     PermStream s = permStream(seed, first + b);
-    shuffleWithinFamilies(s, d.famStart, ys[b].data());
+    shuffleWithinFamilies(s, d.famStart, y.data());
+    for (int i = 0; i < d.nInd; ++i) yb[static_cast<std::size_t>(i) * kBlock + b] = y[i];
     maxima[b] = -INFINITY;
   }
-  std::vector<double> scratch(2 * static_cast<std::size_t>(std::max(d.nPar, 1)));
-  for (int j = 0; j < d.nPos; ++j)
-    for (int b = 0; b < count; ++b)
-      maxima[b] = std::max(maxima[b], lodOf(d, rssReduction(d, j, ys[b].data(), scratch.data())));
+  std::vector<double> scratch(static_cast<std::size_t>(d.nFam + 2) * kBlock + 2 * d.nPar);
+  double red[kBlock];
+  for (int j = 0; j < d.nPos; ++j) {
+    rssReductionBlock(d, j, yb.data(), red, scratch.data());
+    for (int b = 0; b < count; ++b) maxima[b] = std::max(maxima[b], lodOf(d, red[b]));
+  }
 }
 
 }  // namespace

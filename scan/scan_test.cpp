@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/e2e/scenario.h"
@@ -66,17 +67,30 @@ TEST(Scan, BothModelsFindTheSimulatedQtlAndTheFounderModelOrdersItsAlleles) {
 
 TEST(Scan, PermutationMaximaDoNotDependOnTheThreadsAndFollowTheSeed) {
   const ScanData data = simulated();
-  ScanOptions opt;
-  opt.stepCM = 5;
-  const std::vector<Position> pos = scanPositions(data.genome, opt.stepCM);
-  const ScanDesign d = buildDesign(data, pos, Model::family, opt.errorProb);
+  const std::vector<Position> pos = scanPositions(data.genome, 5.0);
   const std::vector<double> yc = centredTraits(data);
-  const std::vector<double> one = permutationMaxima(d, yc, 7, 21, 1);
-  EXPECT_EQ(permutationMaxima(d, yc, 7, 21, 3), one);
-  EXPECT_NE(permutationMaxima(d, yc, 8, 21, 1), one);
-  // The first permutations of a longer run are the same permutations.
-  const std::vector<double> more = permutationMaxima(d, yc, 7, 30, 2);
-  EXPECT_TRUE(std::equal(one.begin(), one.end(), more.begin()));
+  for (Model m : {Model::family, Model::founder}) {
+    SCOPED_TRACE(m == Model::family ? "family" : "founder");
+    const ScanDesign d = buildDesign(data, pos, m, 1e-4);
+    const std::vector<double> one = permutationMaxima(d, yc, 7, 21, 1);
+    EXPECT_EQ(permutationMaxima(d, yc, 7, 21, 3), one);
+    EXPECT_NE(permutationMaxima(d, yc, 8, 21, 1), one);
+    // The first permutations of a longer run are the same permutations.
+    const std::vector<double> more = permutationMaxima(d, yc, 7, 30, 2);
+    EXPECT_TRUE(std::equal(one.begin(), one.end(), more.begin()));
+    // Each maximum is that of its own shuffle, scanned one trait vector at a
+    // time as the observed traits are.
+    std::vector<double> scratch(2 * data.nPar);
+    for (int k : {0, 9, 20}) {
+      std::vector<double> y = yc;
+      PermStream s = permStream(7, k);
+      shuffleWithinFamilies(s, d.famStart, y.data());
+      double best = -INFINITY;
+      for (int j = 0; j < d.nPos; ++j)
+        best = std::max(best, lodOf(d, rssReduction(d, j, y.data(), scratch.data())));
+      EXPECT_EQ(one[k], best) << k;
+    }
+  }
 }
 
 TEST(Scan, ShufflingKeepsEveryValueInItsFamily) {
