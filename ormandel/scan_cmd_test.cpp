@@ -68,6 +68,11 @@ TEST_F(ScanCommand, BadOptionsAreUsageErrorsAndBadFoldersFailInOneLine) {
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_FALSE(fs::exists(dir_ / "scan")) << args[0];
   }
+  // A grid too fine for any memory is refused before it is laid out.
+  const Result fine = run({"--step", "1e-12", dir_.string()});
+  EXPECT_EQ(fine.status, 1);
+  EXPECT_EQ(fine.err, "ormandel scan: There is not enough memory for a data set of this size.\n");
+  EXPECT_FALSE(fs::exists(dir_ / "scan"));
   fs::remove(dir_ / "pheno.txt");
   for (const fs::path& folder : {dir_, root_ / "absent"}) {
     const Result r = run({folder.string()});

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "numerics/datasize.h"
+#include "scan/genoprob.h"
 #include "scan/permute.h"
 
 namespace scan {
@@ -59,10 +61,28 @@ ScanResult scanData(const ScanData& data, const ScanOptions& options) {
   return r;
 }
 
+bool scanFits(const ScanData& data, const ScanOptions& options) {
+  // Positions counted before any is made: a fine grid on long chromosomes
+  // must not exhaust the memory while the grid is laid out.
+  double nPos = data.genome.nMarkTot;
+  if (options.stepCM > 0)
+    for (double len : data.genome.chrLen) nPos += std::floor(len / options.stepCM) + 1;
+  if (!(nPos < 1e15)) return false;
+  const long long n = static_cast<long long>(nPos);
+  const int nStates = stateCount(data.crossType);
+  numerics::DataSize size;
+  numerics::addTable(size, {n, totalProgeny(data), nStates}, sizeof(double));  // regressors
+  numerics::addTable(size, {n, static_cast<long long>(data.fams.size()), 3}, sizeof(double));
+  numerics::addTable(size, {n, data.nPar, data.nPar + 1}, sizeof(double));  // founder factors
+  numerics::addTable(size, {n, data.nPar + 1}, sizeof(double));             // founder effects
+  return numerics::fitsBudget(size);
+}
+
 std::string runScan(const std::filesystem::path& dir, const ScanOptions& options,
                     ScanResult& result) {
   ScanData data;
   if (std::string e = readScanData(dir, data); !e.empty()) return e;
+  if (!scanFits(data, options)) return numerics::kTooMuchDataMessage;
   result = scanData(data, options);
   return {};
 }

@@ -57,7 +57,12 @@ struct ScanResult {
 // Scans the data with the options.
 ScanResult scanData(const ScanData& data, const ScanOptions& options);
 
-// Reads the folder and scans it. Returns an empty string or the error message.
+// False when the scan's tables would exceed the data budget that the
+// engine's programs share (numerics/datasize.h).
+bool scanFits(const ScanData& data, const ScanOptions& options);
+
+// Reads the folder and scans it; refuses a scan that does not fit. Returns an empty string or the
+// error message.
 std::string runScan(const std::filesystem::path& dir, const ScanOptions& options,
                     ScanResult& result);
 
