@@ -1,12 +1,11 @@
-// ormandel: QTL reports, independent chains and data import around the
-// Tamsell engine. Usage errors exit with status 2, failures with 1.
+// ormandel: QTL reports, independent chains, genome scans and data import
+// around the Tamsell engine. Usage errors exit with status 2, failures with 1.
 #include <CLI/CLI.hpp>
 
 #include "ormandel/commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"ormandel: reports, independent chains, genome scans and data import for Tamsell",
-               "ormandel"};
+  CLI::App app{"ormandel: reports, independent chains and data import for Tamsell", "ormandel"};
   app.set_version_flag("-V,--version", ORMANDEL_VERSION);
   app.require_subcommand(1);
   int status = 0;
