@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/console_options.h"
+#include "cli/help_format.h"
 #include "ormandel/commands.h"
 #include "scan/scan.h"
 #include "scan/writers.h"
@@ -79,9 +80,9 @@ void addScanCommand(CLI::App& app, int& status) {
       ->check(CLI::Range(0.0, 0.5));
   sub->add_option("-j,--jobs", a->jobs,
                   "Threads for the permutations (default: the number of cores)")
-      ->check(CLI::PositiveNumber);
+      ->check(cli::atLeast(1));
   sub->add_option("--out", a->out, "Output folder (default: FOLDER/scan)");
-  sub->set_version_flag("-V,--version", ORMANDEL_VERSION);
+  sub->set_version_flag("-V,--version", std::string("ormandel ") + ORMANDEL_VERSION);
   sub->callback([a, &status] { status = runScanCommand(*a); });
 }
 
