@@ -47,6 +47,9 @@ int runScanCommand(const ScanArgs& a) {
   }
   std::cout << "Genome scan (" << scan::modelName(options.model) << " model): " << r.nInd
             << " progeny in " << r.nFam << " families, " << r.pos.size() << " positions\n";
+  if (!r.covariateFile.empty())
+    std::cout << "Note: the covariate file " << r.covariateFile
+              << " is not used; the scan holds the family means only\n";
   if (options.nPerm > 0)
     std::cout << "Thresholds from " << options.nPerm << " permutations: 5% "
               << scan::fmtLod(r.threshold5) << ", 10% " << scan::fmtLod(r.threshold10) << "\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,18 @@ TEST_F(ScanCommand, BadOptionsAreUsageErrorsAndBadFoldersFailInOneLine) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_FALSE(fs::exists(folder / "scan"));
   }
+}
+
+TEST_F(ScanCommand, ExtensionEntriesAreReadAsTheEngineReadsThem) {
+  std::ofstream(dir_ / "multAl_in.txt", std::ios::app) << "\nCovariate_file covar.txt\n";
+  const Result noted = run({"--perm", "0", dir_.string()});
+  EXPECT_EQ(noted.status, 0) << noted.err;
+  EXPECT_NE(noted.out.find("Note: the covariate file covar.txt is not used"), std::string::npos);
+  std::ofstream(dir_ / "multAl_in.txt", std::ios::app) << "Bogus_entry 3\n";
+  const Result refused = run({dir_.string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("\"Bogus_entry\" is not a known setting"), std::string::npos)
+      << refused.err;
 }
 
 TEST_F(ScanCommand, TheReportDrawsTheScanWhenTheFolderHoldsOne) {

@@ -35,6 +35,9 @@ std::string readScanData(const std::filesystem::path& dir, ScanData& data) {
     return trimmed(s.message);
   if (formats::Status s = formats::readSettingsBody(tok, set); !s.ok()) return trimmed(s.message);
   if (formats::Status s = formats::readSeed(tok, set); !s.ok()) return trimmed(s.message);
+  if (formats::Status s = formats::readSettingsExtensions(tok, set); !s.ok())
+    return trimmed(s.message);
+  data.covariateFile = set.ext.covariateFile;
   data.crossType = set.crossType;
   data.seed = set.seed;
 

@@ -30,6 +30,8 @@ struct ScanData {
   CrossType crossType = CrossType::F2;  // of every family
   int seed = 0;                         // the analysis seed of the settings
   int nPar = 0;                         // founders
+  std::string covariateFile;            // covariate file the settings name; the scan does
+                                        // not use covariates yet
   engine::GenomeMap genome;             // chromosome lengths and the genome file's markers
   std::vector<ScanFamily> fams;         // [nFam] in pedigree order
 };

@@ -31,6 +31,7 @@ ScanResult scanData(const ScanData& data, const ScanOptions& options) {
   r.seed = data.seed;
   r.nFam = static_cast<int>(data.fams.size());
   r.nPar = data.nPar;
+  r.covariateFile = data.covariateFile;
   r.chrLen = data.genome.chrLen;
   r.pos = scanPositions(data.genome, options.stepCM);
   for (const Position& p : r.pos)

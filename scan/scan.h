@@ -42,6 +42,7 @@ struct ScanResult {
   int nInd = 0;                              // progeny with an observed trait
   int nFam = 0;                              // families
   int nPar = 0;                              // founders
+  std::string covariateFile;                 // named by the settings, not used
   std::vector<double> chrLen;                // [nChr] chromosome lengths, cM
   std::vector<Position> pos;                 // [nPos] scan positions in genome order
   std::vector<std::string> markerName;       // [nPos] marker name, "-" at a grid point
