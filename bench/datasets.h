@@ -31,6 +31,9 @@ inline const Shape kShapes[] = {
     {"small", 4, 4, 50, 2, 11, 2},
     {"medium", 8, 16, 100, 5, 20, 4},
     {"large", 10, 45, 200, 10, 50, 8},
+    // A dense map of the large design, for timing the readers in the engine
+    // (--write-set only; the sweeps run on the three above).
+    {"dense", 10, 45, 200, 10, 500, 8},
 };
 inline constexpr double kChrLen = 100.0;
 

@@ -10,6 +10,7 @@ namespace ormandel {
 void addReportCommand(CLI::App& app, int& status);
 void addChainsCommand(CLI::App& app, int& status);
 void addImportRqtlCommand(CLI::App& app, int& status);
+void addImportQtl2Command(CLI::App& app, int& status);
 void addScanCommand(CLI::App& app, int& status);
 
 }  // namespace ormandel

@@ -21,6 +21,9 @@ void addExamples(CLI::App& app) {
        "  ormandel chains 50 --slurm --partition long --time 12:00:00 my-analysis"},
       {"import-rqtl",
        "  ormandel import-rqtl --out run --cross f2 --trait yield ab.csv:0:1 ac.csv:0:2"},
+      {"import-qtl2",
+       "  ormandel import-qtl2 --out run --trait bp cross.yaml\n"
+       "  ormandel import-qtl2 --out run --covar sex ab.zip:0:1 ac.json:0:2"},
       {"scan",
        "  ormandel scan my-analysis\n"
        "  ormandel scan --model founder --perm 1000 --jobs 4 my-analysis"},
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
   ormandel::addReportCommand(app, status);
   ormandel::addChainsCommand(app, status);
   ormandel::addImportRqtlCommand(app, status);
+  ormandel::addImportQtl2Command(app, status);
   ormandel::addScanCommand(app, status);
   addExamples(app);
 

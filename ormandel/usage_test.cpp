@@ -26,7 +26,7 @@ TEST_F(Usage, ErrorsNameTheProgramAndPointToTheHelp) {
   } cases[] = {
       {{"bogus"},
        "ormandel: unknown subcommand \"bogus\"; the subcommands are report, chains, import-rqtl, "
-       "scan",
+       "import-qtl2, scan",
        "Run 'ormandel --help' for more information."},
       {{"chains", "2", "--jobs", "0"},
        "ormandel chains: --jobs: must be a whole number of at least 1, found 0",
@@ -56,6 +56,7 @@ TEST_F(Usage, HelpFitsEightyColumnsWithAnExamplePerSubcommand) {
                                                {"report", "--help"},
                                                {"chains", "--help"},
                                                {"import-rqtl", "--help"},
+                                               {"import-qtl2", "--help"},
                                                {"scan", "--help"}}) {
     const Result r = run(args);
     EXPECT_EQ(r.status, 0);
