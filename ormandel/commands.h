@@ -11,5 +11,6 @@ void addReportCommand(CLI::App& app, int& status);
 void addChainsCommand(CLI::App& app, int& status);
 void addImportRqtlCommand(CLI::App& app, int& status);
 void addImportQtl2Command(CLI::App& app, int& status);
+void addScanCommand(CLI::App& app, int& status);
 
 }  // namespace ormandel

@@ -1,5 +1,5 @@
-// ormandel: QTL reports, independent chains and data import around the
-// Tamsell engine. Usage errors exit with status 2, failures with 1.
+// ormandel: QTL reports, independent chains, genome scans and data import
+// around the Tamsell engine. Usage errors exit with status 2, failures with 1.
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <string>
@@ -24,6 +24,9 @@ void addExamples(CLI::App& app) {
       {"import-qtl2",
        "  ormandel import-qtl2 --out run --trait bp cross.yaml\n"
        "  ormandel import-qtl2 --out run --covar sex ab.zip:0:1 ac.json:0:2"},
+      {"scan",
+       "  ormandel scan my-analysis\n"
+       "  ormandel scan --model founder --perm 1000 --jobs 4 my-analysis"},
   };
   for (const auto& e : examples)
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
   ormandel::addChainsCommand(app, status);
   ormandel::addImportRqtlCommand(app, status);
   ormandel::addImportQtl2Command(app, status);
+  ormandel::addScanCommand(app, status);
   addExamples(app);
 
   std::string names;

@@ -26,11 +26,14 @@ TEST_F(Usage, ErrorsNameTheProgramAndPointToTheHelp) {
   } cases[] = {
       {{"bogus"},
        "ormandel: unknown subcommand \"bogus\"; the subcommands are report, chains, import-rqtl, "
-       "import-qtl2",
+       "import-qtl2, scan",
        "Run 'ormandel --help' for more information."},
       {{"chains", "2", "--jobs", "0"},
        "ormandel chains: --jobs: must be a whole number of at least 1, found 0",
        "Run 'ormandel chains --help' for more information."},
+      {{"scan", "--jobs", "0"},
+       "ormandel scan: --jobs: must be a whole number of at least 1, found 0",
+       "Run 'ormandel scan --help' for more information."},
       {{"report", "--burn", "-1"},
        "ormandel report: --burn: must be a whole number of at least 0, found -1",
        "Run 'ormandel report --help' for more information."},
@@ -53,7 +56,8 @@ TEST_F(Usage, HelpFitsEightyColumnsWithAnExamplePerSubcommand) {
                                                {"report", "--help"},
                                                {"chains", "--help"},
                                                {"import-rqtl", "--help"},
-                                               {"import-qtl2", "--help"}}) {
+                                               {"import-qtl2", "--help"},
+                                               {"scan", "--help"}}) {
     const Result r = run(args);
     EXPECT_EQ(r.status, 0);
     std::istringstream lines(r.out);

@@ -404,6 +404,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     start += first.chrLen[c];
   }
   r.genomeCM = start;
+  attachScanCurve(folders[0], r);
 
   const QtlPriorKind kind = !first.variableQtlNum ? QtlPriorKind::fixed
                             : first.poissonPrior  ? QtlPriorKind::poisson

@@ -294,6 +294,7 @@ std::string reportHtml(const Report& r) {
       std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + esc(r.verdict) + "</p>\n";
   if (r.analysis > 0) {
     s += "<h2>QTL intensity along the genome</h2>\n" + intensityPlot(r) + "\n";
+    s += scanSection(r);
     s +=
         "<h2>Number of QTL</h2>\n<div class=\"panels\">" + numberPlot(r) +
         "<table><tr><th>n_qtl</th><th>posterior</th><th>prior</th><th>2 ln BF (k vs k-1)</th></tr>";

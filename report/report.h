@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/covariates.h"
+#include "report/scan_overlay.h"
 
 namespace report {
 
@@ -138,6 +139,10 @@ struct Report {
   bool converged = false;
   std::string verdict;  // one line: converged, or what to run longer
   std::vector<ChainTrace> traces;
+
+  // The genome scan of the first folder (FOLDER/scan), drawn under the
+  // intensity; empty when the folder holds none.
+  LodCurve scan;
 };
 
 // Builds the report of the run folders (several folders: independent chains

@@ -1,0 +1,40 @@
+// The LOD curve of a classical genome scan (`ormandel scan`) drawn on the
+// genome axis of the report's intensity plot: read from the scan folder's
+// scan.tsv and summary.json, drawn as inline SVG. The scan's own page uses
+// the same drawing.
+#pragma once
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace report {
+
+struct Report;
+
+struct LodCurve {
+  std::vector<std::vector<double>> cM;   // [nChr] positions on each chromosome
+  std::vector<std::vector<double>> lod;  // [nChr] LOD at each position
+  double threshold5 = NAN;               // genome-wide 5% threshold; NaN when unknown
+  double threshold10 = NAN;              // 10% threshold
+  bool empty() const { return cM.empty(); }
+};
+
+// Reads scanDir/scan.tsv (and the thresholds from scanDir/summary.json when
+// present) for a genome of nChr chromosomes. Returns an empty string, or why
+// the curve cannot be drawn.
+std::string readLodCurve(const std::filesystem::path& scanDir, int nChr, LodCurve& curve);
+
+// The LOD curve along the genome: chromosomes of chrLen cM side by side with
+// the gaps and margins of the intensity plot, the thresholds dashed.
+std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen);
+
+// Reads folder/scan into r.scan when the folder holds a scan; a scan that
+// cannot be read adds a note instead. REQUIRES: r.chromosomes filled.
+void attachScanCurve(const std::filesystem::path& folder, Report& r);
+
+// The report's section of the LOD curve on the genome axis; empty without a scan.
+std::string scanSection(const Report& r);
+
+}  // namespace report
