@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct MixingAids;
+
 // Scratch space of the moves, sized once per analysis by sizeScratch so that
 // no proposal allocates.
 struct MoveScratch {
@@ -42,6 +44,7 @@ struct Chain {
   int aType;                    // 0 no QTL, 1 multi-allelic, 2 one allele per founder
   const char* fatal = nullptr;  // set by a move that cannot go on (a value no proposal
                                 // can reach); the driver then stops the run with it
+  MixingAids* aids = nullptr;   // the mixing aids when the analysis asks for them, else null
 };
 
 }  // namespace engine

@@ -8,6 +8,14 @@
 // prior) times the likelihood ratio. With a fixed QTL number nothing is
 // proposed. Every call ends with a check of the cached family likelihoods.
 //
+// With the mixing aids the ratio also holds the proposal's chance of the
+// birth's place against the uniform prior on the genome: a birth at x on
+// chromosome c is proposed with density 1 / (nChr x length(c)), the prior of
+// a QTL's place is 1 / genome length, so a birth's ratio gains the factor
+// nChr x length(c) / genome length and a death's its inverse. With
+// chromosomes of equal length the factor is 1; without it, unequal lengths
+// would leave the birth and the position move aiming at different priors.
+//
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
 // QTL is built in that slot and rotated into place, so no slot data is copied
@@ -19,6 +27,7 @@
 #include "engine/moves/alleletable.h"
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -75,6 +84,14 @@ void restoreLogL(Chain& ch) {
   for (int f = 0; f < nFam; ++f) ch.fams[f].logL = ch.scratch.oldLogL[f];
 }
 
+// The factor of a birth on chromosome c that makes the birth's place uniform
+// on the genome (see the top of this file); 1 without the aids.
+double placeFactor(const Chain& ch, int c) {
+  if (ch.aids == nullptr) return 1.0;
+  const GenomeMap& g = ch.genome;
+  return g.nChr * g.chrLen[c] / g.genomeLen;
+}
+
 // Every family's likelihood under the current state, stored at once; returns
 // their sum.
 double evalAll(Chain& ch) {
@@ -99,7 +116,8 @@ void death(Chain& ch, double sOld, bool poisson, double lambda) {
   --st.nQtlPerChr[c];
   const double sNew = evalAll(ch);
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
-  const double ratio = prior * std::exp(sNew - sOld);
+  double ratio = prior * std::exp(sNew - sOld);
+  if (ch.aids != nullptr) ratio = ratio / placeFactor(ch, c);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
@@ -159,7 +177,8 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
   const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
-  const double ratio = prior * std::exp(sNew - sOld);
+  double ratio = prior * std::exp(sNew - sOld);
+  if (ch.aids != nullptr) ratio = ratio * placeFactor(ch, c);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = n - 1;

@@ -2,6 +2,7 @@
 #include "engine/moves/sweep.h"
 
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ void runSweep(Chain& c) {
   run(gibbs && set.singleVariance(), gibbsfVar);
   run(gibbs && !set.singleVariance(), gibbsfVars);
   run(aType > 0, chngQtlNum);
+  if (c.aids != nullptr && c.fatal == nullptr) tuneRadii(*c.aids, st);
 }
 
 }  // namespace engine
