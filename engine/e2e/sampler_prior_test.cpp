@@ -31,8 +31,7 @@ struct Draws {
   std::vector<double> bins;  // share of QTL places in each tenth of the genome
 };
 
-Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double radQPos,
-               int sweeps) {
+Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double radQPos, int sweeps) {
   TestChain s;
   movetest::build(s, sp);
   s.set.qtlNumPrior = prior;
@@ -76,8 +75,13 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
   const Case cases[] = {
       {"as specified, Poisson mean 3", false, {100.0, 100.0}, 'p', 3.0, 60.0, 200000},
       {"aided, Poisson mean 3", true, {100.0, 100.0}, 'p', 3.0, 60.0, 200000},
-      {"aided, unequal chromosomes, places from births", true, {150.0, 30.0, 20.0}, 'p', 3.0,
-       2.0, 200000},
+      {"aided, unequal chromosomes, places from births",
+       true,
+       {150.0, 30.0, 20.0},
+       'p',
+       3.0,
+       2.0,
+       200000},
       {"as specified, uniform: half weight at 30", false, {100.0, 100.0}, 'u', 0.0, 60.0, 150000},
       {"aided, uniform: half weight at 30", true, {150.0, 50.0}, 'u', 0.0, 60.0, 150000},
   };

@@ -37,13 +37,13 @@ enum AidRadius : int {
 // The aids' state: the current radii and the acceptance tallies of the
 // running batch of burn-in sweeps.
 struct MixingAids {
-  std::array<double, kRadCount> rad{};     // current radius of each move
-  std::array<double, kRadCount> lowest{};  // smallest radius tuning may reach
+  std::array<double, kRadCount> rad{};      // current radius of each move
+  std::array<double, kRadCount> lowest{};   // smallest radius tuning may reach
   std::array<double, kRadCount> highest{};  // largest radius tuning may reach
-  std::array<double, kRadCount> accSum{};  // sum of acceptance probabilities in the batch
-  std::array<int, kRadCount> tries{};      // proposals in the batch
-  int batchSweeps = 0;                     // sweeps in the running batch
-  int batches = 0;                         // batches finished
+  std::array<double, kRadCount> accSum{};   // sum of acceptance probabilities in the batch
+  std::array<int, kRadCount> tries{};       // proposals in the batch
+  int batchSweeps = 0;                      // sweeps in the running batch
+  int batches = 0;                          // batches finished
 };
 
 // Starting radii: the settings' radii, and the mean marker spacing (at most

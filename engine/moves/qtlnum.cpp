@@ -92,6 +92,9 @@ double placeFactor(const Chain& ch, int c) {
   return g.nChr * g.chrLen[c] / g.genomeLen;
 }
 
+// Birth-and-death proposals per sweep with the mixing aids.
+constexpr int kAidBirthDeathTries = 5;
+
 // Every family's likelihood under the current state, stored at once; returns
 // their sum.
 double evalAll(Chain& ch) {
@@ -106,7 +109,7 @@ double evalAll(Chain& ch) {
   return s;
 }
 
-void death(Chain& ch, double sOld, bool poisson, double lambda) {
+void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
   const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
   const int c = st.qtlChr[k];
@@ -118,7 +121,7 @@ void death(Chain& ch, double sOld, bool poisson, double lambda) {
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
   if (ch.aids != nullptr) ratio = ratio / placeFactor(ch, c);
-  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
+  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
     ++st.nQtlPerChr[c];
@@ -127,7 +130,7 @@ void death(Chain& ch, double sOld, bool poisson, double lambda) {
   }
 }
 
-void birth(Chain& ch, double sOld, bool poisson, double lambda) {
+void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
   const GenomeMap& g = ch.genome;
   const int nPar = ch.ped.nPar;
@@ -179,7 +182,7 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
   if (ch.aids != nullptr) ratio = ratio * placeFactor(ch, c);
-  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
+  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = n - 1;
     --st.nQtlPerChr[c];
@@ -193,17 +196,23 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
 void chngQtlNum(Chain& ch) {
   SamplerState& st = ch.st;
   const int nFam = static_cast<int>(ch.fams.size());
-  for (int f = 0; f < nFam; ++f) ch.scratch.oldLogL[f] = ch.fams[f].logL;
-  const double sOld = sumLogL(ch.fams);
+  // The aids make several proposals in a row, each a complete step of the
+  // same kernel; each adds its share to the acceptance rate.
+  const int tries = ch.aids != nullptr ? kAidBirthDeathTries : 1;
+  const double accWeight = ch.aids != nullptr ? 1.0 / tries : 1.0;
+  for (int t = 0; t < tries; ++t) {
+    for (int f = 0; f < nFam; ++f) ch.scratch.oldLogL[f] = ch.fams[f].logL;
+    const double sOld = sumLogL(ch.fams);
 
-  if (ch.set.variableQtlNum() || ch.set.varQtlNum == 'Y') {
-    const bool poisson = ch.set.qtlNumPrior == 'p' || ch.set.qtlNumPrior == 'P';
-    const double lambda = ch.set.qtlNumMean;
-    if (numerics::unifDraw(ch.rng) < 1.0) {
-      if (numerics::unifDraw(ch.rng) >= 0.5 || st.nQTL >= maxQTL) {
-        if (st.nQTL > 1) death(ch, sOld, poisson, lambda);
-      } else {
-        birth(ch, sOld, poisson, lambda);
+    if (ch.set.variableQtlNum() || ch.set.varQtlNum == 'Y') {
+      const bool poisson = ch.set.qtlNumPrior == 'p' || ch.set.qtlNumPrior == 'P';
+      const double lambda = ch.set.qtlNumMean;
+      if (numerics::unifDraw(ch.rng) < 1.0) {
+        if (numerics::unifDraw(ch.rng) >= 0.5 || st.nQTL >= maxQTL) {
+          if (st.nQTL > 1) death(ch, sOld, poisson, lambda, accWeight);
+        } else {
+          birth(ch, sOld, poisson, lambda, accWeight);
+        }
       }
     }
   }

@@ -32,6 +32,8 @@ void runSweep(Chain& c) {
     for (FamilyData& f : c.fams) f.logL = familyLogLik(st, f, st.parVal);
   }
   run(aType > 0, updQPos);
+  run(aType > 0 && c.aids != nullptr, updQGeno);
+  run(aType > 0 && c.aids != nullptr, updQPosCarry);
   run(mh, updMeans);
   run(mh && set.singleVariance(), updfVar);
   run(mh && !set.singleVariance(), updfVars);
