@@ -45,8 +45,8 @@ void genoWeights(CrossType crossType, const FamilyData& fam, const FlankRef& lef
   W[0] /= s, W[1] /= s, W[2] /= s;
 }
 
-void flanksOf(const FamilyData& fam, const SamplerState& st, int q, FlankRef& left,
-              FlankRef& right, FlankGeometry& geo) {
+void flanksOf(const FamilyData& fam, const SamplerState& st, int q, FlankRef& left, FlankRef& right,
+              FlankGeometry& geo) {
   const int c = st.qtlChr[q];
   const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
   qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
@@ -62,7 +62,9 @@ struct LogWeightTable {
   bool ready[4][4] = {};
 };
 
-int codeIndex(char c) { return c == '0' ? 0 : c == '1' ? 1 : c == '2' ? 2 : 3; }
+int codeIndex(char c) {
+  return c == '0' ? 0 : c == '1' ? 1 : c == '2' ? 2 : 3;
+}
 
 // Log of the genotype weights of every progeny at QTL slots first .. last
 // (clipped to the model). Rows the moved QTL cannot be a flank of are left
@@ -176,8 +178,7 @@ void updQPosCarry(Chain& ch) {
     const double hiR = std::min(xNew + r, upper);
     const double wNew = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
 
-    const double a =
-        std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (hi - lo) / (hiR - loR));
+    const double a = std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (hi - lo) / (hiR - loR));
     noteAcceptance(ch.aids, st, kRadQPosLocal, a);
     if (numerics::unifDraw(ch.rng) >= a) {
       st.qDist[i] = oldDist;
