@@ -43,7 +43,6 @@ Number_of_QTLs_per_chr          1     1     0
 Chromo_position_of_QTL         30    65
 Number_of_alleles_at_QTL        3     2
 Additive_variance_of_QTL      0.3   0.2
-Type_of_inbred_cross          F2
 SIM
 {
   echo "Type_of_inbred_cross          F2"
