@@ -97,8 +97,9 @@ std::string chainNumbersHtml(const Report& r) {
     }
     return o;
   };
-  std::string s = "<h3>Number of QTL in each chain (the chains disagree on it)</h3>\n<table><tr>"
-                  "<th>n_qtl</th>";
+  std::string s =
+      "<h3>Number of QTL in each chain (the chains disagree on it)</h3>\n<table><tr>"
+      "<th>n_qtl</th>";
   for (const ChainNumbers& c : r.chainNumbers) s += "<th>" + esc(c.label) + "</th>";
   s += "</tr>";
   const std::size_t n = longest(r.chainNumbers);
