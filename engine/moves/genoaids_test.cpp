@@ -46,7 +46,8 @@ TEST(GenotypeAids, GibbsDrawRecoversGenotypesTheTraitsDetermine) {
     updQGeno(ch);
     int same = 0, all = 0;
     for (std::size_t f = 0; f < s.fams.size(); ++f)
-      for (int i = 0; i < s.fams[f].nInd; ++i, ++all) same += s.fams[f].qtlGeno[0][i] == truth[f][i];
+      for (int i = 0; i < s.fams[f].nInd; ++i, ++all)
+        same += s.fams[f].qtlGeno[0][i] == truth[f][i];
     EXPECT_EQ(same, all) << static_cast<int>(ct);
     for (const FamilyData& f : s.fams) EXPECT_EQ(f.logL, familyLogLik(s.st, f, s.st.parVal));
   }
