@@ -59,6 +59,18 @@ TEST(AcceptRateFile, MalformedFilesNameTheLine) {
       {header + "\n" + good + "1 -5 0 0 0 0 0 0 0 0.5x\n",
        "The acceptance-rate file is not in the expected layout at line 4: a rate is not a "
        "number."},
+      {header + "1 inf 0 0 0 0 0 0 0 0\n",
+       "The acceptance-rate file is not in the expected layout at line 2: likeMu is not a finite "
+       "number."},
+      {header + good + "1 -5 0 0 0 1.5 0 0 0 0\n",
+       "The acceptance-rate file is not in the expected layout at line 3: a rate is not in 0 .. "
+       "1."},
+      {header + "1 -5 0 -0.01 0 0 0 0 0 0\n",
+       "The acceptance-rate file is not in the expected layout at line 2: a rate is not in 0 .. "
+       "1."},
+      {header + "1 -5 0 0 0 0 0 0 0 nan\n",
+       "The acceptance-rate file is not in the expected layout at line 2: a rate is not in 0 .. "
+       "1."},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);

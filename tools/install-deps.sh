@@ -2,12 +2,15 @@
 # Installs the Debian packages the project needs, only those that are absent.
 # clang and libclang-rt-dev (its libFuzzer and sanitizer runtimes) build the
 # fuzz targets of tools/fuzz.sh; ccache lets that build reuse earlier work.
+# libyaml-cpp-dev and libzip-dev (found through pkg-config) read R/qtl2's
+# control files and zip archives in `ormandel import-qtl2`.
 # With --slurm it installs the one-node Slurm that tools/slurm-test.sh starts
 # (munge, slurmctld, slurmd and the client commands) instead: the test asks
 # for them when it runs, so the base install stays light.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
-  libcli11-dev nlohmann-json3-dev clang-format python3 clang libclang-rt-dev ccache)
+  libcli11-dev nlohmann-json3-dev libyaml-cpp-dev libzip-dev pkg-config clang-format python3 clang
+  libclang-rt-dev ccache)
 if [ "${1:-}" = "--slurm" ]; then
   packages=(munge slurmctld slurmd slurm-client)
 fi
