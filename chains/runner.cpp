@@ -101,10 +101,12 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& lo
     error = s.message;
     return {};
   }
-  // Checkpoints do not hold covariate effects yet: chains of an analysis with
-  // covariates run without them (a rerun starts an unfinished chain afresh).
+  // Checkpoints do not hold covariate effects or the mixing aids' state yet:
+  // chains of such an analysis run without them (a rerun starts an
+  // unfinished chain afresh).
   ChainsRequest request = asked;
-  if (!inputs.set.ext.covariateFile.empty()) request.checkpointEvery.clear();
+  if (!inputs.set.ext.covariateFile.empty() || inputs.set.ext.betterMixing)
+    request.checkpointEvery.clear();
 
   std::vector<ChainOutcome> outcomes;
   std::vector<int> toRun;

@@ -175,6 +175,21 @@ class AnalysisFileTest : public QObject {
 
   // Both "Variable" switches on, each followed by its prior lines, as a user
   // may write the file by hand: the summary once lost its place here.
+  void betterMixingIsWrittenOnlyWhenSwitchedOn() {
+    ParState s = stateWith({false, true, true, true, true, true});
+    const QByteArray off = parFileText(s, false).toLocal8Bit();
+    QVERIFY(!off.contains("Better_mixing"));
+    s.betterMixing = true;
+    const QByteArray on = parFileText(s, false).toLocal8Bit();
+    formats::TokenReader tok(formats::kSettingsFile, on.toStdString());
+    formats::AnalysisSettings set;
+    std::ostringstream console;
+    QVERIFY(formats::readSettingsHead(tok, set, console).ok() &&
+            formats::readSettingsBody(tok, set).ok() && formats::readSeed(tok, set).ok() &&
+            formats::readSettingsExtensions(tok, set).ok());
+    QVERIFY(set.ext.betterMixing);
+  }
+
   void summaryReadsBothVariableNumbersWithTheirPriors() {
     const QByteArray text =
         parFileText(stateWith({false, true, true, true, true, true}), false).toLocal8Bit();

@@ -144,8 +144,13 @@ void CParDlg::build() {
   cSingleVar = new QCheckBox(QStringLiteral("Use single residual variance"), runs);
   cRunNoQtl = new QCheckBox(QStringLiteral("Additional run without QTL"), runs);
   cSaveChain = new QCheckBox(QStringLiteral("Save MC chain values"), runs);
+  cBetterMixing = new QCheckBox(QStringLiteral("Better mixing (same posterior)"), runs);
+  cBetterMixing->setToolTip(
+      QStringLiteral("Adds moves that reach the same posterior in far fewer sweeps; off, the "
+                     "sampler runs exactly as specified"));
   int cr = 0;
-  for (QCheckBox* c : {cUpdMissing, cOverdisperse, cSingleVar, cRunNoQtl, cSaveChain})
+  for (QCheckBox* c :
+       {cUpdMissing, cOverdisperse, cSingleVar, cRunNoQtl, cSaveChain, cBetterMixing})
     rl->addWidget(c, cr++, 2);
   row2->addWidget(runs);
   top->addLayout(row2);
@@ -344,6 +349,7 @@ bool CParDlg::takeValues() {
   st.singleVar = cSingleVar->isChecked();
   st.runNoQtl = cRunNoQtl->isChecked();
   st.saveChain = cSaveChain->isChecked();
+  st.betterMixing = cBetterMixing->isChecked();
   QMap<QString, QString> texts;
   for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
     texts.insert(it.key(), it.value()->text());
@@ -366,6 +372,7 @@ void CParDlg::showValues() {
   cSingleVar->setChecked(st.singleVar);
   cRunNoQtl->setChecked(st.runNoQtl);
   cSaveChain->setChecked(st.saveChain);
+  cBetterMixing->setChecked(st.betterMixing);
   qtlType->setCurrentIndex(st.qtlPriorType == QStringLiteral("UNIFORM") ? 1 : 0);
   alType->setCurrentIndex(st.alPriorType == QStringLiteral("UNIFORM") ? 1 : 0);
   applyEnabling();

@@ -117,6 +117,7 @@ formats::AnalysisSettings parSettings(const ParState& s) {
   set.radQPos = s.radPos;
   set.binRes = s.binRes;
   set.seed = s.seed;
+  set.ext.betterMixing = s.betterMixing;
   return set;
 }
 
@@ -254,6 +255,7 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   d.updMissing = def.missingMarkers == 'y';
   d.saveChain = def.saveMix == 'y';
   d.runNoQtl = def.aTypeOn[0] == 1;
+  d.betterMixing = def.ext.betterMixing;
   d.nMeta = def.nMeta;
   d.burnIn = def.burnIn;
   d.nIter = def.nIter;

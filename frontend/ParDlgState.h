@@ -29,17 +29,18 @@ struct ParState {
   QString pedFile = QStringLiteral("pedigree");
   QString progenyType;  // "DHL", "BC1", "BC2", "F2", "RIL" or empty, from the pedigree file
 
-  int nMeta = 10;            // meta-runs, 1..100
-  int burnIn = 100;          // burn-in iterations, 10..100000
-  int nIter = 10000;         // total iterations, 1000..10000000
-  int thin = 10;             // iterations per save, 1..100000
-  int seed = 289186;         // random seed, 100000..999999
-  int binRes = 2;            // bin length in cM
-  bool updMissing = false;   // "Update missing markers"
-  bool overdisperse = true;  // "Overdisperse starting chain"
-  bool singleVar = true;     // "Use single residual variance"
-  bool runNoQtl = false;     // "Additional run without QTL"
-  bool saveChain = true;     // "Save MC chain values"
+  int nMeta = 10;             // meta-runs, 1..100
+  int burnIn = 100;           // burn-in iterations, 10..100000
+  int nIter = 10000;          // total iterations, 1000..10000000
+  int thin = 10;              // iterations per save, 1..100000
+  int seed = 289186;          // random seed, 100000..999999
+  int binRes = 2;             // bin length in cM
+  bool updMissing = false;    // "Update missing markers"
+  bool overdisperse = true;   // "Overdisperse starting chain"
+  bool singleVar = true;      // "Use single residual variance"
+  bool runNoQtl = false;      // "Additional run without QTL"
+  bool saveChain = true;      // "Save MC chain values"
+  bool betterMixing = false;  // "Better mixing (same posterior)": the sampler's mixing aids
 
   int nQtl = 1;         // QTL count box, 1..100
   int curQtl = 1;       // "==>Current QTL:", 1..100

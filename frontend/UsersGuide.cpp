@@ -74,7 +74,10 @@ F1 marker, progeny marker and trait files.
 files, choose the sampler and the priors, give the number of putative QTL
 and, for each, its chromosome, position, allele number and variance (press
 **Confirm** for each). Keep **Save MC chain values** on to look at the chains
-later. **Ok** writes `multAl_in.txt`.
+later. **Better mixing (same posterior)** (off by default) adds the sampler's
+mixing aids: the chains reach the same answer in far fewer sweeps. Left off,
+the sampler runs exactly as specified and a run gives the same files as
+before, byte for byte. **Ok** writes `multAl_in.txt`.
 
 ## 5. Run the analysis
 

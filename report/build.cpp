@@ -6,6 +6,7 @@
 
 #include "formats/chainfile.h"
 #include "formats/tokens.h"
+#include "report/chaindiag.h"
 #include "report/convergence.h"
 #include "report/inputs.h"
 #include "report/prior.h"
@@ -232,6 +233,7 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
               chosen = &q;
           }
           present.push_back(chosen ? 1.0 : 0.0);
+          g.position.push_back(chosen ? chosen->pos : kNaN);
           if (!chosen) continue;
           if (c.file.hasSigQ) variances.push_back(chosen->sigQ * chosen->sigQ);
           if (static_cast<int>(chosen->alVal.size()) == r.nPar)
@@ -320,6 +322,23 @@ void regionsFromIntensity(const std::vector<double>& pk, Report& r) {
       g.varianceMean = g.varianceLow = g.varianceHigh = kNaN;
       if (g.expectedQtl >= r.options.minProb) r.regions.push_back(std::move(g));
     }
+  }
+}
+
+// Each region's position (the QTL nearest its mode, samples without one left
+// out) as a diagnosed parameter, and each chain's posterior of the number of
+// QTL when the chains disagree on it.
+void addChainwiseDiagnostics(const std::vector<Chain>& chains, Report& r) {
+  std::vector<std::size_t> lengths;
+  for (const Chain& c : chains) lengths.push_back(c.file.samples.size());
+  for (const Region& g : r.regions)
+    r.convergence.push_back(diagnose("region_" + std::to_string(g.number) + "_position",
+                                     regionPositionChains(g, lengths)));
+  if (!chainsDisagreeOnNumber(r)) return;
+  for (const Chain& c : chains) {
+    std::vector<double> k;
+    for (const ChainSample& s : c.file.samples) k.push_back(static_cast<double>(s.qtl.size()));
+    r.chainNumbers.push_back({c.label, numberShares(k)});
   }
 }
 
@@ -517,6 +536,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     }
     r.convergence.push_back(diagnose("region_" + std::to_string(g.number) + "_presence", presence));
   }
+  addChainwiseDiagnostics(chains, r);
   noteUndrawable(r);
   judgeConvergence(r);
   return {};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/chaindiag.h"
 #include "report/plotgeom.h"
 #include "report/writers.h"
 
@@ -342,7 +343,7 @@ std::string reportHtml(const Report& r) {
     for (const ConvergenceRow& c : r.convergence)
       s += "<tr>" + cell(c.parameter, true) + cell(fixed(c.rhat, 3)) + cell(fixed(c.essBulk, 0)) +
            cell(fixed(c.essTail, 0)) + "</tr>";
-    s += "</table>\n";
+    s += "</table>\n" + chainNumbersHtml(r);
   }
   if (!r.acceptance.empty()) {
     s += "<h3>Acceptance rates</h3>\n<table><tr><th class=\"l\">analysis</th><th>likeMu</th>";

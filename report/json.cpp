@@ -108,7 +108,16 @@ std::string summaryJson(const Report& r) {
                     {"rhat", num(c.rhat)},
                     {"ess_bulk", num(c.essBulk)},
                     {"ess_tail", num(c.essTail)}});
-  j["convergence"] = {{"parameters", conv}, {"converged", r.converged}, {"verdict", r.verdict}};
+  json byChain = json::array();
+  for (const ChainNumbers& c : r.chainNumbers) {
+    json shares = json::array();
+    for (double p : c.posterior) shares.push_back(num(p));
+    byChain.push_back({{"chain", c.label}, {"posterior", shares}});
+  }
+  j["convergence"] = {{"parameters", conv},
+                      {"converged", r.converged},
+                      {"verdict", r.verdict},
+                      {"n_qtl_by_chain", byChain}};
   json acc = json::array();
   for (const AcceptRow& a : r.acceptance) {
     json row = {{"source", a.source}, {"likeMu", num(a.likeMu)}};

@@ -74,6 +74,8 @@ struct Region {
       bestPartition;             // founders grouped by allele, groups by smallest founder
   double bestPartitionProb = 0;  // its posterior probability given presence
   std::vector<double> presence;  // pooled 0/1 presence per saved sample (chain order)
+  std::vector<double> position;  // pooled per saved sample (chain order): place of the
+                                 // region's QTL nearest the mode, cM; NaN without one
 };
 
 // Convergence diagnostics of one scalar.
@@ -101,6 +103,12 @@ struct Chromosome {
   std::vector<double> markersCM;  // marker positions; empty when the genome file was not read
   double binCM = 0;               // width of the density bins
   std::vector<double> intensity;  // QTL per 100 cM in each bin (as the intensity files define it)
+};
+
+// One chain's own posterior of the number of QTL.
+struct ChainNumbers {
+  std::string label;              // folder and file name
+  std::vector<double> posterior;  // [k] share of the chain's samples with k QTL
 };
 
 // Trace of one chain for plots.
@@ -137,7 +145,9 @@ struct Report {
   std::vector<ConvergenceRow> convergence;
   std::vector<AcceptRow> acceptance;
   bool converged = false;
-  std::string verdict;  // one line: converged, or what to run longer
+  std::string verdict;                     // one line: converged, or what to run longer
+  std::vector<ChainNumbers> chainNumbers;  // each chain's posterior of the number of QTL,
+                                           // filled only when the chains disagree on it
   std::vector<ChainTrace> traces;
 
   // The genome scan of the first folder (FOLDER/scan), drawn under the

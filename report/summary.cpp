@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/chaindiag.h"
 #include "report/writers.h"
 
 namespace report {
@@ -79,6 +80,7 @@ std::string textSummary(const Report& r) {
       s += name + pad(fixed(c.rhat, 3), 6) + pad(fixed(c.essBulk, 0), 10) +
            pad(fixed(c.essTail, 0), 10) + "\n";
     }
+    s += chainNumbersText(r);
   }
   if (!r.acceptance.empty()) {
     s += "\nAcceptance rates (mean over " + std::to_string(r.acceptance.size()) + " analyses):";

@@ -83,6 +83,8 @@ TEST_F(Import, SettingsReadBackAsWritten) {
   ASSERT_TRUE(formats::readSettingsHead(tok, back, out).ok());
   ASSERT_TRUE(formats::readSettingsBody(tok, back).ok());
   ASSERT_TRUE(formats::readSeed(tok, back).ok());
+  ASSERT_TRUE(formats::readSettingsExtensions(tok, back).ok());
+  EXPECT_TRUE(back.ext.betterMixing);  // new users start with the mixing aids
   EXPECT_TRUE(formats::checkRunLengths(back, "multAl_in.txt").ok());
   EXPECT_TRUE(formats::checkAlleleNumbers(back, data.nPar).ok());
   EXPECT_EQ(out.str(), "");

@@ -82,6 +82,9 @@ engine::AnalysisSettings startSettings(const DataSet& data, const RunLengths& ru
   set.radQPos = 10.0;
   set.binRes = 2;
   set.seed = run.seed;
+  // New users get the sampler with its mixing aids: same posterior, far
+  // fewer sweeps to agree between chains.
+  set.ext.betterMixing = true;
   return set;
 }
 

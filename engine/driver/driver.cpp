@@ -18,6 +18,7 @@
 #include "engine/driver/resultlines.h"
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "engine/moves/sweep.h"
 #include "formats/resultnames.h"
@@ -136,6 +137,13 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   sizeScratch(scratch, ped, genome, fams);
   Chain chain{set, genome, ped, fams, st, scratch, rng, out, aType};
   chain.cov = cov;
+  // The mixing aids only when the settings ask for them: without them every
+  // draw is the same as before.
+  MixingAids aids;
+  if (set.ext.betterMixing) {
+    initMixingAids(aids, set, genome);
+    chain.aids = &aids;
+  }
 
   const int burnIn = set.burnIn;
   const int thin = set.thin;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/moves/affected.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -28,7 +29,7 @@ void updAlVal(Chain& ch) {
   SamplerState& st = ch.st;
   MoveScratch& s = ch.scratch;
   const int nPar = ch.ped.nPar;
-  const double r = ch.set.radAlVal;
+  const double r = aidRadius(ch.aids, kRadAlVal, ch.set.radAlVal);
   refreshParVal(nPar, st.nQTL, st.alleles, st.alVal, s.parVal);
   int attempts = 0;
   double sum = 0.0;
@@ -51,6 +52,7 @@ void updAlVal(Chain& ch) {
       const double alpha = std::min(1.0, std::exp(clampLogRatio(sNew - sOld)) * rho);
       ++attempts;
       sum += alpha;
+      noteAcceptance(ch.aids, st, kRadAlVal, alpha);
       if (alpha <= numerics::unifDraw(ch.rng)) {
         st.alVal[q][a] = old;
         setFounders(t, a, old, s.parVal[q]);

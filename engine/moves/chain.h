@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct MixingAids;
+
 // Scratch space of the moves, sized once per analysis by sizeScratch so that
 // no proposal allocates.
 struct MoveScratch {
@@ -44,6 +46,7 @@ struct Chain {
   const char* fatal = nullptr;    // set by a move that cannot go on (a value no proposal
                                   // can reach); the driver then stops the run with it
   CovariateModel* cov = nullptr;  // the covariate effects; null when the model has none
+  MixingAids* aids = nullptr;     // the mixing aids when the analysis asks for them, else null
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -55,7 +56,7 @@ double proposeVariance(numerics::Rng& rng, double s, double r, double M) {
 void updMeans(Chain& chain) {
   SamplerState& st = chain.st;
   const double M = chain.set.maxFamMean;
-  const double r = chain.set.radFamMean;
+  const double r = aidRadius(chain.aids, kRadFamMean, chain.set.radFamMean);
   const int nFam = static_cast<int>(chain.fams.size());
   for (FamilyData& f : chain.fams) {
     // A mean below the range (the data keep the sign of a clamped mean)
@@ -77,6 +78,7 @@ void updMeans(Chain& chain) {
     const double d = clampLogRatio(newL - f.logL);
     const double a = std::min(1.0, std::exp(d) * wOld / wNew);
     if (st.burnDone) st.acc[kAccFamMean] = st.acc[kAccFamMean] + a / nFam;
+    noteAcceptance(chain.aids, st, kRadFamMean, a);
     if (numerics::unifDraw(chain.rng) >= a) {
       f.famMean = mu;
     } else {
@@ -88,7 +90,7 @@ void updMeans(Chain& chain) {
 void updfVar(Chain& chain) {
   SamplerState& st = chain.st;
   const double M = chain.set.maxFamVar;
-  const double r = chain.set.radFamVar;
+  const double r = aidRadius(chain.aids, kRadFamVar, chain.set.radFamVar);
   const double s = st.allSig;
   if (!walkCanReach(s, r, M)) return;  // refused before the run starts
   const double wOld = walkWidth(s, r, M);
@@ -106,6 +108,7 @@ void updfVar(Chain& chain) {
   const double d = clampLogRatio(sNew - sOld);
   const double a = std::min(1.0, std::exp(d) * wOld / wNew);
   if (st.burnDone) st.acc[kAccResVar] = st.acc[kAccResVar] + a;
+  noteAcceptance(chain.aids, st, kRadFamVar, a);
   if (numerics::unifDraw(chain.rng) >= a) {
     st.allSig = s;
   } else {
@@ -116,7 +119,7 @@ void updfVar(Chain& chain) {
 void updfVars(Chain& chain) {
   SamplerState& st = chain.st;
   const double M = chain.set.maxFamVar;
-  const double r = chain.set.radFamVar;
+  const double r = aidRadius(chain.aids, kRadFamVar, chain.set.radFamVar);
   const int nFam = static_cast<int>(chain.fams.size());
   for (FamilyData& f : chain.fams) {
     const double s = f.famVar;
@@ -129,6 +132,7 @@ void updfVars(Chain& chain) {
     const double d = clampLogRatio(newL - f.logL);
     const double a = std::min(1.0, std::exp(d) * wOld / wNew);
     if (st.burnDone) st.acc[kAccResVar] = st.acc[kAccResVar] + a / nFam;
+    noteAcceptance(chain.aids, st, kRadFamVar, a);
     if (numerics::unifDraw(chain.rng) >= a) {
       f.famVar = s;
     } else {

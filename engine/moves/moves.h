@@ -23,6 +23,10 @@ void updAlVal(Chain& chain);
 void gibbsAlVal(Chain& chain);
 // Each QTL moved along the genome with its genotypes redrawn (kAccQtlPos).
 void updQPos(Chain& chain);
+// Mixing aids (chain.aids set): a Gibbs draw of every QTL genotype, and a
+// local position step that keeps the genotypes.
+void updQGeno(Chain& chain);
+void updQPosCarry(Chain& chain);
 // Birth and death of QTL, then the check of the cached likelihoods (kAccQtlNum).
 void chngQtlNum(Chain& chain);
 

@@ -5,11 +5,18 @@
 // as part of the proposal; position and genotypes are accepted or rejected
 // together. The ratio is the likelihood ratio times the ratio of the window
 // widths; the genotype draws do not enter it.
+//
+// With the mixing aids, each QTL first picks its radius: with probability 1/2
+// the local radius (tuned during burn-in), otherwise the settings' radius.
+// The pick does not look at the state and each radius gives a move that keeps
+// the balance on its own (the ratio above, with that radius's windows), so the
+// mixture of the two keeps it too.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -35,9 +42,11 @@ void updQPos(Chain& ch) {
   MoveScratch& s = ch.scratch;
   const GenomeMap& g = ch.genome;
   const CrossType crossType = ch.set.crossType;
-  const double r = ch.set.radQPos;
+  const double rWide = ch.set.radQPos;
   const int nFam = static_cast<int>(ch.fams.size());
   for (int i = 0; i < st.nQTL; ++i) {
+    const bool local = ch.aids != nullptr && numerics::unifDraw(ch.rng) < 0.5;
+    const double r = local ? ch.aids->rad[kRadQPosLocal] : rWide;
     const double lower = i == 0 ? 0.0 : st.qGenPos[i - 1];
     const double upper = i == st.nQTL - 1 ? g.genomeLen : st.qGenPos[i + 1];
     const double x = st.qGenPos[i];
@@ -84,6 +93,7 @@ void updQPos(Chain& ch) {
     const double ratio = std::exp(d) * (hi - lo) / (hiR - loR);
     const double a = std::min(1.0, ratio);
     if (st.burnDone) st.acc[kAccQtlPos] += a / st.nQTL;
+    if (local) noteAcceptance(ch.aids, st, kRadQPosLocal, a);
     if (numerics::unifDraw(ch.rng) >= a) {
       st.qDist[i] = oldDist;
       st.qGenPos[i] = oldGenPos;

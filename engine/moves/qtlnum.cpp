@@ -8,6 +8,14 @@
 // prior) times the likelihood ratio. With a fixed QTL number nothing is
 // proposed. Every call ends with a check of the cached family likelihoods.
 //
+// With the mixing aids the ratio also holds the proposal's chance of the
+// birth's place against the uniform prior on the genome: a birth at x on
+// chromosome c is proposed with density 1 / (nChr x length(c)), the prior of
+// a QTL's place is 1 / genome length, so a birth's ratio gains the factor
+// nChr x length(c) / genome length and a death's its inverse. With
+// chromosomes of equal length the factor is 1; without it, unequal lengths
+// would leave the birth and the position move aiming at different priors.
+//
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
 // QTL is built in that slot and rotated into place, so no slot data is copied
@@ -19,6 +27,7 @@
 #include "engine/moves/alleletable.h"
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -75,6 +84,17 @@ void restoreLogL(Chain& ch) {
   for (int f = 0; f < nFam; ++f) ch.fams[f].logL = ch.scratch.oldLogL[f];
 }
 
+// The factor of a birth on chromosome c that makes the birth's place uniform
+// on the genome (see the top of this file); 1 without the aids.
+double placeFactor(const Chain& ch, int c) {
+  if (ch.aids == nullptr) return 1.0;
+  const GenomeMap& g = ch.genome;
+  return g.nChr * g.chrLen[c] / g.genomeLen;
+}
+
+// Birth-and-death proposals per sweep with the mixing aids.
+constexpr int kAidBirthDeathTries = 5;
+
 // Every family's likelihood under the current state, stored at once; returns
 // their sum.
 double evalAll(Chain& ch) {
@@ -89,7 +109,7 @@ double evalAll(Chain& ch) {
   return s;
 }
 
-void death(Chain& ch, double sOld, bool poisson, double lambda) {
+void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
   const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
   const int c = st.qtlChr[k];
@@ -99,8 +119,9 @@ void death(Chain& ch, double sOld, bool poisson, double lambda) {
   --st.nQtlPerChr[c];
   const double sNew = evalAll(ch);
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
-  const double ratio = prior * std::exp(sNew - sOld);
-  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
+  double ratio = prior * std::exp(sNew - sOld);
+  if (ch.aids != nullptr) ratio = ratio / placeFactor(ch, c);
+  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
     ++st.nQtlPerChr[c];
@@ -109,7 +130,7 @@ void death(Chain& ch, double sOld, bool poisson, double lambda) {
   }
 }
 
-void birth(Chain& ch, double sOld, bool poisson, double lambda) {
+void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
   const GenomeMap& g = ch.genome;
   const int nPar = ch.ped.nPar;
@@ -159,8 +180,9 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
   for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
   const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
-  const double ratio = prior * std::exp(sNew - sOld);
-  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio);
+  double ratio = prior * std::exp(sNew - sOld);
+  if (ch.aids != nullptr) ratio = ratio * placeFactor(ch, c);
+  if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = n - 1;
     --st.nQtlPerChr[c];
@@ -174,17 +196,23 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda) {
 void chngQtlNum(Chain& ch) {
   SamplerState& st = ch.st;
   const int nFam = static_cast<int>(ch.fams.size());
-  for (int f = 0; f < nFam; ++f) ch.scratch.oldLogL[f] = ch.fams[f].logL;
-  const double sOld = sumLogL(ch.fams);
+  // The aids make several proposals in a row, each a complete step of the
+  // same kernel; each adds its share to the acceptance rate.
+  const int tries = ch.aids != nullptr ? kAidBirthDeathTries : 1;
+  const double accWeight = ch.aids != nullptr ? 1.0 / tries : 1.0;
+  for (int t = 0; t < tries; ++t) {
+    for (int f = 0; f < nFam; ++f) ch.scratch.oldLogL[f] = ch.fams[f].logL;
+    const double sOld = sumLogL(ch.fams);
 
-  if (ch.set.variableQtlNum() || ch.set.varQtlNum == 'Y') {
-    const bool poisson = ch.set.qtlNumPrior == 'p' || ch.set.qtlNumPrior == 'P';
-    const double lambda = ch.set.qtlNumMean;
-    if (numerics::unifDraw(ch.rng) < 1.0) {
-      if (numerics::unifDraw(ch.rng) >= 0.5 || st.nQTL >= maxQTL) {
-        if (st.nQTL > 1) death(ch, sOld, poisson, lambda);
-      } else {
-        birth(ch, sOld, poisson, lambda);
+    if (ch.set.variableQtlNum() || ch.set.varQtlNum == 'Y') {
+      const bool poisson = ch.set.qtlNumPrior == 'p' || ch.set.qtlNumPrior == 'P';
+      const double lambda = ch.set.qtlNumMean;
+      if (numerics::unifDraw(ch.rng) < 1.0) {
+        if (numerics::unifDraw(ch.rng) >= 0.5 || st.nQTL >= maxQTL) {
+          if (st.nQTL > 1) death(ch, sOld, poisson, lambda, accWeight);
+        } else {
+          birth(ch, sOld, poisson, lambda, accWeight);
+        }
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 #include "numerics/random.h"
 
@@ -26,7 +27,7 @@ void updQVar(Chain& ch) {
   SamplerState& st = ch.st;
   const int nPar = ch.ped.nPar;
   const double maxV = ch.set.maxQtlVar;
-  const double r = ch.set.radQtlVar;
+  const double r = aidRadius(ch.aids, kRadQtlVar, ch.set.radQtlVar);
   for (int q = 0; q < st.nQTL; ++q) {
     const double s = st.sigQ[q];
     // A start so far outside (0, maxV] that no step can reach it would make
@@ -58,6 +59,7 @@ void updQVar(Chain& ch) {
     }
     const double ratio = R * wOld / wNew;
     if (st.burnDone) st.acc[kAccQtlVar] += std::min(1.0, ratio) / st.nQTL;
+    noteAcceptance(ch.aids, st, kRadQtlVar, std::min(1.0, ratio));
     if (numerics::unifDraw(ch.rng) >= ratio) st.sigQ[q] = s;
   }
 }

@@ -2,6 +2,7 @@
 #include "engine/moves/sweep.h"
 
 #include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ void runSweep(Chain& c) {
     for (FamilyData& f : c.fams) f.logL = familyLogLik(st, f, st.parVal);
   }
   run(aType > 0, updQPos);
+  run(aType > 0 && c.aids != nullptr, updQGeno);
+  run(aType > 0 && c.aids != nullptr, updQPosCarry);
   run(mh, updMeans);
   run(mh && set.singleVariance(), updfVar);
   run(mh && !set.singleVariance(), updfVars);
@@ -39,6 +42,7 @@ void runSweep(Chain& c) {
   run(gibbs && !set.singleVariance(), gibbsfVars);
   run(c.cov != nullptr, drawCovariates);
   run(aType > 0, chngQtlNum);
+  if (c.aids != nullptr && c.fatal == nullptr) tuneRadii(*c.aids, st);
 }
 
 }  // namespace engine

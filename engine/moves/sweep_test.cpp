@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "engine/moves/mixing.h"
 #include "engine/moves/movetest.h"
 
 // Every allocation of this test program is counted, so a test can check that
@@ -140,14 +141,22 @@ Spec specFor(const Variant& v, int seed) {
 TEST(Sweep, CachedLikelihoodsAndTablesStayConsistent) {
   for (const Variant& v : kVariants) {
     for (int seed = -1; seed >= -6; --seed) {
+      // Odd seeds run with the mixing aids (tuning during the first half).
+      const bool aided = seed % 2 != 0;
       TestChain s;
       movetest::build(s, specFor(v, seed));
       s.set.varQtlNum = v.varQtlNum;
       s.set.varAlNum = v.varAlNum;
+      MixingAids aids;
+      initMixingAids(aids, s.set, s.genome);
+      Chain ch = s.chain();
+      if (aided) ch.aids = &aids;
       for (int it = 0; it < 40; ++it) {
-        movetest::sweep(s);
+        s.st.burnDone = !aided || it >= 20;
+        runSweep(ch);
         const std::string bad = checkInvariants(s);
-        ASSERT_EQ(bad, "") << v.name << " seed " << seed << " iteration " << it;
+        ASSERT_EQ(bad, "") << v.name << " seed " << seed << " iteration " << it
+                           << (aided ? " aided" : "");
       }
       EXPECT_EQ(s.out.str(), "") << v.name << " seed " << seed;
       // Every Metropolis-Hastings move that ran made progress.
@@ -213,6 +222,14 @@ TEST(Sweep, MovesAllocateNothing) {
     }
     EXPECT_EQ(gAllocations, before) << v.name;
     EXPECT_EQ(s.out.str(), "") << v.name;
+    // The sweep with the mixing aids, their tuning included.
+    MixingAids aids;
+    initMixingAids(aids, s.set, s.genome);
+    ch.aids = &aids;
+    s.st.burnDone = false;
+    const long beforeAided = gAllocations;
+    for (int it = 0; it < 60; ++it) runSweep(ch);
+    EXPECT_EQ(gAllocations, beforeAided) << v.name << " aided";
   }
 }
 

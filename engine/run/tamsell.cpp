@@ -180,14 +180,15 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
   if (Status s = formats::readSettingsExtensions(tok, set); !s.ok()) return fatal(in, out, s);
-  // Checkpoints do not hold the covariate effects yet, so a run with
-  // covariates can neither save nor resume one.
-  if (checkpointing && !set.ext.covariateFile.empty())
+  // Checkpoints do not hold the covariate effects or the mixing aids' tuned
+  // radii yet, so a run with either can neither save nor resume one.
+  if (checkpointing && (!set.ext.covariateFile.empty() || set.ext.betterMixing))
     return fatal(in, out,
                  Status::failure(std::string("  Error: checkpoints (--checkpoint-every, "
-                                             "--resume) do not yet cover covariate effects; run "
-                                             "without them when ") +
-                                 formats::kSettingsFile + " names a covariate file"));
+                                             "--resume) do not yet cover covariate effects or "
+                                             "the mixing aids; run without them when ") +
+                                 formats::kSettingsFile + " names a covariate file or asks for " +
+                                 formats::kExtBetterMixing));
 
   Pedigree ped;
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())

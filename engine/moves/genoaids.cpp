@@ -1,0 +1,192 @@
+// Two of the mixing aids, both about the QTL genotypes of the progeny.
+//
+// The target of the sampler gives the genotypes of progeny i at QTL q the
+// weight P(g | flanks of q) (the normalised flank weights at q's place) times
+// the likelihood of i's trait; the position move of the settings proposes a
+// new place together with genotypes drawn from those weights, which is why
+// its ratio holds only the likelihood and the windows.
+//
+// - updQGeno: a Gibbs draw of every progeny's genotype at every QTL from its
+//   full conditional, P(g | flanks) x N(y; mean with g, residual variance),
+//   normalised over the codes of the cross. A draw from the full conditional
+//   is always accepted (its Metropolis-Hastings ratio is exactly 1).
+// - updQPosCarry: each QTL takes a local step (the tuned local radius, within
+//   the same window as the position move) keeping every genotype as it is.
+//   The trait likelihood does not change, so the ratio is the ratio of the
+//   genotype weights of all QTL rows (a step may change the flanks of other
+//   QTL of the chromosome) times the ratio of the window widths, which
+//   corrects for the windows cut by neighbours and chromosome ends:
+//   prod P(g | flanks at x') / prod P(g | flanks at x) x (hi - lo) / (hi' - lo').
+//   Without a resampling of the genotypes at every step, a QTL can follow the
+//   data's recombinations instead of waiting for a lucky joint redraw.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/moves/likelihood.h"
+#include "engine/moves/mixing.h"
+#include "engine/moves/moves.h"
+#include "numerics/random.h"
+
+namespace engine {
+
+namespace {
+
+// The normalised flank weights of progeny i at QTL q.
+void genoWeights(CrossType crossType, const FamilyData& fam, const FlankRef& left,
+                 const FlankRef& right, const FlankGeometry& geo, int i, double W[3]) {
+  const Flank l = resolveFlank(fam, left, i);
+  const Flank r = resolveFlank(fam, right, i);
+  flankWeights(crossType, geo, l.code, r.code, W);
+  double s = W[0] + W[1] + W[2];
+  if (!(s > 0.0)) {
+    W[0] = W[1] = W[2] = 1.0;  // as the draw does for a non-positive sum
+    s = 3.0;
+  }
+  W[0] /= s, W[1] /= s, W[2] /= s;
+}
+
+void flanksOf(const FamilyData& fam, const SamplerState& st, int q, FlankRef& left, FlankRef& right,
+              FlankGeometry& geo) {
+  const int c = st.qtlChr[q];
+  const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
+  qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
+  geo = flankGeometry(Flank{left.kind != FlankRef::kNone, '8', left.pos},
+                      Flank{right.kind != FlankRef::kNone, '8', right.pos}, st.qDist[q]);
+}
+
+// The log genotype weights of one row for each pair of flank codes, filled
+// on first use ('0' 0, '1' 1, '2' 2, anything else 3; an absent flank's
+// code is ignored by the weights).
+struct LogWeightTable {
+  double cell[4][4][3];
+  bool ready[4][4] = {};
+};
+
+int codeIndex(char c) {
+  return c == '0' ? 0 : c == '1' ? 1 : c == '2' ? 2 : 3;
+}
+
+// Log of the genotype weights of every progeny at QTL slots first .. last
+// (clipped to the model). Rows the moved QTL cannot be a flank of are left
+// out by the caller: they cancel in the ratio.
+double genotypeLogWeight(CrossType crossType, const std::vector<FamilyData>& fams,
+                         const SamplerState& st, int first, int last) {
+  double s = 0.0;
+  first = std::max(first, 0);
+  last = std::min(last, st.nQTL - 1);
+  for (const FamilyData& fam : fams) {
+    for (int q = first; q <= last; ++q) {
+      FlankRef left, right;
+      FlankGeometry geo;
+      flanksOf(fam, st, q, left, right, geo);
+      LogWeightTable t;
+      const int* gq = fam.qtlGeno[q];
+      for (int i = 0; i < fam.nInd; ++i) {
+        const char cL = resolveFlank(fam, left, i).code;
+        const char cR = resolveFlank(fam, right, i).code;
+        const int a = codeIndex(cL), b = codeIndex(cR);
+        if (!t.ready[a][b]) {
+          double W[3];
+          genoWeights(crossType, fam, left, right, geo, i, W);
+          for (int g = 0; g < 3; ++g) t.cell[a][b][g] = std::log(W[g]);
+          t.ready[a][b] = true;
+        }
+        s += t.cell[a][b][gq[i]];
+      }
+    }
+  }
+  return s;
+}
+
+// The chromosome whose span holds genome position x, searched from c.
+int chromosomeAt(const GenomeMap& g, int c, double x) {
+  if (x < g.chrStart[c]) {
+    while (c > 0 && x < g.chrStart[c]) --c;
+  } else {
+    while (c + 1 < g.nChr && x > g.chrStart[c] + g.chrLen[c]) ++c;
+  }
+  return c;
+}
+
+}  // namespace
+
+void updQGeno(Chain& ch) {
+  SamplerState& st = ch.st;
+  const CrossType crossType = ch.set.crossType;
+  const Table<double>& pv = st.parVal;
+  for (FamilyData& fam : ch.fams) {
+    const double v = residualVariance(st, fam);
+    const double half = 0.5 / v;
+    for (int q = 0; q < st.nQTL; ++q) {
+      FlankRef left, right;
+      FlankGeometry geo;
+      flanksOf(fam, st, q, left, right, geo);
+      double W[4][4][3];
+      bool ready[4][4] = {};
+      double effect[3];
+      for (int g = 0; g < 3; ++g) effect[g] = qtlEffect(g, pv[q], fam.parent1, fam.parent2);
+      int* gq = fam.qtlGeno[q];
+      for (int i = 0; i < fam.nInd; ++i) {
+        const int a = codeIndex(resolveFlank(fam, left, i).code);
+        const int b = codeIndex(resolveFlank(fam, right, i).code);
+        if (!ready[a][b]) {
+          genoWeights(crossType, fam, left, right, geo, i, W[a][b]);
+          ready[a][b] = true;
+        }
+        const double e = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv, q);
+        double r2[3];
+        for (int g = 0; g < 3; ++g) r2[g] = (e - effect[g]) * (e - effect[g]);
+        const double m = std::min(r2[0], std::min(r2[1], r2[2]));
+        double P[3];
+        for (int g = 0; g < 3; ++g) P[g] = W[a][b][g] * std::exp(-(r2[g] - m) * half);
+        gq[i] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
+      }
+    }
+  }
+  for (FamilyData& f : ch.fams) f.logL = familyLogLik(st, f, st.parVal);
+}
+
+void updQPosCarry(Chain& ch) {
+  SamplerState& st = ch.st;
+  MoveScratch& s = ch.scratch;
+  const GenomeMap& g = ch.genome;
+  const CrossType crossType = ch.set.crossType;
+  const double r = ch.aids->rad[kRadQPosLocal];
+  for (int i = 0; i < st.nQTL; ++i) {
+    const double lower = i == 0 ? 0.0 : st.qGenPos[i - 1];
+    const double upper = i == st.nQTL - 1 ? g.genomeLen : st.qGenPos[i + 1];
+    const double x = st.qGenPos[i];
+    const double lo = std::max(lower, x - r);
+    const double hi = std::min(x + r, upper);
+    if (!(hi - lo > 0.0)) continue;
+    // Only the QTL itself and its neighbours in slot order can have it as a flank.
+    const double wOld = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
+    const int c = st.qtlChr[i];
+    const double oldDist = st.qDist[i];
+    std::copy(st.nQtlPerChr.begin(), st.nQtlPerChr.end(), s.nQtlPerChr.begin());
+
+    const double xNew = lo + numerics::unifDraw(ch.rng) * (hi - lo);
+    st.qGenPos[i] = xNew;
+    const int cNew = chromosomeAt(g, c, xNew);
+    if (cNew != c) {
+      --st.nQtlPerChr[c];
+      ++st.nQtlPerChr[cNew];
+      st.qtlChr[i] = cNew;
+    }
+    st.qDist[i] = std::clamp(xNew - g.chrStart[cNew], 0.0, g.chrLen[cNew]);
+    const double loR = std::max(lower, xNew - r);
+    const double hiR = std::min(xNew + r, upper);
+    const double wNew = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
+
+    const double a = std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (hi - lo) / (hiR - loR));
+    noteAcceptance(ch.aids, st, kRadQPosLocal, a);
+    if (numerics::unifDraw(ch.rng) >= a) {
+      st.qDist[i] = oldDist;
+      st.qGenPos[i] = x;
+      st.qtlChr[i] = c;
+      std::copy(s.nQtlPerChr.begin(), s.nQtlPerChr.end(), st.nQtlPerChr.begin());
+    }
+  }
+}
+
+}  // namespace engine

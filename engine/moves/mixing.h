@@ -1,0 +1,70 @@
+// Mixing aids: optional additions to the sampler that leave its target
+// distribution as it is and make it move through it faster. They are off
+// unless the analysis asks for them (a Chain without aids runs exactly the
+// moves as they were, draw for draw).
+//
+// With aids on:
+//  - Each QTL position step is, with probability 1/2, a local step whose
+//    radius starts at the mean marker spacing and is tuned during burn-in,
+//    and otherwise the wide step of the settings' radius. The choice does not
+//    depend on the state, so the mixture keeps the balance of each part.
+//  - The radii of the allele values, the QTL standard deviations, the family
+//    means and the residual variances are tuned during burn-in.
+//  - Birth and death count the chance of the birth's place, so positions have
+//    the uniform prior on the genome also with chromosomes of unequal length.
+// Radii change only during burn-in: afterwards every move is a fixed
+// Metropolis-Hastings kernel, and the run is a pure function of its inputs
+// and seed.
+#pragma once
+
+#include <array>
+
+#include "engine/data/model.h"
+#include "engine/data/settings.h"
+
+namespace engine {
+
+// The radii the aids tune.
+enum AidRadius : int {
+  kRadAlVal = 0,      // allele values
+  kRadQtlVar = 1,     // QTL standard deviations
+  kRadFamMean = 2,    // family means
+  kRadFamVar = 3,     // residual variance(s)
+  kRadQPosLocal = 4,  // the local QTL position step, cM
+  kRadCount = 5,      // number of radii
+};
+
+// The aids' state: the current radii and the acceptance tallies of the
+// running batch of burn-in sweeps.
+struct MixingAids {
+  std::array<double, kRadCount> rad{};      // current radius of each move
+  std::array<double, kRadCount> lowest{};   // smallest radius tuning may reach
+  std::array<double, kRadCount> highest{};  // largest radius tuning may reach
+  std::array<double, kRadCount> accSum{};   // sum of acceptance probabilities in the batch
+  std::array<int, kRadCount> tries{};       // proposals in the batch
+  int batchSweeps = 0;                      // sweeps in the running batch
+  int batches = 0;                          // batches finished
+};
+
+// Starting radii: the settings' radii, and the mean marker spacing (at most
+// the settings' position radius) for the local position step.
+void initMixingAids(MixingAids& aids, const AnalysisSettings& set, const GenomeMap& genome);
+
+// A move's radius: the aids' radius when the aids are on, else the settings'.
+inline double aidRadius(const MixingAids* aids, AidRadius k, double specified) {
+  return aids ? aids->rad[k] : specified;
+}
+
+// Tallies one proposal's acceptance probability during burn-in.
+inline void noteAcceptance(MixingAids* aids, const SamplerState& st, AidRadius k, double a) {
+  if (aids == nullptr || st.burnDone) return;
+  aids->accSum[k] += a;
+  ++aids->tries[k];
+}
+
+// Closes a burn-in sweep: every 50 sweeps each radius is scaled by
+// exp(c (rate - 0.3)), with a gain c that shrinks with the batches, and kept
+// within its bounds. Does nothing once burn-in is done.
+void tuneRadii(MixingAids& aids, const SamplerState& st);
+
+}  // namespace engine
