@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/paramlines.h"
 #include "formats/pedigree.h"
 #include "formats/tokens.h"
 #include "numerics/textfmt.h"
@@ -130,8 +131,23 @@ Status readMarkerFiles(std::string f1Text, const std::string& f1Name, std::strin
   return {};
 }
 
-std::string traitField(double value) {
-  return numerics::rjustG(value, 6) + "  ";
+std::string traitField(double value, RealForm form) {
+  const std::string text = form == RealForm::exact ? exactReal(value) : numerics::fmtG(value);
+  return numerics::padLeft(text, 6) + "  ";
+}
+
+std::string traitFileText(const std::vector<int>& famSize, const std::vector<double>& values,
+                          RealForm form) {
+  std::string text;
+  std::size_t j = 0;
+  for (int size : famSize) {
+    for (int i = 0; i < size; ++i) {
+      text += traitField(values[j++], form);
+      if (i % kTraitsPerLine == kTraitsPerLine - 1) text += '\n';
+    }
+    text += "\n\n";
+  }
+  return text;
 }
 
 Status readTraits(std::string text, const std::string& fileName, const std::vector<int>& famSize,

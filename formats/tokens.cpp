@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "numerics/textfmt.h"
+
 namespace formats {
 
 bool readFileText(const std::filesystem::path& file, std::string& text) {
@@ -71,12 +73,8 @@ bool parseInt(std::string_view token, int& value) {
 }
 
 bool parseReal(std::string_view token, double& value) {
-  token = dropPlus(token);
-  if (token.empty()) return false;
   double v = 0.0;
-  const char* end = token.data() + token.size();
-  auto [ptr, ec] = std::from_chars(token.data(), end, v, std::chars_format::general);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+  if (!numerics::parseNumber(token, v) || !std::isfinite(v)) return false;
   value = v;
   return true;
 }

@@ -4,9 +4,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "ParDlgState.h"
 #include "Prompt.h"
+#include "numerics/comma_locale.h"
 
 namespace {
 
@@ -738,7 +740,21 @@ class ParDlgTest : public QObject {
     QCOMPARE(rec.messages, message.isEmpty() ? QStringList() : QStringList{message});
   }
 
+  void dialogWidgetWritesTheFileOnOk_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::newRow("C locale") << false;
+    QTest::newRow("decimal comma locale") << true;
+  }
+
+  // Under a desktop locale with a decimal comma the dialog still takes
+  // "75.5" and writes the very same file.
   void dialogWidgetWritesTheFileOnOk() {
+    QFETCH(bool, comma);
+    std::optional<numerics::CommaLocale> locale;
+    if (comma) {
+      locale.emplace();
+      if (!locale->active()) QSKIP(numerics::CommaLocale::kMissing);
+    }
     RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));

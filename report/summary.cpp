@@ -1,7 +1,7 @@
 // The readable summary printed on standard output.
 #include <cmath>
-#include <cstdio>
 
+#include "numerics/textfmt.h"
 #include "report/writers.h"
 
 namespace report {
@@ -10,9 +10,7 @@ namespace {
 
 std::string fixed(double x, int decimals) {
   if (!std::isfinite(x)) return "NA";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  std::string s = buf;
+  std::string s = numerics::fmtFixed(x, decimals);
   if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
   return s;
 }
