@@ -166,7 +166,6 @@ void simulate(const Shape& sh, const fs::path& dir) {
   s += row("Chromo_position_of_QTL", pos);
   s += row("Number_of_alleles_at_QTL", list(sh.nQtl, "3"));
   s += row("Additive_variance_of_QTL", list(sh.nQtl, "0.1"));
-  s += row("Type_of_inbred_cross", "F2");
   std::ofstream(dir / "simuAl_in.txt") << s;
 
   std::string p;

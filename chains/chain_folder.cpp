@@ -62,6 +62,9 @@ Status readChainInputs(const fs::path& folder, ChainInputs& inputs) {
   formats::TokenReader tok(source, inputs.settingsText);
   inputs.set = {};
   if (Status s = readThroughSeed(tok, inputs.set); !s.ok()) return s;
+  // The extension entries after the seed are checked here and copied to
+  // every chain as they stand.
+  if (Status s = formats::readSettingsExtensions(tok, inputs.set); !s.ok()) return s;
   if (Status s = formats::checkRunLengths(inputs.set, "file " + source); !s.ok()) return s;
   if (Status s = formats::checkBurnInForBatch(inputs.set, source); !s.ok()) return s;
 

@@ -350,7 +350,8 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set) {
 Status readDefaultSettings(TokenReader& tok, AnalysisSettings& set) {
   if (Status s = readHead(tok, set, nullptr, SettingsFileKind::defaults); !s.ok()) return s;
   if (Status s = readBody(tok, set, SettingsFileKind::defaults); !s.ok()) return s;
-  return readSeed(tok, set);
+  if (Status s = readSeed(tok, set); !s.ok()) return s;
+  return readSettingsExtensions(tok, set);
 }
 
 Status readSeed(TokenReader& tok, AnalysisSettings& set) {

@@ -99,6 +99,22 @@ inline constexpr const char kLabelRadQPos[] = "Change_radius_of_QTL_positions";
 inline constexpr const char kLabelBinRes[] = "Map_resolution_(bin_in_cM)";
 inline constexpr const char kLabelSeed[] = "Seed_for_generating_random_numbers";
 
+// Labels of the extension entries that may follow the seed (see
+// formats/extensions.h).
+inline constexpr const char kExtSecondarySeed[] = "Secondary_seed";
+inline constexpr const char kExtBetterMixing[] = "Better_mixing_(y/n)";
+inline constexpr const char kExtCovariateFile[] = "Covariate_file";
+
+// Settings beyond the fixed entries; each default is what a file without the
+// entry means.
+struct AnalysisExtensions {
+  // Seed of the secondary stream (chi-square draws of Gibbs sampling); 0: the
+  // stream starts unseeded, as without the entry. Any other int seeds it.
+  int secondarySeed = 0;
+  bool betterMixing = false;  // the sampler's mixing aids are switched on
+  std::string covariateFile;  // covariate file of the progeny; empty: none
+};
+
 // The settings record. Letters are held in lower case (the file may use
 // either case).
 struct AnalysisSettings {
@@ -161,6 +177,8 @@ struct AnalysisSettings {
   int binRes = 0;          // posterior bin width, cM
   int seed = 0;
 
+  AnalysisExtensions ext;  // the extension entries after the seed
+
   // Fixed settings, not read from the file.
   double alNumProb = 1.0;   // attempt probability of the allele-number move
   double newAlScale = 1.0;  // scale of a new allele value's proposal relative to sigQ
@@ -193,12 +211,19 @@ Status readSettingsBody(TokenReader& tok, AnalysisSettings& set);
 // The seed of the random number generator.
 Status readSeed(TokenReader& tok, AnalysisSettings& set);
 
-// The whole default file, with the conditions of the analysis file but none
-// of its range checks (the dialog saves what it holds): any cross type, any
-// sampler value other than 1 reads as Gibbs sampling (2), the allele-number
-// prior is kept when both numbers vary, and qtlChr comes from the file's
-// chromosome list. Counts must still be at least 0, so that the lists can be
-// read, and each listed chromosome 1 .. nChr.
+// The extension entries after the seed, up to the end of the file (see
+// formats/extensions.h); settings without an entry keep their defaults.
+Status readSettingsExtensions(TokenReader& tok, AnalysisSettings& set);
+
+// The lines of the extension entries whose values differ from their
+// defaults, in a fixed order; empty when there are none.
+std::string settingsExtensionsText(const AnalysisExtensions& ext);
+
+// The whole default file (extension entries included), with the conditions of the analysis file but
+// none of its range checks (the dialog saves what it holds): any cross type, any sampler value
+// other than 1 reads as Gibbs sampling (2), the allele-number prior is kept when both numbers vary,
+// and qtlChr comes from the file's chromosome list. Counts must still be at least 0, so that the
+// lists can be read, and each listed chromosome 1 .. nChr.
 Status readDefaultSettings(TokenReader& tok, AnalysisSettings& set);
 
 // The text of either file as the dialog writes it, one entry per line with

@@ -112,6 +112,7 @@ std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind, Map
   t += eol;
   t += scalar(kLabelSeed, std::to_string(set.seed));
   t += eol;
+  t += settingsExtensionsText(set.ext);
   return t;
 }
 

@@ -206,7 +206,7 @@ bool readSimuGenomeItems(TokenReader& r, SimulationParams& p) {
 }
 
 bool readSimuParams(TokenReader& r, SimulationParams& p, SimuFileKind kind) {
-  return readSimuRunItems(r, p, kind) && readSimuGenomeItems(r, p);
+  return readSimuRunItems(r, p, kind) && readSimuGenomeItems(r, p) && readSimuExtensions(r, p);
 }
 
 std::string simuParamsText(const SimulationParams& p, SimuFileKind kind) {
@@ -234,6 +234,7 @@ std::string simuParamsText(const SimulationParams& p, SimuFileKind kind) {
   t += list(kSimuQtlPosLabel, p.qtlPos, fmtReal);
   t += list(kSimuAlleleCountLabel, p.nAllele, intText);
   t += list(kSimuQtlVarLabel, p.qtlVar, fmtReal);
+  t += simuExtensionsText(p.ext);
   return t;
 }
 

@@ -80,6 +80,11 @@ enum class SimuFileKind {
   defaults,  // "simuAl_in.def": adds the cross-type code; names without ".txt"
 };
 
+// Settings beyond the fixed entries, as extension entries after the QTL
+// variances (see formats/extensions.h); each default is what a file without
+// the entry means. None are defined yet.
+struct SimulationExtensions {};
+
 // The contents of either file.
 struct SimulationParams {
   // Data files, names as written (plain names in the working directory,
@@ -113,6 +118,8 @@ struct SimulationParams {
   std::vector<double> qtlPos;    // [nQtlTot] position within its chromosome, cM, 0 .. length
   std::vector<int> nAllele;      // [nQtlTot] alleles of the QTL, 1 .. kSimuMaxAlleles
   std::vector<double> qtlVar;    // [nQtlTot] additive variance of the QTL, >= 0
+
+  SimulationExtensions ext;  // the extension entries after the QTL variances
 };
 
 // The entries from the genome file name to the residual variance, in file
@@ -125,7 +132,14 @@ bool readSimuRunItems(TokenReader& r, SimulationParams& p, SimuFileKind kind);
 // counts, lengths, positions, allele numbers and variances range-checked.
 bool readSimuGenomeItems(TokenReader& r, SimulationParams& p);
 
-// A whole file: both parts above.
+// The extension entries after the QTL variances, up to the end of the file.
+bool readSimuExtensions(TokenReader& r, SimulationParams& p);
+
+// The lines of the extension entries whose values differ from their
+// defaults; empty when there are none.
+std::string simuExtensionsText(const SimulationExtensions& ext);
+
+// A whole file: the three parts above.
 bool readSimuParams(TokenReader& r, SimulationParams& p, SimuFileKind kind);
 
 // The text of a file, entries as the dialog writes them. The per-QTL lists

@@ -127,9 +127,12 @@ Status TokenReader::record(std::string message) {
 }
 
 Status TokenReader::fail(const std::string& text) {
-  if (style_ == MessageStyle::analysis)
-    return record(fileError(fileName_, tokenLine_, text).message);
-  return record(fileName_ + ", line " + std::to_string(tokenLine_) + ": " + text);
+  return failAt(tokenLine_, text);
+}
+
+Status TokenReader::failAt(int line, const std::string& text) {
+  if (style_ == MessageStyle::analysis) return record(fileError(fileName_, line, text).message);
+  return record(fileName_ + ", line " + std::to_string(line) + ": " + text);
 }
 
 Status TokenReader::endError(std::string_view what) {

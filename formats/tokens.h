@@ -99,6 +99,8 @@ class TokenReader {
   // A failure about the last token read: "file, line N: text" in the
   // reader's style. Recorded as error() unless an earlier one is.
   Status fail(const std::string& text);
+  // The same about a given line (1-based) of the file.
+  Status failAt(int line, const std::string& text);
 
   bool failed() const { return !error_.empty(); }
   // The first failure's message; empty while all is well.

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (checkRunLengths(set, "file multAl_in.txt").ok())
     (void)checkBurnInForBatch(set, kSettingsFile);
   if (!readSeed(tok, set).ok()) return 0;
+  (void)readSettingsExtensions(tok, set);
   (void)checkAlleleNumbers(set, fuzzfix::kAlleleFounders);
 
   engine::GenomeMap genome;

@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TokenReader pr("pedigree.txt", fuzzfix::kPedigree, MessageStyle::simulation);
   fuzzfix::require(readPedigree(pr, ped).ok(), "fixture pedigree");
   if (!readSimuGenomeItems(r, p)) return 0;
+  (void)readSimuExtensions(r, p);
   const auto nChr = static_cast<std::size_t>(p.nChr);
   const auto nQtl = static_cast<std::size_t>(p.nQtlTot);
   fuzzfix::require(p.nChr >= 1 && p.chrLen.size() == nChr && p.nMarkPerChr.size() == nChr &&

@@ -117,7 +117,9 @@ double normDraw(Rng& rng) {
 double ran1(Rng& rng) {
   if (rng.ran1State < 0 || !rng.ran1Ready) {
     rng.ran1Ready = true;
-    rng.x1 = (54773 - rng.ran1State) % 259200;
+    // In 64 bits, so that any negative state word (a secondary seed of any
+    // size) starts the generator without overflow.
+    rng.x1 = static_cast<std::int32_t>((54773 - static_cast<std::int64_t>(rng.ran1State)) % 259200);
     rng.x1 = lcg1(rng.x1);
     rng.x2 = rng.x1 % 134456;
     rng.x1 = lcg1(rng.x1);

@@ -122,6 +122,28 @@ TEST(RandomSeeds, MostNegativeSeedIsWellDefined) {
   EXPECT_LE(u, 0.99999988);
 }
 
+// A negative state word seeds the secondary stream; every state word, the
+// most negative too, starts it without overflow.
+TEST(RandomSeeds, SecondaryStreamIsSeededByANegativeStateWord) {
+  auto firstRan1 = [](std::int32_t state) {
+    Rng rng;
+    rng.ran1State = state;
+    std::vector<double> u;
+    for (int i = 0; i < 5; ++i) u.push_back(ran1(rng));
+    return u;
+  };
+  EXPECT_EQ(firstRan1(0)[0], 0.27427201522210765);  // unseeded, as pinned above
+  EXPECT_EQ(firstRan1(-12), firstRan1(-12));
+  EXPECT_NE(firstRan1(-12), firstRan1(0));
+  EXPECT_NE(firstRan1(-12), firstRan1(-13));
+  for (std::int32_t state : {-2147483647 - 1, -2147483647, -2147483647 + 54773}) {
+    for (double u : firstRan1(state)) {
+      EXPECT_GT(u, 0.0) << state;
+      EXPECT_LT(u, 1.0) << state;
+    }
+  }
+}
+
 TEST(RandomUniform, StaysInsideItsRangeWithUniformMoments) {
   Rng rng;
   rng.seed = -12345;

@@ -137,7 +137,8 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   if (!readPedigree(pedigree, s)) return fatal(in, out, pedigree.error());
   if (std::string err = resolveCross(in, out, s, batch); !err.empty()) return fatal(in, out, err);
 
-  if (!formats::readSimuGenomeItems(param, s)) return fatal(in, out, param.error());
+  if (!formats::readSimuGenomeItems(param, s) || !formats::readSimuExtensions(param, s))
+    return fatal(in, out, param.error());
   // Sized before anything is made or written, so that every build refuses
   // the same data sets with the same message.
   if (!numerics::fitsBudget(simulationDataSize(s)))

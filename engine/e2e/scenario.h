@@ -149,7 +149,6 @@ inline void writeSimulation(const fs::path& dir, const Scenario& sc) {
   s += row("Chromo_position_of_QTL", strs(pos));
   s += row("Number_of_alleles_at_QTL", strs(nAl));
   s += row("Additive_variance_of_QTL", strs(var));
-  s += row("Type_of_inbred_cross", {sc.cross});
   writeFile(dir / "simuAl_in.txt", s);
 
   std::string ped;

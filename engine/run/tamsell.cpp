@@ -136,6 +136,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     return fatal(in, out, s);
   }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
+  if (Status s = formats::readSettingsExtensions(tok, set); !s.ok()) return fatal(in, out, s);
 
   Pedigree ped;
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
@@ -178,6 +179,10 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   numerics::Rng rng;
   rng.seed = set.seed;
   rng.messages = &out;
+  // A secondary seed starts the secondary stream from it: a negative state
+  // word makes its first draw initialise from the word.
+  if (set.ext.secondarySeed != 0)
+    rng.ran1State = set.ext.secondarySeed < 0 ? set.ext.secondarySeed : -set.ext.secondarySeed;
 
   ProgressHook hook;
   if (options.progress != nullptr) {

@@ -341,6 +341,10 @@ TEST_F(Tamsell, BadInputStopsWithOneMessage) {
       {"one observed trait",
        [](Tamsell& t) { t.files["pheno.txt"] = "1.5 2.5 999 3.0 2.0 1.0\n4.0 999 999 999 999\n"; },
        "  Error in file pheno.txt: Family_2 has 1 observed trait values; at least two are needed"},
+      {"unknown extension entry",
+       [](Tamsell& t) { t.files["multAl_in.txt"] += "Burn_in_extra  5\n"; },
+       "  Error in file multAl_in.txt, line 47: the entry \"Burn_in_extra\" is not a known "
+       "setting"},
   };
   for (const Case& c : cases) {
     files = kData;
@@ -351,6 +355,31 @@ TEST_F(Tamsell, BadInputStopsWithOneMessage) {
     ASSERT_GE(out.size(), tail.size()) << c.name;
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail) << c.name << "\n" << out;
   }
+}
+
+// The secondary seed starts the chi-square draws of Gibbs sampling from
+// itself: the run repeats with the same seed (either sign) and differs from
+// the unseeded run.
+TEST_F(Tamsell, SecondarySeedStartsTheGibbsChiSquareDraws) {
+  setting("Type_of_MCMC(1_M-H/2_Gibbs_sampling)", "2");
+  for (const char* label :
+       {"__if'1'_Chng_rad_of_allele_values", "__if'1'_Max_bound_of_family_means",
+        "__if'1'_Chng_rad_of_family_means", "__if'1'_Max_bound_of_family_vars",
+        "__if'1'_Chng_radius_of_family_vars"})
+    setting(label, "");
+  setting("Type_of_analysis_(e_g___1_1_0)", "1 0 0");
+  setting("Single_family_variance_(y/n)", "n");
+  const std::string base = files["multAl_in.txt"];
+  auto likeMu = [&](const std::string& entry) {
+    files["multAl_in.txt"] = base + entry;
+    EXPECT_EQ(run("y"), 0) << out;
+    return fileText(dir / "acceptRate.txt");
+  };
+  const std::string unseeded = likeMu("");
+  const std::string seeded = likeMu("Secondary_seed  77\n");
+  EXPECT_NE(seeded, unseeded);
+  EXPECT_EQ(likeMu("Secondary_seed  -77\n"), seeded);
+  EXPECT_NE(likeMu("Secondary_seed  78\n"), seeded);
 }
 
 TEST_F(Tamsell, ResultFilesThatCannotBeCreatedStopTheRun) {
