@@ -145,7 +145,10 @@ Status TokenReader::endError(std::string_view what) {
 // kind is the analysis engine's wording ("a whole number", "a number", "a
 // single letter"); the simulator words the same three its own way.
 Status TokenReader::badToken(std::string_view what, std::string_view kind, std::string_view token) {
-  const std::string shown = "\"" + shownToken(token) + "\"";
+  // Appended piece by piece: GCC 12 warns falsely about "..." + std::string.
+  std::string shown(1, '"');
+  shown += shownToken(token);
+  shown += '"';
   if (style_ == MessageStyle::analysis)
     return fail(std::string(what) + " must be " + std::string(kind) + ", found " + shown);
   if (kind == "a single letter")

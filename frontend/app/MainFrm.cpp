@@ -20,26 +20,13 @@
 #include "AnalysisSummary.h"
 #include "ConsoleWnd.h"
 #include "Folders.h"
+#include "MarkovDlg.h"
 #include "ParDlg.h"
 #include "Prompt.h"
-#include "VellamyView.h"
-
-#if __has_include("SimuDlg.h")
-#include "SimuDlg.h"
-#define VELLAMY_HAS_SIMUDLG 1
-#endif
-#if __has_include("QTLIntDlg.h")
 #include "QTLIntDlg.h"
-#define VELLAMY_HAS_QTLINTDLG 1
-#endif
-#if __has_include("MarkovDlg.h")
-#include "MarkovDlg.h"
-#define VELLAMY_HAS_MARKOVDLG 1
-#endif
-#if __has_include("UsersGuide.h")
+#include "SimuDlg.h"
 #include "UsersGuide.h"
-#define VELLAMY_HAS_USERSGUIDE 1
-#endif
+#include "VellamyView.h"
 
 namespace {
 
@@ -191,26 +178,14 @@ void CMainFrame::createMenus() {
   QAction* markov = addItem(qtl, QStringLiteral("Markov chains"),
                             QStringLiteral("Display graphs of Markov chain values for model "
                                            "parameters "));
-#ifdef VELLAMY_HAS_QTLINTDLG
   connect(graphs, &QAction::triggered, this, [this] { showTool<CQTLIntDlg>(graphsDlg); });
-#else
-  graphs->setEnabled(false);
-#endif
-#ifdef VELLAMY_HAS_MARKOVDLG
   connect(markov, &QAction::triggered, this, [this] { showTool<CMarkovDlg>(chainsDlg); });
-#else
-  markov->setEnabled(false);
-#endif
 
   QMenu* simu = menuBar()->addMenu(tr("&Simulation"));
   QAction* simuPar = addItem(simu, QStringLiteral("Set &parameters"),
                              QStringLiteral("Set simulation parameters for QTL effects and "
                                             "positions "));
-#ifdef VELLAMY_HAS_SIMUDLG
   connect(simuPar, &QAction::triggered, this, [this] { showModal<CSimuDlg>(this); });
-#else
-  simuPar->setEnabled(false);
-#endif
   simu->addSeparator();
   connect(addItem(simu, QStringLiteral("&Go Simulation"),
                   QStringLiteral("Simulation markers, QTL and trait values for all progeny")),
@@ -222,11 +197,7 @@ void CMainFrame::createMenus() {
           &QAction::triggered, this, &CMainFrame::onAbout);
   QAction* guide = addItem(help, QStringLiteral("&Users' Guide"),
                            QStringLiteral("Display users' guide for using this applicaiton"));
-#ifdef VELLAMY_HAS_USERSGUIDE
   connect(guide, &QAction::triggered, this, [this] { showUsersGuide(this); });
-#else
-  guide->setEnabled(false);
-#endif
 }
 
 void CMainFrame::createToolBar() {
