@@ -303,7 +303,7 @@ std::string reportHtml(const Report& r) {
   }
   if (!r.acceptance.empty()) {
     s += "<h3>Acceptance rates</h3>\n<table><tr><th class=\"l\">analysis</th><th>likeMu</th>";
-    for (int k = 0; k < kAcceptCount; ++k) s += std::string("<th>") + kAcceptNames[k] + "</th>";
+    for (int k = 0; k < kAcceptCount; ++k) s += std::string("<th>") + acceptRateLabel(k) + "</th>";
     s += "</tr>";
     for (const AcceptRow& a : r.acceptance) {
       s += "<tr>" + cell(a.source, true) + cell(fixed(a.likeMu, 2));

@@ -83,7 +83,7 @@ std::string textSummary(const Report& r) {
     for (int k = 0; k < kAcceptCount; ++k) {
       double sum = 0;
       for (const AcceptRow& a : r.acceptance) sum += a.rates[static_cast<std::size_t>(k)];
-      s += std::string(" ") + kAcceptNames[k] + " " +
+      s += std::string(" ") + acceptRateLabel(k) + " " +
            fixed(sum / static_cast<double>(r.acceptance.size()), 3);
     }
     s += "\n";
