@@ -173,6 +173,26 @@ class ParDlgTest : public QObject {
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
   }
 
+  // Extension entries the dialog has no boxes for survive an Ok: taken from
+  // the folder's analysis file when the dialog opens, written back as they were.
+  void okKeepsTheExtensionEntriesOfTheFolder() {
+    formats::AnalysisExtensions ext;
+    ext.secondarySeed = 17;
+    ext.covariateFile = "cov.txt";
+    const QString entries = QString::fromStdString(formats::settingsExtensionsText(ext));
+    QVERIFY(entries.contains(QStringLiteral("Secondary_seed")));
+    writeFile(dir, "multAl_in.txt", QString(kExample) + entries);
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(parOk(s, ctx));
+    QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample) + entries);
+    // A file that does not read cleanly gives no entries.
+    writeFile(dir, "multAl_in.txt", QString(kExample) + QStringLiteral("Unknown_label 3\n"));
+    openExample(rec);
+    QVERIFY(parOk(s, ctx));
+    QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
+  }
+
   void optionsLeaveOutTheirEntries_data() {
     QTest::addColumn<int>("sampler");
     QTest::addColumn<int>("effect");
