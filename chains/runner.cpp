@@ -2,12 +2,14 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <map>
 #include <ostream>
 
 #include "chains/chain_folder.h"
+#include "chains/folder_lock.h"
 #include "cli/process.h"
 
 namespace chains {
@@ -48,11 +50,19 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
   std::vector<int> toRun;
   const int first = request.only > 0 ? request.only : 1;
   const int last = request.only > 0 ? request.only : request.nChains;
+  // A chain is looked at and written only under its folder's lock, held
+  // until its engine has ended (the engine inherits it).
+  std::map<int, FolderLock> locks;
   for (int k = first; k <= last; ++k) {
     ChainOutcome o;
     o.k = k;
     const std::string marker = doneMarker(inputs, request.folder, k);
-    if (!request.force && chainFinished(chainFolder(request.folder, k), marker)) {
+    if (std::string busy = lockChainFolder(chainFolder(request.folder, k), locks[k]);
+        !busy.empty()) {
+      o.kind = ChainOutcome::Failed;
+      o.message = busy;
+      log << "chain " << k << ": failed, " << o.message << "\n";
+    } else if (!request.force && chainFinished(chainFolder(request.folder, k), marker)) {
       o.kind = ChainOutcome::Skipped;
       log << "chain " << k << ": finished before, skipped\n";
     } else if (formats::Status s = prepareChain(request.folder, inputs, k); !s.ok()) {
@@ -62,12 +72,17 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     } else {
       toRun.push_back(k);
     }
+    if (std::find(toRun.begin(), toRun.end(), k) == toRun.end()) unlockChainFolder(locks[k]);
     outcomes.push_back(o);
   }
 
   std::map<pid_t, int> running;  // pid -> chain number
   auto outcomeOf = [&](int k) -> ChainOutcome& { return outcomes[k - first]; };
   auto finish = [&](int k, int status) {
+    struct Unlock {
+      FolderLock& lock;
+      ~Unlock() { unlockChainFolder(lock); }
+    } unlock{locks[k]};
     ChainOutcome& o = outcomeOf(k);
     const fs::path dir = chainFolder(request.folder, k);
     if (status == 0) {
@@ -97,8 +112,13 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
       spec.argv = {request.tamsell, "-y", dir.string()};
       spec.stdoutFile = (dir / kConsoleFile).string();
       spec.stderrFile = spec.stdoutFile;
+      // The engine must not outlive this process: a rerun would otherwise
+      // write the same folder at the same time.
+      spec.tiedToParent = true;
+      spec.keepFd = locks[k].fd;
       const cli::Started started = cli::startProcess(spec);
       if (started.pid <= 0) {
+        unlockChainFolder(locks[k]);
         outcomeOf(k).message = started.error;
         log << "chain " << k << ": failed, " << started.error << "\n" << std::flush;
         continue;
@@ -112,7 +132,10 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     if (pid < 0) {
       // Nothing left to wait for although children were started: report
       // them failed rather than wait forever.
-      for (const auto& [p, k] : running) outcomeOf(k).message = "its engine process was lost";
+      for (const auto& [p, k] : running) {
+        outcomeOf(k).message = "its engine process was lost";
+        unlockChainFolder(locks[k]);
+      }
       running.clear();
       continue;
     }
@@ -122,6 +145,7 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& 
     running.erase(it);
     finish(k, status);
   }
+  for (auto& [k, lock] : locks) unlockChainFolder(lock);
   return outcomes;
 }
 

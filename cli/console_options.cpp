@@ -4,6 +4,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "cli/help_format.h"
+
 namespace cli {
 
 std::string versionText(const char* name) {
@@ -14,6 +16,7 @@ ParsedCommandLine parseConsoleOptions(int argc, const char* const* argv, const P
                                       std::ostream& out, std::ostream& err) {
   ParsedCommandLine result;
   CLI::App app{info.description, info.name};
+  useWrappedHelp(app);
   app.set_version_flag("-V,--version", versionText(info.name));
   app.add_flag("-y,--yes", result.options.batch,
                "Batch mode: never read standard input; the end prompt is answered yes and a "

@@ -13,8 +13,12 @@ struct ProcessSpec {
   std::vector<std::string> argv;        // argv[0] is the program: a path, or a name found on PATH
   std::string stdinFile = "/dev/null";  // opened for reading as standard input
   std::string stdoutFile;               // created (truncated) for standard output; empty inherits
-  std::string stderrFile;  // likewise for standard error; equal to stdoutFile shares it
-  std::string workDir;     // the child's working folder; empty inherits
+  std::string stderrFile;     // likewise for standard error; equal to stdoutFile shares it
+  std::string workDir;        // the child's working folder; empty inherits
+  bool tiedToParent = false;  // the child leads its own process group and is killed
+                              // (SIGKILL) when the starting process dies, however it dies
+  int keepFd = -1;            // a descriptor the child keeps open (with tiedToParent only);
+                              // every other one marked close-on-exec is closed
 };
 
 // A started child, or the reason it could not be started.

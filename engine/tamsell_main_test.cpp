@@ -80,7 +80,13 @@ TEST_F(TamsellProgram, BatchModeGivesTheConsoleRunsFilesWithoutReadingInput) {
   const Result batched = run(root_, {"-y", "batch"}, "n\nn\nn\n");
   ASSERT_EQ(asked.status, 0) << asked.out;
   ASSERT_EQ(batched.status, 0) << batched.out;
-  EXPECT_EQ(batched.out, asked.out);
+  // The same transcript, but the end prompt nobody answers is not shown and
+  // the last line ends.
+  const std::string prompt = "\nMCMC iterations done. End the program now (y/n)? ";
+  ASSERT_GE(asked.out.size(), prompt.size());
+  EXPECT_EQ(asked.out.substr(asked.out.size() - prompt.size()), prompt);
+  EXPECT_EQ(batched.out,
+            asked.out.substr(0, asked.out.size() - prompt.size()) + "\nMCMC iterations done.\n");
   EXPECT_EQ(filesOf(batch), filesOf(console));
   // Started without arguments and stderr not a terminal: no progress line.
   EXPECT_EQ(asked.err, "");
@@ -106,6 +112,9 @@ TEST_F(TamsellProgram, BatchModeStopsWhereTheConsoleWouldAskForNewValues) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("re-enter"), std::string::npos) << r.out;
+    // No quit question that batch mode would never read; the message ends its line.
+    EXPECT_EQ(r.out.find("Quit the program now"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
     EXPECT_FALSE(fs::exists(dir / "acceptRate.txt"));
   }
 }

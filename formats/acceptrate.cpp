@@ -1,5 +1,7 @@
 #include "formats/acceptrate.h"
 
+#include <cmath>
+
 #include "formats/textline.h"
 #include "numerics/textfmt.h"
 
@@ -69,8 +71,12 @@ std::string readAcceptRate(std::istream& in, std::vector<AcceptRateRow>& rows) {
     if (!toInt(tok[0], row.aType) || row.aType < 0 || row.aType > 2)
       return atLine(lineNo, "the analysis type is not 0, 1 or 2");
     if (!toDouble(tok[1], row.likeMu)) return atLine(lineNo, "likeMu is not a number");
-    for (int k = 0; k < kAcceptRateCount; ++k)
+    if (!std::isfinite(row.likeMu)) return atLine(lineNo, "likeMu is not a finite number");
+    for (int k = 0; k < kAcceptRateCount; ++k) {
       if (!toDouble(tok[2 + k], row.rate[k])) return atLine(lineNo, "a rate is not a number");
+      // A share of iterations: NaN fails this test too.
+      if (!(row.rate[k] >= 0 && row.rate[k] <= 1)) return atLine(lineNo, "a rate is not in 0 .. 1");
+    }
     rows.push_back(row);
   }
   if (!header) return "The acceptance-rate file is empty.";

@@ -42,7 +42,8 @@ std::string acceptRateHeader();
 std::string acceptRateLine(const AcceptRateRow& row);
 
 // Reads the whole file. Returns an empty string on success, otherwise a
-// one-line message naming the line and what is wrong.
+// one-line message naming the line and what is wrong (rows holds the lines
+// before it). likeMu must be a finite number and every rate lie in 0 .. 1.
 std::string readAcceptRate(std::istream& in, std::vector<AcceptRateRow>& rows);
 
 }  // namespace formats

@@ -23,11 +23,11 @@ TEST(AcceptRateFile, RowsReadBackAsWritten) {
       {1, 12.5, {0.015625, 0.25, 0.125, 0.5, 0.375, 0.75, 0.0625, 1}},
       {2, -0.5, {0.001, 0, 0, 0.25, 0.5, 0.75, 0, 0.25}},
       // Values that fill their 12 characters touch the one before them.
-      {1, 0.0409588, {5.07988e-115, -0.000123457, 0.5, 0, 0, 0, 0, 1}},
+      {1, 0.0409588, {5.07988e-115, 1.23457e-100, 0.5, 0, 0, 0, 0, 1}},
   };
   std::string text = acceptRateHeader();
   for (const AcceptRateRow& r : rows) text += acceptRateLine(r);
-  ASSERT_NE(text.find("0.04095885.07988e-115-0.000123457"), std::string::npos);
+  ASSERT_NE(text.find("0.04095885.07988e-1151.23457e-100"), std::string::npos);
   std::istringstream in(text);
   std::vector<AcceptRateRow> back;
   ASSERT_EQ(readAcceptRate(in, back), "");
@@ -62,6 +62,18 @@ TEST(AcceptRateFile, MalformedFilesNameTheLine) {
       {header + "\n" + good + "1 -5 0 0 0 0 0 0 0 0.5x\n",
        "The acceptance-rate file is not in the expected layout at line 4: a rate is not a "
        "number."},
+      {header + "1 inf 0 0 0 0 0 0 0 0\n",
+       "The acceptance-rate file is not in the expected layout at line 2: likeMu is not a finite "
+       "number."},
+      {header + good + "1 -5 0 0 0 1.5 0 0 0 0\n",
+       "The acceptance-rate file is not in the expected layout at line 3: a rate is not in 0 .. "
+       "1."},
+      {header + "1 -5 0 -0.01 0 0 0 0 0 0\n",
+       "The acceptance-rate file is not in the expected layout at line 2: a rate is not in 0 .. "
+       "1."},
+      {header + "1 -5 0 0 0 0 0 0 0 nan\n",
+       "The acceptance-rate file is not in the expected layout at line 2: a rate is not in 0 .. "
+       "1."},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);

@@ -56,6 +56,7 @@ std::string readBinRows(std::istream& in, BinRows& rows) {
     if (!ok)
       return "The posterior file is not in correct format at line " + std::to_string(lineNo) + "!";
     rows.type.push_back(type);
+    rows.line.push_back(lineNo);
     rows.values.push_back(std::move(v));
   }
   if (!header) return "The posterior file is empty!";

@@ -39,6 +39,7 @@ std::string binValuesLine(BinFile kind, int aType, const std::vector<double>& va
 struct BinRows {
   int nLabels = 0;                          // bin labels of the header
   std::vector<int> type;                    // analysis type of each row
+  std::vector<int> line;                    // line number of each row in the file, from 1
   std::vector<std::vector<double>> values;  // the bin values of each row, as many as
                                             // the line holds
 };

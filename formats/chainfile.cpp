@@ -1,6 +1,7 @@
 #include "formats/chainfile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formats/textline.h"
 #include "numerics/textfmt.h"
@@ -27,10 +28,38 @@ bool parseDoubles(const std::vector<std::string>& tok, size_t from, size_t count
   return true;
 }
 
+bool finite(const std::vector<double>& values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// The engine writes finite numbers only: a value that overflows ("1e309"),
+// an infinity or a NaN marks a damaged file.
+bool finite(const ChainQtl& q) {
+  return std::isfinite(q.pos) && std::isfinite(q.sigQ) && finite(q.alVal);
+}
+
+constexpr const char* kNotFinite = "a value is not a finite number";
+
+std::string readRows(std::istream& in, ChainFile& file, int& expectQtl);
+
 }  // namespace
 
 std::string readChainFile(std::istream& in, ChainFile& file) {
   file = ChainFile{};
+  int expectQtl = 0;  // QTL rows the last sample announced
+  const std::string error = readRows(in, file, expectQtl);
+  // Keep complete samples only: a sample whose QTL rows stop short is dropped.
+  if (!error.empty() && file.withQtl && !file.samples.empty() &&
+      static_cast<int>(file.samples.back().qtl.size()) != expectQtl)
+    file.samples.pop_back();
+  return error;
+}
+
+namespace {
+
+std::string readRows(std::istream& in, ChainFile& file, int& expectQtl) {
   std::string line;
   int lineNo = 0;
   std::vector<std::string> header;
@@ -73,6 +102,8 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
       if (!toDouble(tok[0], s.logL) || !parseDoubles(tok, 1, nVar, s.resVar) ||
           !parseDoubles(tok, 1 + nVar, static_cast<size_t>(nMuF), s.famMean))
         return atLine(lineNo, "a value is not a number");
+      if (!std::isfinite(s.logL) || !finite(s.resVar) || !finite(s.famMean))
+        return atLine(lineNo, kNotFinite);
       file.samples.push_back(std::move(s));
     }
   } else {
@@ -80,7 +111,6 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
     const size_t fixed = 4 + (file.hasNAl ? 1 : 0) + (file.hasSigQ ? 1 : 0);
     const size_t nPar = static_cast<size_t>(file.nPar);
     int nVarFam = file.singleVar ? 1 : 0;  // per-family variances: learnt from the first sample
-    int expectQtl = 0;                     // QTL rows the current sample announced
     auto readQtl = [&](const std::vector<std::string>& tok, ChainQtl& q) {
       size_t i = 2;
       double pos = 0;
@@ -100,7 +130,8 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
           return atLine(lineNo, "the previous sample has fewer QTL rows than it announced");
         ChainSample s;
         if (!toDouble(tok[0], s.logL)) return atLine(lineNo, "logL is not a number");
-        expectQtl = 0;
+        if (!std::isfinite(s.logL)) return atLine(lineNo, kNotFinite);
+        int announced = 0;  // QTL rows this sample announces
         if (tok.size() > 1) {
           if (tok.size() < fixed + 1 + nPar + 1) return atLine(lineNo, "too few values");
           const int nVar = static_cast<int>(tok.size() - fixed - nPar - 1);
@@ -111,12 +142,14 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
           ChainQtl q;
           if (!readQtl(tok, q) || !parseDoubles(tok, fixed, static_cast<size_t>(nVar), s.resVar) ||
               !parseDoubles(tok, fixed + static_cast<size_t>(nVar), nPar, q.alVal) ||
-              !toInt(tok.back(), expectQtl))
+              !toInt(tok.back(), announced))
             return atLine(lineNo, "a value is not a number");
-          if (expectQtl < 1) return atLine(lineNo, "the number of QTL is below 1");
+          if (announced < 1) return atLine(lineNo, "the number of QTL is below 1");
+          if (!finite(q) || !finite(s.resVar)) return atLine(lineNo, kNotFinite);
           s.qtl.push_back(std::move(q));
         }
         file.samples.push_back(std::move(s));
+        expectQtl = announced;
       } else {
         if (file.samples.empty()) return atLine(lineNo, "a QTL row comes before the first sample");
         ChainSample& s = file.samples.back();
@@ -127,6 +160,7 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
         ChainQtl q;
         if (!readQtl(tok, q) || !parseDoubles(tok, fixed + 1, nPar, q.alVal))
           return atLine(lineNo, "a value is not a number");
+        if (!finite(q)) return atLine(lineNo, kNotFinite);
         s.qtl.push_back(std::move(q));
       }
     }
@@ -137,6 +171,8 @@ std::string readChainFile(std::istream& in, ChainFile& file) {
   if (file.samples.empty()) return "The chain file holds no values (were chain values saved?).";
   return {};
 }
+
+}  // namespace
 
 namespace {
 

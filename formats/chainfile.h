@@ -81,7 +81,9 @@ std::string chainHeaderLine(const ChainLayout& layout);
 std::string chainSampleRows(const ChainLayout& layout, int iteration, const ChainSample& sample);
 
 // Reads a chain file. Returns an empty string on success, otherwise a one-line
-// message naming the line and what is wrong (the file is left partly filled).
+// message naming the line and what is wrong; file.samples then holds the
+// complete samples before that line. A value that is not a finite number
+// (an infinity, a NaN, a literal that overflows) is wrong.
 std::string readChainFile(std::istream& in, ChainFile& file);
 
 // The model parameters the viewer offers, in the order of its choices.

@@ -94,4 +94,70 @@ TEST(ChainFileWriter, HeaderNamesTheColumnsInWriterWidths) {
             "    MuF_10\n");
 }
 
+// The text with token `token` of line `lineNo` (from 1) replaced by value.
+std::string withToken(const std::string& text, int lineNo, int token, const std::string& value) {
+  std::istringstream in(text);
+  std::string out, line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (n == lineNo) {
+      std::istringstream words(line);
+      std::string w, joined;
+      for (int i = 0; words >> w; ++i) joined += " " + (i == token ? value : w);
+      line = joined;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// A damaged value makes its line bad: the reader names the line and keeps
+// the complete samples before it (a sample whose QTL rows stop short is
+// dropped). Values that do not read as finite numbers are damage too.
+TEST(ChainFileReader, StopsAtABadLineKeepingTheCompleteSamplesBefore) {
+  // Lines 2-3, 4-5 and 6-7: three samples of two QTL rows each. Columns of a
+  // first row: logL QTL Chr qDist nAl Sig(q) Var(e) AV_P01 AV_P02 nQTL; of a
+  // second row: iteration QTL Chr qDist nAl Sig(q) 0 AV_P01 AV_P02.
+  const ChainLayout layout{true, true, true, true, 2, 0};
+  std::string text = chainHeaderLine(layout);
+  for (int i = 0; i < 3; ++i)
+    text += chainSampleRows(
+        layout, 100 + i,
+        {-50.5 - i, {0.5}, {}, {qtl(1, 10, 2, 0.5, {0.25, -0.25}), qtl(2, 20, 2, 1, {1, -1})}});
+  struct Case {
+    int line, token;
+    const char* value;
+    const char* what;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {4, 0, "inf", "a value is not a finite number", 1},
+      {4, 0, "x", "logL is not a number", 1},
+      {5, 3, "nan", "a value is not a finite number", 1},
+      {6, 5, "1e309", "a value is not a finite number", 2},
+      {2, 6, "-inf", "a value is not a finite number", 0},
+      {7, 8, "NaN", "a value is not a finite number", 2},
+      {3, 7, "-1e999", "a value is not a finite number", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string damaged = withToken(text, c.line, c.token, c.value);
+    std::istringstream in(damaged);
+    ChainFile back;
+    EXPECT_EQ(readChainFile(in, back), "The chain file is not in the expected layout at line " +
+                                           std::to_string(c.line) + ": " + c.what + ".")
+        << damaged;
+    EXPECT_EQ(back.samples.size(), c.kept) << damaged;
+  }
+
+  // The analysis without QTL: one row per sample.
+  const ChainLayout none{false, false, false, true, 0, 2};
+  std::string rows = chainHeaderLine(none);
+  for (int i = 0; i < 3; ++i) rows += chainSampleRows(none, 0, {-9.5, {1}, {2, 3}, {}});
+  std::istringstream in(withToken(rows, 3, 3, "inf"));
+  ChainFile back;
+  EXPECT_EQ(readChainFile(in, back),
+            "The chain file is not in the expected layout at line 3: a value is not a finite "
+            "number.");
+  EXPECT_EQ(back.samples.size(), 1u);
+}
+
 }  // namespace

@@ -17,9 +17,9 @@ TEST(CrossTypes, NamesAndTokensMapToOneTable) {
   const struct {
     const char* token;
     std::optional<CrossType> type;
-  } tokens[] = {{"dh", CrossType::DHL},     {"Bc2", CrossType::BC2},  {"bx1", CrossType::BC1},
+  } tokens[] = {{"dh", CrossType::DHL},      {"Bc2", CrossType::BC2}, {"bx1", CrossType::BC1},
                 {"F2_lines", CrossType::F2}, {"ril", CrossType::RIL}, {"BC", std::nullopt},
-                {"B_3", std::nullopt},       {"x", std::nullopt},      {"", std::nullopt}};
+                {"B_3", std::nullopt},       {"x", std::nullopt},     {"", std::nullopt}};
   for (const auto& t : tokens) EXPECT_EQ(crossTypeOfToken(t.token), t.type) << t.token;
 }
 

@@ -27,6 +27,8 @@ int fuzzOne_chain_file(const std::uint8_t*, std::size_t);
 int fuzzOne_bin_file(const std::uint8_t*, std::size_t);
 int fuzzOne_accept_rate(const std::uint8_t*, std::size_t);
 int fuzzOne_mcerr_file(const std::uint8_t*, std::size_t);
+int fuzzOne_report_files(const std::uint8_t*, std::size_t);
+int fuzzOne_rqtl_csv(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -49,6 +51,8 @@ const Target kTargets[] = {
     {"bin_file", fuzzOne_bin_file},
     {"accept_rate", fuzzOne_accept_rate},
     {"mcerr_file", fuzzOne_mcerr_file},
+    {"report_files", fuzzOne_report_files},
+    {"rqtl_csv", fuzzOne_rqtl_csv},
 };
 
 // Names the target in test listings instead of dumping its bytes.

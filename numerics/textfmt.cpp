@@ -1,7 +1,10 @@
 #include "numerics/textfmt.h"
 
+#include <locale.h>  // newlocale and strtod_l: a reader bound to the C locale
+
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
 namespace numerics {
@@ -34,7 +37,16 @@ bool parseNumber(std::string_view token, double& value) {
   double v = 0.0;
   const char* end = token.data() + token.size();
   const auto r = std::from_chars(token.data(), end, v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != end) return false;
+  if (r.ptr != end) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the range of a double: +-inf or a zero, as the C library's
+    // reader in the C locale gives it (the callers judge finiteness).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(token);
+    v = strtod_l(text.c_str(), nullptr, cLocale);
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
   value = v;
   return true;
 }

@@ -28,7 +28,8 @@ std::string fmtShortest(double x);
 
 // A whole token as a double: an optional sign ('+' too), then a decimal
 // number with optional exponent, or inf, infinity or nan in any case; false
-// otherwise (value unchanged). The decimal mark is always '.'.
+// otherwise (value unchanged). The decimal mark is always '.'. A number
+// beyond the range of a double reads as +-inf (1e400) or a zero (1e-400).
 bool parseNumber(std::string_view token, double& value);
 
 // Truncation toward zero to 2 or 4 decimals: trunc(100 x) * 0.01 and

@@ -92,7 +92,9 @@ TEST(TextFormat, NumbersIgnoreTheLocale) {
                                            {"1.5x", false, 0},
                                            {" 1", false, 0},
                                            {"", false, 0},
-                                           {"1e400", false, 0}}) {
+                                           {"1e400", true, inf},
+                                           {"-1e400", true, -inf},
+                                           {"1e-400", true, 0}}) {
     double v = 7.0;
     EXPECT_EQ(parseNumber(p.text, v), p.ok) << p.text;
     EXPECT_EQ(v, p.ok ? p.value : 7.0) << p.text;

@@ -14,6 +14,7 @@
 #include "chains/runner.h"
 #include "chains/slurm.h"
 #include "cli/console_options.h"
+#include "cli/help_format.h"
 #include "cli/process.h"
 #include "ormandel/commands.h"
 #include "report/report.h"
@@ -188,9 +189,9 @@ void addChainsCommand(CLI::App& app, int& status) {
   sub->add_option("N", o->nChains, "Number of chains")->required()->check(CLI::Range(1, 100000));
   sub->add_option("FOLDER", o->folder, "Folder of the analysis (multAl_in.txt); default: current");
   sub->add_option("-j,--jobs", o->jobs, "Chains at a time (default: the number of cores)")
-      ->check(CLI::PositiveNumber);
+      ->check(cli::atLeast(1));
   CLI::Option* only = sub->add_option("--only", o->only, "Run only chain K (as a Slurm task does)")
-                          ->check(CLI::PositiveNumber);
+                          ->check(cli::atLeast(1));
   sub->add_flag("--force", o->force, "Redo chains that finished before");
   CLI::Option* slurm =
       sub->add_flag("--slurm", o->slurm, "Write an sbatch job-array script and submit it");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/help_format.h"
 #include "ormandel/commands.h"
 #include "report/report.h"
 #include "report/writers.h"
@@ -63,8 +64,8 @@ void addReportCommand(CLI::App& app, int& status) {
       ->check(CLI::Range(0.0, 1.0));
   sub->add_option("--burn", args->options.burn, "Saved samples to drop at the start of every chain")
       ->default_val(0)
-      ->check(CLI::NonNegativeNumber);
-  sub->set_version_flag("-V,--version", ORMANDEL_VERSION);
+      ->check(cli::atLeast(0));
+  sub->set_version_flag("-V,--version", std::string("ormandel ") + ORMANDEL_VERSION);
   sub->callback([args, &status] { status = runReport(*args); });
 }
 

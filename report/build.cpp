@@ -1,10 +1,11 @@
 // buildReport: reads the folders, pools the chains and fills the Report.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "formats/chainfile.h"
+#include "formats/tokens.h"
 #include "report/convergence.h"
 #include "report/inputs.h"
 #include "report/prior.h"
@@ -14,6 +15,7 @@
 #include "report/sharing.h"
 #include "report/stats.h"
 #include "report/verdict.h"
+#include "report/writers.h"
 
 namespace report {
 
@@ -52,11 +54,16 @@ std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, 
       const fs::path path = run.dir / name;
       Chain c;
       c.label = prefix + name;
-      std::ifstream in(path);
-      if (!in) {
-        notes.push_back("The chain file " + c.label + " is missing.");
+      std::string text;
+      if (!formats::readFileText(path, text)) {
+        std::error_code ec;
+        notes.push_back("The chain file " + c.label +
+                        (fs::exists(path, ec) ? " cannot be read or is not a regular file; it is "
+                                                "left out."
+                                              : " is missing."));
         continue;
       }
+      std::istringstream in(std::move(text));
       const std::string error = readChainFile(in, c.file);
       if (!error.empty()) {
         if (c.file.samples.empty()) {
@@ -66,11 +73,15 @@ std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, 
             notes.push_back(c.label + ": " + sentence(error));
           continue;
         }
-        // The sample being read when the error came may be incomplete.
-        c.file.samples.pop_back();
+        // The reader keeps the complete samples before the bad line.
         notes.push_back(c.label + ": " + sentence(error) + " The " +
                         std::to_string(c.file.samples.size()) +
                         " complete samples before it are used.");
+      } else if (static_cast<long long>(c.file.samples.size()) < run.savedSamples) {
+        // Cut at a sample boundary: nothing malformed, but the run did not end.
+        notes.push_back(c.label + " holds " + std::to_string(c.file.samples.size()) +
+                        " samples where the settings call for " + std::to_string(run.savedSamples) +
+                        "; the run was cut short.");
       }
       if (burn > 0) {
         const std::size_t drop =
@@ -101,6 +112,13 @@ std::vector<std::vector<double>> seriesOf(const std::vector<Chain>& chains,
     out.push_back(std::move(v));
   }
   return out;
+}
+
+// Says which plots of the page cannot show their values.
+void noteUndrawable(Report& r) {
+  for (const std::string& plot : undrawablePlots(r))
+    r.notes.push_back("The plot of " + plot +
+                      " cannot show its values (too large or not finite); it is left empty.");
 }
 
 ConvergenceRow diagnose(const std::string& name, const Chains& chains) {
@@ -147,8 +165,8 @@ void addCommonConvergence(const std::vector<Chain>& chains, Report& r) {
 
 // Bin of a position on a chromosome of nBins bins of width binCM.
 int binOf(double pos, double binCM, int nBins) {
-  const int j = static_cast<int>(std::floor(pos / binCM));
-  return std::clamp(j, 0, nBins - 1);
+  const double j = std::floor(pos / binCM);  // clamped before the conversion to int
+  return j >= nBins - 1 ? nBins - 1 : j > 0 ? static_cast<int>(j) : 0;
 }
 
 double binWidth(const Chromosome& c, int j) {
@@ -425,6 +443,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
         "The run holds only the analysis without QTL (type 0): there are no QTL to report; "
         "the chains' convergence is shown.");
     if (!chains.empty()) addCommonConvergence(chains, r);
+    noteUndrawable(r);
     judgeConvergence(r);
     return {};
   }
@@ -460,6 +479,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     regionsFromIntensity(pk, r);
     for (std::size_t i = 0; i < r.regions.size(); ++i)
       r.regions[i].number = static_cast<int>(i + 1);
+    noteUndrawable(r);
     judgeConvergence(r);
     return {};
   }
@@ -479,6 +499,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     }
     r.convergence.push_back(diagnose("region_" + std::to_string(g.number) + "_presence", presence));
   }
+  noteUndrawable(r);
   judgeConvergence(r);
   return {};
 }

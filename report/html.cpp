@@ -61,6 +61,13 @@ std::string rect(double x, double y, double w, double h, const std::string& styl
          "\" height=\"" + px(std::max(h, 0.0)) + "\" " + style + "/>";
 }
 
+// The frame of a plot whose values cannot be drawn, with a line saying so.
+std::string undrawable(double w, double h, const std::string& title) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) +
+         "\">" + text(10, 13, title, "start") +
+         text(w / 2, h / 2, "values too large or not finite: not drawn") + "</svg>";
+}
+
 // Left y axis with grid lines across the plot width.
 std::string yAxis(const LinearScale& y, const std::vector<double>& ticks, double x0, double x1) {
   std::string s;
@@ -77,6 +84,7 @@ std::string yAxis(const LinearScale& y, const std::vector<double>& ticks, double
 // ticks under the axis, regions shaded, the prior intensity dashed.
 std::string intensityPlot(const Report& r) {
   const double w = 960, h = 300, left = 50, right = 10, top = 10, bottom = 50;
+  if (!drawableRange(intensitySeries(r))) return undrawable(w, h, "QTL per 100 cM");
   const double gap = std::max(r.genomeCM * 0.02, 1.0);
   const double total =
       r.genomeCM + gap * std::max<double>(0, static_cast<double>(r.chromosomes.size()) - 1);
@@ -152,6 +160,7 @@ std::string numberPlot(const Report& r) {
 std::string effectPlot(const Region& g, int nPar) {
   const double left = 55, top = 10, h = 220, bottom = 40, step = 34;
   const double w = std::max(left + step * nPar + 20, 290.0);
+  if (!drawableRange(effectSeries(g))) return undrawable(w, h, "founder allele effects");
   double lo = 0, hi = 0;
   for (const FounderEffect& e : g.effects) {
     if (std::isfinite(e.low)) lo = std::min(lo, e.low);
@@ -203,6 +212,7 @@ std::string sharingPlot(const Region& g, int nPar) {
 
 std::string tracePlot(const std::vector<double>& v, const std::string& title) {
   const double w = 460, h = 150, left = 60, right = 10, top = 20, bottom = 24;
+  if (!drawableRange(v)) return undrawable(w, h, title);
   double lo = v.empty() ? 0 : *std::min_element(v.begin(), v.end());
   double hi = v.empty() ? 1 : *std::max_element(v.begin(), v.end());
   const std::vector<double> ticks = niceTicks(lo, hi > lo ? hi : lo + 1, 4);
@@ -237,6 +247,33 @@ std::string cell(const std::string& s, bool leftAlign = false) {
 }
 
 }  // namespace
+
+std::vector<double> intensitySeries(const Report& r) {
+  std::vector<double> v{0, r.priorDensity * 100};
+  for (const Chromosome& c : r.chromosomes)
+    v.insert(v.end(), c.intensity.begin(), c.intensity.end());
+  return v;
+}
+
+std::vector<double> effectSeries(const Region& g) {
+  std::vector<double> v{0};
+  for (const FounderEffect& e : g.effects) v.insert(v.end(), {e.mean, e.low, e.high});
+  return v;
+}
+
+std::vector<std::string> undrawablePlots(const Report& r) {
+  std::vector<std::string> names;
+  if (r.analysis > 0 && !drawableRange(intensitySeries(r))) names.push_back("the QTL intensity");
+  for (const Region& g : r.regions)
+    if (!g.effects.empty() && !drawableRange(effectSeries(g)))
+      names.push_back("the founder effects of region " + std::to_string(g.number));
+  for (const ChainTrace& t : r.traces) {
+    if (!drawableRange(t.logL)) names.push_back("the log-likelihood trace of " + t.label);
+    if (r.analysis > 0 && !drawableRange(t.nQtl))
+      names.push_back("the QTL-number trace of " + t.label);
+  }
+  return names;
+}
 
 std::string reportHtml(const Report& r) {
   std::string s =

@@ -34,6 +34,12 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
   run.qtlNumMean = set.qtlNumMean;
   run.nQtlStart = set.nQTL;
   run.saveMix = set.saveMix == 'y';
+  // The engine saves iteration it when burnIn <= it < burnIn + nIter and it is a
+  // multiple of thin.
+  if (set.thin >= 1 && set.burnIn >= 0 && set.nIter >= 0) {
+    const long long thin = set.thin, from = set.burnIn, to = from + set.nIter;
+    run.savedSamples = (to + thin - 1) / thin - (from + thin - 1) / thin;
+  }
 
   std::string pedText;
   const std::filesystem::path pedPath = formats::resolveIn(dir, set.pedigreeFile);

@@ -25,6 +25,8 @@ struct RunInputs {
   double qtlNumMean = 0;           // Poisson mean
   int nQtlStart = 0;               // putative QTL the chains start with
   bool saveMix = false;            // chain files were asked for
+  long long savedSamples = 0;      // samples a whole chain file holds: the saved
+                                   // iterations of burn-in + nIter, every thin-th
   std::vector<std::string> notes;  // inputs that could not be read, and what is lost
 };
 

@@ -8,6 +8,9 @@
 
 namespace report {
 
+// Only regular files are read: a folder, a device or a pipe in a result
+// file's place counts as a file that cannot be read.
+
 // Result file names, as the engine writes them.
 std::string intensityName(int chrNumber);    // "qtI100_01.txt"
 std::string chainName(int meta, int aType);  // "mix_00M1.txt"
@@ -15,7 +18,8 @@ std::string acceptRateName();                // "acceptRate.txt"
 
 // The bin values of every line of analysis type aType in an intensity file,
 // in file order (one line per meta-run). Returns an empty string on success,
-// else a one-line message; lines read before a bad line are kept.
+// else a one-line message; lines read before a bad line are kept. A bin
+// value that is negative or not finite makes its line bad.
 std::string readIntensityLines(const std::filesystem::path& file, int aType,
                                std::vector<std::vector<double>>& lines);
 

@@ -25,6 +25,14 @@ std::string summaryJson(const Report& r);
 // report.html: one self-contained page with inline SVG plots.
 std::string reportHtml(const Report& r);
 
+// The values each plot of the page spans; a plot whose values fail
+// drawableRange (plotgeom.h) is left empty with a line saying so.
+std::vector<double> intensitySeries(const Report& r);  // the intensity plot: curve, prior, 0
+std::vector<double> effectSeries(const Region& g);     // a region's effects plot, 0 included
+
+// Names of the plots of the page that cannot show their values, for the notes.
+std::vector<std::string> undrawablePlots(const Report& r);
+
 // The readable summary for standard output.
 std::string textSummary(const Report& r);
 

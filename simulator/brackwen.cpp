@@ -11,10 +11,12 @@
 #include "formats/pedigree.h"
 #include "formats/simuparams.h"
 #include "formats/tokens.h"
+#include "numerics/console_mode.h"
 #include "numerics/random.h"
 #include "simulator/genome_sim.h"
 #include "simulator/parents_sim.h"
 #include "simulator/progeny_sim.h"
+#include "simulator/sim_progress.h"
 #include "simulator/sim_settings.h"
 #include "simulator/sim_size.h"
 
@@ -29,6 +31,7 @@ namespace {
 // input counts as an answer.
 int fatal(std::istream& in, std::ostream& out, const std::string& message) {
   out << "\n  " << message << "\n";
+  if (numerics::isBatchConsole(out)) return 1;  // no question nobody reads
   out << "\n  Quit the program now? " << std::flush;
   char answer = 0;
   if (in >> answer && answer == 'n') in >> answer;
@@ -115,7 +118,8 @@ std::string setUpAlleles(const fs::path& dir, const SimulationSettings& s, numer
   return {};
 }
 
-int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
+int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch,
+        SimProgress* progress) {
   out << "\n\n                 Simulating marker, QTL and trait values\n\n"
       << "          ===================================================\n\n\n";
 
@@ -184,14 +188,20 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
     }
   }
   const std::vector<QtlEvent> events = placeQtl(s, map, qtlChr);
+  WalkTick tick;
+  if (progress != nullptr) {
+    startSimProgress(*progress);
+    tick = WalkTick{simProgressTick, progress};
+  }
   if (std::string err = writeFile(dir, s.markerFile, "progeny marker file",
                                   [&](std::ostream& f) {
                                     walkMarkers(s, map, qtlChr, events, alleles, founder, rng,
-                                                progeny, f, out);
+                                                progeny, f, out, tick);
                                   });
       !err.empty()) {
     return fatal(in, out, err);
   }
+  if (progress != nullptr) endSimProgress(*progress);
   double totalVar = 0.0;
   if (std::string err =
           writeFile(dir, s.traitFile, "trait file",
@@ -201,6 +211,10 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
   }
   writeSummary(out, s, totalVar, progeny.residualVar, static_cast<long long>(progeny.ind.size()));
 
+  if (numerics::isBatchConsole(out)) {
+    out << "\n\nSimulation done.\n" << std::flush;
+    return 0;
+  }
   // Any character ends the program, and so does the end of input.
   out << "\n\nSimulation done. Press 'y' to end: " << std::flush;
   char key = 0;
@@ -210,10 +224,12 @@ int run(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
 
 }  // namespace
 
-int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch) {
+int runBrackwen(std::istream& in, std::ostream& out, const fs::path& dir, bool batch,
+                SimProgress* progress) {
+  numerics::setBatchConsole(out, batch);
   // A data set within the budget that the machine still cannot hold.
   try {
-    return run(in, out, dir, batch);
+    return run(in, out, dir, batch, progress);
   } catch (const std::bad_alloc&) {
     return fatal(in, out, numerics::kTooMuchDataMessage);
   } catch (const std::length_error&) {

@@ -51,7 +51,7 @@ TEST_F(BrackwenProgram, HelpVersionAndUsageErrorsTouchNoFile) {
   const std::vector<Case> cases = {
       {{"-h"}, 0, "Usage: Brackwen", ""},
       {{"--version"}, 0, "Brackwen " ORMANDEL_VERSION "\n", ""},
-      {{"--progress"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
+      {{"--bogus"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
       {{"a", "b"}, 2, "", "Usage: Brackwen [options] [FOLDER]\n"},
       {{"simuAl_in.txt"}, 1, "", "Brackwen: not a folder: simuAl_in.txt\n"},
   };
@@ -71,8 +71,29 @@ TEST_F(BrackwenProgram, BatchModeInAFolderWritesWhatTheConsoleRunWrites) {
   const Result batched = run(root_, {"-y", "batch"}, "");
   ASSERT_EQ(asked.status, 0) << asked.out;
   ASSERT_EQ(batched.status, 0) << batched.out;
-  EXPECT_EQ(batched.out, asked.out);
+  // The same transcript without the key prompt nobody answers.
+  const std::string prompt = "\n\nSimulation done. Press 'y' to end: ";
+  ASSERT_GE(asked.out.size(), prompt.size());
+  EXPECT_EQ(asked.out.substr(asked.out.size() - prompt.size()), prompt);
+  EXPECT_EQ(batched.out,
+            asked.out.substr(0, asked.out.size() - prompt.size()) + "\n\nSimulation done.\n");
   EXPECT_EQ(filesOf(batch), filesOf(console));
+}
+
+TEST_F(BrackwenProgram, ProgressFollowsTheMarkerWalkOnStandardError) {
+  const fs::path dir = inputFolder("progress", kPedigree);
+  const Result r = run(root_, {"-y", "--progress", "progress"}, "");
+  ASSERT_EQ(r.status, 0) << r.out;
+  // Standard error is no terminal here: whole lines, the last marker's always.
+  const std::size_t last = r.err.rfind("marker ");
+  ASSERT_NE(last, std::string::npos) << r.err;
+  const std::string line = r.err.substr(last);
+  const std::size_t of = line.find(" of ");
+  ASSERT_NE(of, std::string::npos);
+  const std::string done = line.substr(7, of - 7);
+  EXPECT_EQ(line.rfind("marker " + done + " of " + done + ", elapsed ", 0), 0u) << line;
+  EXPECT_NE(line.find(", left 0:00:00\n"), std::string::npos) << line;
+  EXPECT_EQ(run(root_, {"-y", "progress"}, "").err, "");  // not asked, no terminal
 }
 
 TEST_F(BrackwenProgram, BatchModeStopsAtAnUnrecognisedCrossType) {
@@ -88,6 +109,8 @@ TEST_F(BrackwenProgram, BatchModeStopsAtAnUnrecognisedCrossType) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("re-enter"), std::string::npos);
+  EXPECT_EQ(r.out.find("Quit the program now"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.back(), '\n');
   EXPECT_EQ(filesOf(dir), before);
 }
 

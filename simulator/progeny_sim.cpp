@@ -129,7 +129,7 @@ struct Walker {
 void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::vector<int>& qtlChr,
                  const std::vector<QtlEvent>& events, const AlleleTables& t,
                  const std::vector<char>& founderAllele, numerics::Rng& rng, Progeny& pr,
-                 std::ostream& markerFile, std::ostream& out) {
+                 std::ostream& markerFile, std::ostream& out, WalkTick tick) {
   const Walker walker{s, t, rng};
   const long long nMark = static_cast<long long>(map.markPos.size());
   std::vector<int> atStart, inInterval;  // QTL of the current marker, in acting order
@@ -206,6 +206,7 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
       if (f + 1 < s.nFam) line += formats::kFamilyIndent;
     }
     markerFile << line;
+    if (tick.fn != nullptr) tick.fn(tick.context, k + 1, nMark);
   }
 }
 

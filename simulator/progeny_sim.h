@@ -60,12 +60,19 @@ std::vector<double> traitValues(const Progeny& pr);
 std::vector<QtlEvent> placeQtl(const SimulationSettings& s, const MarkerMap& map,
                                const std::vector<int>& qtlChr);
 
+// Observes the marker walk: fn, when set, is called after each marker with
+// the markers done and their total (a progress line, say).
+struct WalkTick {
+  void (*fn)(void* context, long long done, long long total) = nullptr;
+  void* context = nullptr;
+};
+
 // The marker walk: writes the progeny marker file, adds the QTL effects to
 // the trait values and reports on `out` where every QTL was placed.
 void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::vector<int>& qtlChr,
                  const std::vector<QtlEvent>& events, const AlleleTables& t,
                  const std::vector<char>& founderAllele, numerics::Rng& rng, Progeny& pr,
-                 std::ostream& markerFile, std::ostream& out);
+                 std::ostream& markerFile, std::ostream& out, WalkTick tick = {});
 
 // The trait file: every trait value, truncated and shifted by 10. Returns the
 // variance of the untruncated values over all progeny (0 without progeny).

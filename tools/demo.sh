@@ -2,14 +2,15 @@
 # Installs what is missing, builds the two console programs and runs the
 # example: the simulator makes a data set from examples/simulation/ (a
 # pedigree and simulation settings), then the engine analyses it without QTL
-# and with the multi-allelic model. Everything happens in out/demo/.
+# and with the multi-allelic model, saving its chain, and the QTL report sums
+# it up. Everything happens in out/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j"$(nproc)" --target Tamsell Brackwen
+cmake --build "$build" -j"$(nproc)" --target Tamsell Brackwen ormandel
 bin=$(cd "$build/bin" && pwd)
 
 demo=out/demo
@@ -38,4 +39,9 @@ for f in "$demo"/qtI100_*.txt; do
 done
 echo
 echo "The simulated QTL lie at 45 cM on chromosome 1 and 62 cM on chromosome 2."
+echo
+# The QTL report: regions, founder effects, allele sharing and convergence.
+"$bin/ormandel" report "$demo"
+echo
 echo "All results are in $(pwd)/$demo."
+echo "The report's page: $(pwd)/$demo/report/report.html"

@@ -5,7 +5,7 @@
 #
 # Two thirds of SECONDS go to the libFuzzer targets of fuzz/ (built with clang
 # in build-fuzz/, an equal share each), one third to tools/mutate.py, the
-# whole-program mutation run of the Tamsell and Brackwen found in BIN_DIR
+# whole-program mutation run of the Tamsell, Brackwen and ormandel found in BIN_DIR
 # (default build/bin, built as a Release build there when missing; pass
 # build-asan/bin for the sanitizer build). The time to build comes on top.
 #
@@ -28,7 +28,7 @@ if ! [[ "$budget" =~ ^[0-9]+$ ]] || ((budget < 1)); then
 fi
 
 targets=(analysis_settings simulation_settings pedigree genome f1_markers progeny_markers traits
-  allele_files chain_file bin_file accept_rate mcerr_file)
+  allele_files chain_file bin_file accept_rate mcerr_file report_files rqtl_csv)
 fuzz_share=$((budget * 2 / 3))
 per_target=$((fuzz_share / ${#targets[@]}))
 ((per_target >= 1)) || per_target=1
@@ -48,11 +48,11 @@ CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORMANDE
   -DORMANDEL_FRONTEND=OFF "${launcher[@]}" >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzz_all >/dev/null
 
-if [ ! -x "$bin_dir/Tamsell" ] || [ ! -x "$bin_dir/Brackwen" ]; then
-  echo "== Building Tamsell and Brackwen (build/)"
+if [ ! -x "$bin_dir/Tamsell" ] || [ ! -x "$bin_dir/Brackwen" ] || [ ! -x "$bin_dir/ormandel" ]; then
+  echo "== Building Tamsell, Brackwen and ormandel (build/)"
   bin_dir=build/bin
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-  cmake --build build -j"$jobs" --target Tamsell Brackwen >/dev/null
+  cmake --build build -j"$jobs" --target Tamsell Brackwen ormandel >/dev/null
 fi
 
 findings=()

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Whole-program mutation run of the two console programs.
+"""Whole-program mutation run of the console programs and of `ormandel`.
 
 Makes a small, fast base data set from examples/simulation (the simulator writes
 the data files, the analysis settings are cut to a few hundred iterations), then
 repeatedly copies it, damages one file in one way and runs the program that
-reads it with a timeout. Every run is classified:
+reads it with a timeout. Besides Tamsell and Brackwen on their inputs, the
+cases run `ormandel report` on a finished run with one damaged result file,
+and `ormandel import-rqtl` on two small R/qtl csv crosses with one damaged;
+when the import ends with status 0, Tamsell runs (batch mode, short run
+lengths) on the folder it wrote, which it must accept. Every run is classified:
 
   ok       exit 0 and no inf or nan in any file it wrote
   fatal    exit 1 with a message (a clean refusal of the input)
@@ -14,7 +18,9 @@ reads it with a timeout. Every run is classified:
            up to the end (damaged settings may ask for a long run: huge
            iteration counts are valid input)
   hang     still running when the timeout ran out, and no sign of progress
-  nonfinite exit 0 but a result file holds inf or nan
+  nonfinite exit 0 but a result file holds inf or nan (the report: its
+           summary.json is not valid JSON or holds NaN or Infinity)
+  refused  the import ended with status 0 but the engine refused its folder
 
 Anything but ok, fatal and long fails the run (exit status 1); each failing
 case is kept in OUT/failures/NNNN with the damaged files and a note of what
@@ -25,6 +31,7 @@ usage: tools/mutate.py --bin build/bin [--seconds 60] [--seed 1] [--out out/muta
 """
 
 import argparse
+import json
 import os
 import random
 import re
@@ -39,6 +46,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ANALYSIS_FILES = ["multAl_in.txt", "pedigree.txt", "genome.txt", "f1.txt", "markers.txt",
                   "pheno.txt"]
 SIMULATION_FILES = ["simuAl_in.txt", "pedigree.txt"]
+CSV_FILES = ["ab.csv", "ac.csv"]
+IMPORT_ARGS = ["--cross", "f2", "--out", "imported", "ab.csv:0:1", "ac.csv:0:2"]
 RESULT_PATTERN = re.compile(r"^(acceptRate|qtI100_|qtlVar_|mix_|MCerr_).*\.txt$")
 SIM_OUTPUTS = ["genome.txt", "f1.txt", "markers.txt", "pheno.txt", "logAV.txt", "logPAV.txt",
                "logErr.txt"]
@@ -90,6 +99,33 @@ def make_base(bin_dir, base):
         text = set_entry(text, label, value)
     with open(path, "w") as f:
         f.write(text)
+
+
+def make_run_base(bin_dir, base, run_base):
+    """The base analysed once: a finished run for the report cases."""
+    if os.path.exists(run_base):
+        shutil.rmtree(run_base)
+    shutil.copytree(base, run_base)
+    subprocess.run([os.path.join(bin_dir, "Tamsell"), "-y", run_base],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=120)
+
+
+def make_csv_base(csv_base):
+    """Two small F2 crosses in R/qtl's csv layout (a trait, two chromosomes
+    of three markers with a map row), fixed by a seed of their own."""
+    if os.path.exists(csv_base):
+        shutil.rmtree(csv_base)
+    os.makedirs(csv_base)
+    rng = random.Random(7)
+    markers = ["m1", "m2", "m3", "m4", "m5", "m6"]
+    for name in CSV_FILES:
+        rows = ["yield," + ",".join(markers), "," + ",".join(["1"] * 3 + ["2"] * 3),
+                ",0,20.5,41,0,15,30.25"]
+        for _ in range(30):
+            genos = [rng.choice("AHB") if rng.random() > 0.05 else "-" for _ in markers]
+            rows.append(f"{rng.gauss(10, 1):.3f}," + ",".join(genos))
+        with open(os.path.join(csv_base, name), "w") as f:
+            f.write("\n".join(rows) + "\n")
 
 
 def tokens_of(data):
@@ -180,11 +216,43 @@ def still_sampling(err, quiet_for):
             and quiet_for < 2 * PROGRESS_INTERVAL + 1)
 
 
+def report_outcome(folder):
+    """nonfinite when the report's summary.json is not valid JSON or holds
+    NaN or Infinity (which Python's reader would let through)."""
+    def refuse(word):
+        raise ValueError(word)
+    try:
+        with open(os.path.join(folder, "report", "summary.json")) as f:
+            json.load(f, parse_constant=refuse)
+    except (OSError, ValueError) as e:
+        return "nonfinite", f"summary.json: {e}"[:200]
+    return "ok", ""
+
+
+def shorten_imported(folder):
+    path = os.path.join(folder, "multAl_in.txt")
+    with open(path) as f:
+        text = f.read()
+    for label, value in [("Number_of_burnIn_iterations", "20"),
+                         ("Number_of_total_iterations", "200"),
+                         ("Number_Of_iterations_per_Save", "1")]:
+        text = set_entry(text, label, value)
+    with open(path, "w") as f:
+        f.write(text)
+
+
 def run_case(bin_dir, program, folder, timeout):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
     # The engine reports its sweeps on standard error; that tells a long run
     # from a hang. Standard output is the same as without the option.
-    args = [os.path.join(bin_dir, program)] + (["--progress"] if program == "Tamsell" else [])
+    if program == "report":
+        args = [os.path.join(bin_dir, "ormandel"), "report", "."]
+    elif program == "import":
+        args = [os.path.join(bin_dir, "ormandel"), "import-rqtl"] + IMPORT_ARGS
+    elif program == "imported":
+        args = [os.path.join(bin_dir, "Tamsell"), "-y", "--progress", "imported"]
+    else:
+        args = [os.path.join(bin_dir, program)] + (["--progress"] if program == "Tamsell" else [])
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         proc = subprocess.Popen(args, cwd=folder, stdin=subprocess.PIPE, stdout=out, stderr=err,
                                 env=env)
@@ -212,7 +280,19 @@ def run_case(bin_dir, program, folder, timeout):
         err.seek(0)
         text = out.read() + err.read()
     if proc.returncode == 0:
-        bad = nonfinite_outputs(folder, program)
+        if program == "report":
+            return report_outcome(folder)
+        if program == "import":
+            shorten_imported(os.path.join(folder, "imported"))
+            kind, detail = run_case(bin_dir, "imported", folder, timeout)
+            if kind == "fatal":
+                tail = text.decode("latin-1")[-300:].replace("\n", " | ")
+                return "refused", tail
+            return kind, detail
+        if program == "imported":
+            bad = nonfinite_outputs(os.path.join(folder, "imported"), "Tamsell")
+        else:
+            bad = nonfinite_outputs(folder, program)
         return ("nonfinite", "inf/nan in " + ", ".join(bad)) if bad else ("ok", "")
     if proc.returncode == 1 and not SANITIZER.search(text):
         return "fatal", ""
@@ -236,22 +316,32 @@ def main():
 
     base = os.path.join(args.out, "base")
     make_base(bin_dir, base)
+    run_base = os.path.join(args.out, "base-run")
+    make_run_base(bin_dir, base, run_base)
+    result_files = sorted(n for n in os.listdir(run_base) if RESULT_PATTERN.match(n))
+    csv_base = os.path.join(args.out, "base-csv")
+    make_csv_base(csv_base)
     rng = random.Random(args.seed)
-    counts = {k: 0 for k in ("ok", "fatal", "long", "crash", "hang", "nonfinite")}
+    counts = {k: 0 for k in ("ok", "fatal", "long", "crash", "hang", "nonfinite", "refused")}
     failures = os.path.join(args.out, "failures")
     shutil.rmtree(failures, ignore_errors=True)
     work = os.path.join(args.out, "work")
+    per_program = {}
     start = time.monotonic()
     case = 0
     while time.monotonic() - start < args.seconds:
         case += 1
-        program = "Tamsell" if rng.random() < 0.75 else "Brackwen"
-        files = ANALYSIS_FILES if program == "Tamsell" else SIMULATION_FILES
+        program = rng.choices(["Tamsell", "Brackwen", "report", "import"], [5, 2, 3, 2])[0]
+        files = {"Tamsell": ANALYSIS_FILES, "Brackwen": SIMULATION_FILES,
+                 "report": result_files, "import": CSV_FILES}[program]
+        source = {"report": run_base, "import": csv_base}.get(program, base)
         shutil.rmtree(work, ignore_errors=True)
-        shutil.copytree(base, work, symlinks=True)
+        shutil.copytree(source, work, symlinks=True)
         what = damage(rng, work, files)
         kind, detail = run_case(bin_dir, program, work, args.timeout)
         counts[kind] += 1
+        per_program.setdefault(program, {}).setdefault(kind, 0)
+        per_program[program][kind] += 1
         if kind not in ("ok", "fatal", "long"):
             keep = os.path.join(failures, f"{case:04d}")
             shutil.copytree(work, keep, symlinks=True)
@@ -261,7 +351,9 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     print(f"mutation runs: {case} "
           + ", ".join(f"{k} {v}" for k, v in counts.items()))
-    failed = counts["crash"] + counts["hang"] + counts["nonfinite"]
+    for program, kinds in sorted(per_program.items()):
+        print(f"  {program}: " + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())))
+    failed = counts["crash"] + counts["hang"] + counts["nonfinite"] + counts["refused"]
     if failed:
         print(f"{failed} failing cases kept in {failures}")
     return 1 if failed else 0

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "numerics/clocktext.h"
+
 namespace engine {
 
 namespace {
@@ -20,59 +22,83 @@ double secondsBetween(Clock::time_point a, Clock::time_point b) {
 
 }  // namespace
 
-void startProgress(ProgressMeter& meter, int nMeta, int nTypes, long long sweepsPerAnalysis) {
+void startProgress(ProgressMeter& meter, int nMeta, const std::vector<int>& types,
+                   long long sweepsPerAnalysis) {
   meter.nMeta = nMeta;
-  meter.nTypes = nTypes;
+  meter.nTypes = static_cast<int>(types.size());
+  for (std::size_t i = 0; i < types.size() && i < meter.typeOf.size(); ++i)
+    meter.typeOf[i] = types[i];
   meter.sweepsPerAnalysis = sweepsPerAnalysis;
   meter.meta = 0;
   meter.typeIndex = 0;
+  meter.sweepSeconds = {-1.0, -1.0, -1.0};
   meter.start = Clock::now();
+  meter.analysisStart = meter.start;
+  meter.lastTick = meter.start;
   meter.lastShown = meter.start;
   meter.shown = false;
-}
-
-std::string clockText(double seconds) {
-  if (!(seconds >= 0.0)) seconds = 0.0;
-  const long long s = std::llround(seconds);
-  std::string mm = std::to_string(s / 60 % 60);
-  std::string ss = std::to_string(s % 60);
-  if (mm.size() < 2) mm.insert(0, "0");
-  if (ss.size() < 2) ss.insert(0, "0");
-  return std::to_string(s / 3600) + ":" + mm + ":" + ss;
+  meter.seenMeta = meter.seenTypeIndex = -1;
 }
 
 std::string progressLine(const ProgressMeter& meter, int done, double elapsedSeconds,
-                         double leftSeconds) {
+                         TimeLeft left) {
   std::string line = "meta-run " + std::to_string(meter.meta + 1) + " of " +
                      std::to_string(meter.nMeta) + ", analysis " +
                      std::to_string(meter.typeIndex + 1) + " of " + std::to_string(meter.nTypes) +
                      " (aType " + std::to_string(meter.aType) + "), iteration " +
                      std::to_string(done) + " of " + std::to_string(meter.sweepsPerAnalysis) +
                      ", elapsed " + clockText(elapsedSeconds) + ", left ";
-  line += leftSeconds >= 0.0 ? clockText(leftSeconds) : std::string("?");
-  return line;
+  if (left.seconds < 0.0) return line + "?";
+  if (left.lowerBound) line += "at least ";
+  return line + clockText(left.seconds);
 }
 
-double secondsLeft(const ProgressMeter& meter, int done, double elapsedSeconds) {
-  const long long all =
-      static_cast<long long>(meter.nMeta) * meter.nTypes * meter.sweepsPerAnalysis;
-  const long long before = (static_cast<long long>(meter.meta) * meter.nTypes + meter.typeIndex) *
-                           meter.sweepsPerAnalysis;
-  const long long finished = before + done;
-  if (finished <= 0) return -1.0;
-  return elapsedSeconds * static_cast<double>(all - finished) / static_cast<double>(finished);
+TimeLeft secondsLeft(const ProgressMeter& meter, int done, double analysisSeconds) {
+  TimeLeft left;
+  const double measuredHere = meter.sweepSeconds[static_cast<std::size_t>(meter.aType)];
+  double here = -1.0;  // seconds per sweep of the current analysis
+  if (done > 0)
+    here = analysisSeconds / done;
+  else if (measuredHere >= 0.0)
+    here = measuredHere;
+  if (here < 0.0) return left;
+
+  left.seconds = static_cast<double>(meter.sweepsPerAnalysis - done) * here;
+  for (int m = meter.meta; m < meter.nMeta; ++m) {
+    for (int i = m == meter.meta ? meter.typeIndex + 1 : 0; i < meter.nTypes; ++i) {
+      const int type = meter.typeOf[static_cast<std::size_t>(i)];
+      double perSweep = meter.sweepSeconds[static_cast<std::size_t>(type)];
+      if (perSweep < 0.0 && type == meter.aType) perSweep = here;
+      if (perSweep < 0.0) {
+        left.lowerBound = true;
+        continue;
+      }
+      left.seconds += static_cast<double>(meter.sweepsPerAnalysis) * perSweep;
+    }
+  }
+  return left;
 }
 
 void progressTick(void* context, int done, int total) {
   ProgressMeter& meter = *static_cast<ProgressMeter*>(context);
   if (meter.err == nullptr) return;
   const Clock::time_point now = Clock::now();
+  // A new analysis began after the last tick of the one before.
+  if (meter.meta != meter.seenMeta || meter.typeIndex != meter.seenTypeIndex) {
+    if (meter.seenMeta >= 0) meter.analysisStart = meter.lastTick;
+    meter.seenMeta = meter.meta;
+    meter.seenTypeIndex = meter.typeIndex;
+  }
+  meter.lastTick = now;
   const bool last = done >= total;
+  const double analysisSeconds = secondsBetween(meter.analysisStart, now);
+  if (last && done > 0)
+    meter.sweepSeconds[static_cast<std::size_t>(meter.aType)] = analysisSeconds / done;
   const double interval = meter.terminal ? kTerminalInterval : kLogInterval;
   if (!last && secondsBetween(meter.lastShown, now) < interval) return;
 
   const double elapsed = secondsBetween(meter.start, now);
-  const double left = secondsLeft(meter, done, elapsed);
+  const TimeLeft left = secondsLeft(meter, done, analysisSeconds);
   const std::string line = progressLine(meter, done, elapsed, left);
   if (meter.terminal)
     *meter.err << "\r" << line << "\033[K" << std::flush;

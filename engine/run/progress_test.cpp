@@ -11,19 +11,53 @@ TEST(Progress, TimeLeftCountsTheLaterAnalysesAndMetaRuns) {
   ProgressMeter m;
   m.nMeta = 2;
   m.nTypes = 3;
-  m.sweepsPerAnalysis = 100;  // 600 sweeps in all
+  m.typeOf = {1, 1, 1};
+  m.aType = 1;
+  m.sweepsPerAnalysis = 100;  // 600 sweeps in all, all of one type
   struct Case {
     int meta, typeIndex, done;
-    double elapsed, left;
+    double analysisSeconds, left;
   };
   for (const Case& c :
-       {Case{0, 0, 0, 0.0, -1.0}, Case{0, 0, 50, 5.0, 55.0}, Case{0, 2, 100, 30.0, 30.0},
-        Case{1, 1, 50, 45.0, 15.0}, Case{1, 2, 100, 60.0, 0.0}}) {
+       {Case{0, 0, 0, 0.0, -1.0}, Case{0, 0, 50, 5.0, 55.0}, Case{0, 2, 100, 10.0, 30.0},
+        Case{1, 1, 50, 5.0, 15.0}, Case{1, 2, 100, 10.0, 0.0}}) {
     m.meta = c.meta;
     m.typeIndex = c.typeIndex;
-    EXPECT_DOUBLE_EQ(secondsLeft(m, c.done, c.elapsed), c.left)
-        << c.meta << " " << c.typeIndex << " " << c.done;
+    const TimeLeft left = secondsLeft(m, c.done, c.analysisSeconds);
+    EXPECT_DOUBLE_EQ(left.seconds, c.left) << c.meta << " " << c.typeIndex << " " << c.done;
+    EXPECT_FALSE(left.lowerBound);
   }
+}
+
+// Analyses without QTL (type 0) sweep far faster than those with QTL: each
+// later analysis is counted at its own type's speed, and one of a type not
+// measured yet makes the estimate a lower bound.
+TEST(Progress, EachAnalysisTypeIsCountedAtItsOwnSpeed) {
+  ProgressMeter m;
+  m.nMeta = 2;
+  m.nTypes = 2;
+  m.typeOf = {0, 1};
+  m.sweepsPerAnalysis = 100;
+  m.meta = 0;
+  m.typeIndex = 0;
+  m.aType = 0;
+  TimeLeft left = secondsLeft(m, 50, 0.5);  // type 0: 0.01 s a sweep; type 1 unknown
+  EXPECT_DOUBLE_EQ(left.seconds, 50 * 0.01 + 100 * 0.01);
+  EXPECT_TRUE(left.lowerBound);
+
+  m.sweepSeconds[0] = 0.01;
+  m.typeIndex = 1;
+  m.aType = 1;
+  left = secondsLeft(m, 10, 1.0);  // type 1: 0.1 s a sweep
+  EXPECT_DOUBLE_EQ(left.seconds, 90 * 0.1 + 100 * 0.01 + 100 * 0.1);
+  EXPECT_FALSE(left.lowerBound);
+
+  m.sweepSeconds[1] = 0.1;
+  m.meta = 1;
+  m.typeIndex = 0;
+  m.aType = 0;
+  left = secondsLeft(m, 0, 0.0);  // no sweep yet: the type's measured speed
+  EXPECT_DOUBLE_EQ(left.seconds, 100 * 0.01 + 100 * 0.1);
 }
 
 TEST(Progress, LineNamesTheAnalysisTheIterationAndTheTimes) {
@@ -34,10 +68,13 @@ TEST(Progress, LineNamesTheAnalysisTheIterationAndTheTimes) {
   m.meta = 1;
   m.typeIndex = 2;
   m.aType = 2;
-  EXPECT_EQ(progressLine(m, 1200, 3725.4, 59.6),
+  EXPECT_EQ(progressLine(m, 1200, 3725.4, TimeLeft{59.6, false}),
             "meta-run 2 of 2, analysis 3 of 3 (aType 2), iteration 1200 of 2200, "
             "elapsed 1:02:05, left 0:01:00");
-  EXPECT_EQ(progressLine(m, 0, 0.0, -1.0),
+  EXPECT_EQ(progressLine(m, 1200, 3725.4, TimeLeft{59.6, true}),
+            "meta-run 2 of 2, analysis 3 of 3 (aType 2), iteration 1200 of 2200, "
+            "elapsed 1:02:05, left at least 0:01:00");
+  EXPECT_EQ(progressLine(m, 0, 0.0, TimeLeft{}),
             "meta-run 2 of 2, analysis 3 of 3 (aType 2), iteration 0 of 2200, "
             "elapsed 0:00:00, left ?");
 }
@@ -46,7 +83,7 @@ TEST(Progress, LogGetsWholeLinesAndTheLastSweepOfEachAnalysis) {
   std::ostringstream err;
   ProgressMeter m;
   m.err = &err;
-  startProgress(m, 1, 1, 3);
+  startProgress(m, 1, {0}, 3);
   for (int done = 1; done <= 3; ++done) progressTick(&m, done, 3);
   // Sweeps 1 and 2 come sooner than the log's interval; the last one is written.
   EXPECT_EQ(err.str().rfind("meta-run 1 of 1, analysis 1 of 1 (aType 0), iteration 3 of 3, ", 0),

@@ -20,6 +20,7 @@
 #include "formats/binfile.h"
 #include "formats/resultnames.h"
 #include "formats/tokens.h"
+#include "numerics/console_mode.h"
 #include "numerics/datasize.h"
 #include "numerics/random.h"
 #include "numerics/textfmt.h"
@@ -112,6 +113,7 @@ std::string acceptRateLine(AnalysisType aType, const AnalysisResult& r, int nIte
 
 int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         const RunOptions& options) {
+  numerics::setBatchConsole(out, options.batch);
   out << "\n\n                 WELCOME TO USING TAMSELL VERSION1.08\n\n"
          "          ===================================================\n\n\n";
 
@@ -186,7 +188,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
 
   ProgressHook hook;
   if (options.progress != nullptr) {
-    startProgress(*options.progress, set.nMeta, static_cast<int>(types.size()),
+    startProgress(*options.progress, set.nMeta, std::vector<int>(types.begin(), types.end()),
                   static_cast<long long>(set.burnIn) + set.nIter);
     hook.tick = progressTick;
     hook.context = options.progress;
