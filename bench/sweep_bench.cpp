@@ -7,9 +7,10 @@
 // with the engine's readers and started with the engine's chain start.
 //
 // `sweep_bench --write-set=NAME:DIR` instead writes data set NAME (small,
-// medium, large) with the matching analysis settings (multAl_in.txt) into
-// DIR, for timing the engine program itself; bench/compare.sh runs two
-// builds' benchmarks side by side.
+// medium, large, or dense: the large design with 500 markers per
+// chromosome) with the matching analysis settings (multAl_in.txt) into DIR,
+// for timing the engine program itself; bench/compare.sh runs two builds'
+// benchmarks side by side.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,6 +54,9 @@ const Shape kShapes[] = {
     {"small", 4, 4, 50, 2, 11, 2},
     {"medium", 8, 16, 100, 5, 20, 4},
     {"large", 10, 45, 200, 10, 50, 8},
+    // A dense map of the large design, for timing the readers in the engine
+    // (--write-set only; the sweeps run on the three above).
+    {"dense", 10, 45, 200, 10, 500, 8},
 };
 constexpr double kChrLen = 100.0;
 
@@ -254,6 +258,7 @@ std::unique_ptr<Bench> load(const Shape& sh) {
     fam.nMarkPerChr = set.nMarkPerChr;
     if (!readFamily(set.crossType, b->genome, b->ped, f, names, dir, src, fam, b->out).ok())
       throw std::runtime_error("family");
+    releaseFamilyCodes(src, f);
     fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
   }
   fs::remove_all(dir);
@@ -368,7 +373,7 @@ int writeSet(const std::string& name, const fs::path& dir) {
     std::ofstream(dir / "multAl_in.txt") << analysisSettings(sh);
     return 0;
   }
-  std::cerr << "sweep_bench: no data set " << name << " (small, medium, large)\n";
+  std::cerr << "sweep_bench: no data set " << name << " (small, medium, large, dense)\n";
   return 2;
 }
 

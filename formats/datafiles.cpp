@@ -94,43 +94,6 @@ std::string markerLabel(int chr, int num) {
   return numerics::rjust(chr, 3) + "M" + underscoreField(num, 3);
 }
 
-Status readMarkerFiles(std::string f1Text, const std::string& f1Name, std::string progText,
-                       const std::string& progName, int nMarkTot, const std::vector<int>& famSize,
-                       std::vector<int>& f1Code, std::vector<signed char>& progCode) {
-  TokenReader f1Tok(f1Name, std::move(f1Text));
-  TokenReader progTok(progName, std::move(progText));
-  const int nFam = static_cast<int>(famSize.size());
-  f1Code.clear();
-  progCode.clear();
-  for (int k = 0; k < nMarkTot; ++k) {
-    const std::string marker = "marker " + std::to_string(k + 1);
-    if (Status s = f1Tok.skip("the label of " + marker); !s.ok()) return s;
-    for (int f = 0; f < nFam; ++f) {
-      int code = 0;
-      auto what = [&] { return "the F1 code of " + famName(f) + " at " + marker; };
-      if (Status s = f1Tok.readInt(code, what); !s.ok()) return s;
-      if (code < 0 || code > 99) return f1Tok.fail(what() + " must be 0 .. 99");
-      f1Code.push_back(code);
-    }
-    if (Status s = progTok.skip("the label of " + marker); !s.ok()) return s;
-    for (int f = 0; f < nFam; ++f) {
-      for (int i = 0; i < famSize[f]; ++i) {
-        int code = 0;
-        // The item's name is made only for a message: one string per token
-        // would cost more than reading the file.
-        auto what = [&] {
-          return "the genotype of progeny " + std::to_string(i + 1) + " of " + famName(f) + " at " +
-                 marker;
-        };
-        if (Status s = progTok.readInt(code, what); !s.ok()) return s;
-        if (code < -1 || code > 99) return progTok.fail(what() + " must be -1 .. 99");
-        progCode.push_back(static_cast<signed char>(code));
-      }
-    }
-  }
-  return {};
-}
-
 std::string traitField(double value, RealForm form) {
   const std::string text = form == RealForm::exact ? exactReal(value) : numerics::fmtG(value);
   return numerics::padLeft(text, 6) + "  ";

@@ -60,11 +60,7 @@ inline constexpr int kGenotypesPerLine = 20;
 inline constexpr const char* kGenotypeContinuation = "\n         ";
 inline constexpr const char* kFamilyIndent = "        ";
 
-// Both marker files of nMarkTot markers for families of the given sizes:
-// f1Code[k * nFam + f] is 0 .. 99, progCode[k * sum(famSize) + i] -1 .. 99.
-Status readMarkerFiles(std::string f1Text, const std::string& f1Name, std::string progText,
-                       const std::string& progName, int nMarkTot, const std::vector<int>& famSize,
-                       std::vector<int>& f1Code, std::vector<signed char>& progCode);
+// Readers of both marker files: markerfiles.h.
 
 // ---- trait file
 

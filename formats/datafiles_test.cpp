@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "formats/markerfiles.h"
 #include "numerics/comma_locale.h"
 #include "numerics/textfmt.h"
 
@@ -59,15 +60,14 @@ TEST(MarkerAndTraitFiles, WrittenRecordsReadBack) {
     traits += "\n\n";
   }
   EXPECT_EQ(markerLabel(0, 1), "  0M__1");
-  std::vector<int> f1Code;
-  std::vector<signed char> progCode;
-  ASSERT_TRUE(
-      readMarkerFiles(f1, "f1.txt", prog, "markers.txt", 2, famSize, f1Code, progCode).ok());
-  EXPECT_EQ(f1Code, (std::vector<int>{12, 34, 12, 34}));
-  ASSERT_EQ(progCode.size(), 46u);
-  EXPECT_EQ(progCode[1], -1);
-  EXPECT_EQ(progCode[3], -1);
-  EXPECT_EQ(progCode[45], 11);
+  MarkerCodes codes;
+  ASSERT_TRUE(readMarkerTexts(f1, "f1.txt", prog, "markers.txt", 2, famSize, codes).ok());
+  EXPECT_EQ(codes.f1Code, (std::vector<int>{12, 34, 12, 34}));
+  ASSERT_EQ(codes.progCode.size(), 2u);
+  EXPECT_EQ(codes.progCode[0], (std::vector<signed char>{11, -1, 11, -1}));
+  ASSERT_EQ(codes.progCode[1].size(), 42u);
+  EXPECT_EQ(codes.progCode[1][1], -1);
+  EXPECT_EQ(codes.progCode[1][41], 11);
   std::vector<double> values;
   ASSERT_TRUE(readTraits(traits, "pheno.txt", famSize, values).ok());
   ASSERT_EQ(values.size(), 23u);

@@ -11,8 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             study.genome.nMarkTot, study.ped, src)
            .ok())
     return 0;
-  for (signed char code : src.progCode)
-    fuzzfix::require(code >= -1 && code <= 99, "progeny codes -1 .. 99");
+  for (const std::vector<signed char>& family : src.progCode)
+    for (signed char code : family)
+      fuzzfix::require(code >= -1 && code <= 99, "progeny codes -1 .. 99");
   fuzzfix::buildFamilies(study, src);
   return 0;
 }

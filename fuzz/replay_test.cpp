@@ -29,6 +29,7 @@ int fuzzOne_accept_rate(const std::uint8_t*, std::size_t);
 int fuzzOne_mcerr_file(const std::uint8_t*, std::size_t);
 int fuzzOne_report_files(const std::uint8_t*, std::size_t);
 int fuzzOne_rqtl_csv(const std::uint8_t*, std::size_t);
+int fuzzOne_import_names(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -53,6 +54,7 @@ const Target kTargets[] = {
     {"mcerr_file", fuzzOne_mcerr_file},
     {"report_files", fuzzOne_report_files},
     {"rqtl_csv", fuzzOne_rqtl_csv},
+    {"import_names", fuzzOne_import_names},
 };
 
 // Names the target in test listings instead of dumping its bytes.

@@ -10,5 +10,6 @@ namespace ormandel {
 void addReportCommand(CLI::App& app, int& status);
 void addChainsCommand(CLI::App& app, int& status);
 void addImportRqtlCommand(CLI::App& app, int& status);
+void addImportQtl2Command(CLI::App& app, int& status);
 
 }  // namespace ormandel

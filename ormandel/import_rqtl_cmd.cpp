@@ -17,6 +17,8 @@ struct ImportOptions {
   std::string trait;
   std::string naStrings = "-,NA";
   std::string genotypes = "A,H,B,D,C";
+  std::string covar;
+  double scale = 1.0;
   bool force = false;
   std::vector<std::string> families;
 };
@@ -28,6 +30,8 @@ int runImportCommand(const ImportOptions& o) {
   req.trait = o.trait;
   req.outDir = o.out;
   req.overwrite = o.force;
+  req.traitScale = o.scale;
+  req.covar = rqtl::splitList(o.covar);
   req.codes.naStrings = rqtl::splitList(o.naStrings);
   const std::vector<std::string> g = rqtl::splitList(o.genotypes);
   if (g.size() != 5) {
@@ -65,6 +69,12 @@ void addImportRqtlCommand(CLI::App& app, int& status) {
                   "Comma-separated codes of missing values (default \"-,NA\")");
   sub->add_option("--genotypes", o->genotypes,
                   "Comma-separated codes of AA, AB, BB, not-BB, not-AA (default \"A,H,B,D,C\")");
+  sub->add_option("--covar", o->covar,
+                  "Comma-separated phenotype columns for the covariate file (covariates.txt)");
+  sub->add_option("--scale", o->scale,
+                  "Multiply the trait by this factor (> 0) for very large or small units; "
+                  "recorded in import_names.txt")
+      ->check(CLI::PositiveNumber);
   sub->add_flag("--force", o->force, "Replace engine files already in the output folder");
   sub->add_option("families", o->families,
                   "FILE.csv:P1:P2 per family: a cross of founders P1 (allele A) and P2 (allele B)")

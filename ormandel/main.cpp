@@ -21,6 +21,9 @@ void addExamples(CLI::App& app) {
        "  ormandel chains 50 --slurm --partition long --time 12:00:00 my-analysis"},
       {"import-rqtl",
        "  ormandel import-rqtl --out run --cross f2 --trait yield ab.csv:0:1 ac.csv:0:2"},
+      {"import-qtl2",
+       "  ormandel import-qtl2 --out run --trait bp cross.yaml\n"
+       "  ormandel import-qtl2 --out run --covar sex ab.zip:0:1 ac.json:0:2"},
   };
   for (const auto& e : examples)
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
   ormandel::addReportCommand(app, status);
   ormandel::addChainsCommand(app, status);
   ormandel::addImportRqtlCommand(app, status);
+  ormandel::addImportQtl2Command(app, status);
   addExamples(app);
 
   std::string names;

@@ -25,7 +25,8 @@ TEST_F(Usage, ErrorsNameTheProgramAndPointToTheHelp) {
     const char* hint;
   } cases[] = {
       {{"bogus"},
-       "ormandel: unknown subcommand \"bogus\"; the subcommands are report, chains, import-rqtl",
+       "ormandel: unknown subcommand \"bogus\"; the subcommands are report, chains, import-rqtl, "
+       "import-qtl2",
        "Run 'ormandel --help' for more information."},
       {{"chains", "2", "--jobs", "0"},
        "ormandel chains: --jobs: must be a whole number of at least 1, found 0",
@@ -51,14 +52,16 @@ TEST_F(Usage, HelpFitsEightyColumnsWithAnExamplePerSubcommand) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"report", "--help"},
                                                {"chains", "--help"},
-                                               {"import-rqtl", "--help"}}) {
+                                               {"import-rqtl", "--help"},
+                                               {"import-qtl2", "--help"}}) {
     const Result r = run(args);
     EXPECT_EQ(r.status, 0);
     std::istringstream lines(r.out);
     std::string line;
     while (std::getline(lines, line)) EXPECT_LE(line.size(), 80u) << args[0] << ": " << line;
-    if (args.size() == 2)
+    if (args.size() == 2) {
       EXPECT_NE(r.out.find("Examples:\n  ormandel " + args[0]), std::string::npos) << r.out;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "rqtl/cross.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -23,6 +24,25 @@ bool isNa(const std::string& s, const CodeOptions& codes) {
 }
 
 }  // namespace
+
+bool isSexChromosome(const std::string& chr) {
+  return chr == "X" || chr == "x";
+}
+
+bool isDominantCode(const std::string& field, const CodeOptions& codes) {
+  if (field == codes.genotypes[3] || field == codes.genotypes[4]) return true;
+  if (field.size() < 5) return false;
+  auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  return lower(field[0]) == 'n' && lower(field[1]) == 'o' && lower(field[2]) == 't' &&
+         (field[3] == ' ' || field[3] == '-') && field.find(' ', 4) == std::string::npos;
+}
+
+std::string individualPlace(const Cross& cross, int i) {
+  if (!cross.indId.empty()) return ", individual " + quoted(cross.indId[i]);
+  return ", line " + std::to_string(cross.indLine[i]);
+}
 
 std::vector<std::string> splitList(const std::string& value) {
   std::vector<std::string> items;
@@ -101,6 +121,8 @@ std::string readCross(const CsvTable& table, const std::string& fileName, const 
   const std::string& aa = codes.genotypes[0];
   const std::string& ab = codes.genotypes[1];
   const std::string& bb = codes.genotypes[2];
+  std::vector<bool> leftOut(nMark);
+  for (int k = 0; k < nMark; ++k) leftOut[k] = isSexChromosome(cross.markers[k].chr);
   for (; r < table.rows.size(); ++r) {
     const std::vector<std::string>& row = table.rows[r];
     const int line = table.line[r];
@@ -112,8 +134,8 @@ std::string readCross(const CsvTable& table, const std::string& fileName, const 
     cross.pheno.emplace_back(row.begin(), row.begin() + firstMarker);
     for (int k = 0; k < nMark; ++k) {
       const std::string& f = row[firstMarker + k];
-      signed char g;
-      if (isNa(f, codes)) {
+      signed char g = kGenoMissing;
+      if (leftOut[k] || isNa(f, codes)) {
         g = kGenoMissing;
       } else if (f == aa) {
         g = kGenoAA;
@@ -121,15 +143,18 @@ std::string readCross(const CsvTable& table, const std::string& fileName, const 
         g = kGenoAB;
       } else if (f == bb) {
         g = kGenoBB;
-      } else if (f == codes.genotypes[3] || f == codes.genotypes[4]) {
-        return fail(line, "marker " + quoted(cross.markers[k].name) + " has the dominant code " +
-                              quoted(f) +
-                              "; dominant markers cannot be used (give them as missing or leave "
-                              "the marker out)");
+      } else if (isDominantCode(f, codes)) {
+        ++cross.nDominant;
       } else {
+        std::string na;
+        for (const std::string& s : codes.naStrings) na += " " + quoted(s);
         return fail(line, "marker " + quoted(cross.markers[k].name) + " has the unknown code " +
-                              quoted(f) + " (genotype codes " + aa + " " + ab + " " + bb +
-                              ", missing as the missing-value strings)");
+                              quoted(f) + "; the genotype codes are " + quoted(aa) + " " +
+                              quoted(ab) + " " + quoted(bb) + " (dominant " +
+                              quoted(codes.genotypes[3]) + " " + quoted(codes.genotypes[4]) +
+                              ", read as missing), missing values are empty or" +
+                              (na.empty() ? std::string(" (none)") : na) +
+                              " (--genotypes and --na-strings change them)");
       }
       cross.geno.push_back(g);
     }
@@ -172,7 +197,7 @@ std::string traitValues(const Cross& cross, int column, const CodeOptions& codes
     if (isNa(f, codes)) {
       missing[i] = true;
     } else if (!parseNumber(f, value[i])) {
-      return cross.fileName + ", line " + std::to_string(cross.indLine[i]) + ": the trait " +
+      return cross.fileName + individualPlace(cross, i) + ": the trait " +
              quoted(cross.phenoNames[column]) + " is not a number: " + quoted(f);
     }
   }

@@ -52,17 +52,34 @@ struct Cross {
   std::vector<CsvMarker> markers;               // [nMark] in column order
   bool hasMap = false;                          // row 3 held the marker positions
   std::vector<int> indLine;                     // [nInd] csv line of each individual
+  std::vector<std::string> indId;               // [nInd] id of each individual when the
+                                                // source names them (R/qtl2), else empty
   std::vector<std::vector<std::string>> pheno;  // [nInd][nPheno] phenotype fields as written
   std::vector<signed char> geno;                // [nInd * nMark] Genotype of individual i at
                                                 // marker k, at i * nMark + k
+  long long nDominant = 0;                      // dominant codes read as missing
   int nInd() const { return static_cast<int>(indLine.size()); }
   int nMark() const { return static_cast<int>(markers.size()); }
 };
 
-// Reads the cross from the parsed table. Returns an empty string or a
-// message beginning with the file name: a missing chromosome row, a marker
-// without chromosome, a map row that is not numeric, a row of the wrong
-// length, a dominant or unknown genotype code.
+// Whether a chromosome name is the X chromosome, which the model leaves out.
+bool isSexChromosome(const std::string& chr);
+
+// Whether a genotype field is a dominant code: one of the two dominant codes
+// of `codes`, or R/qtl's textual form "not XX" ("not-XX" too, any case).
+bool isDominantCode(const std::string& field, const CodeOptions& codes);
+
+// Where individual i is, for messages: ", line N" or, when the source names
+// its individuals, ", individual "ID"".
+std::string individualPlace(const Cross& cross, int i);
+
+// Reads the cross from the parsed table. The genotypes of markers on
+// chromosome X are not read (they are left out later) and stay missing;
+// dominant codes are read as missing and counted in nDominant. Returns an
+// empty string or a message beginning with the file name: a missing
+// chromosome row, a marker without chromosome, a map row that is not
+// numeric, a row of the wrong length, an unknown genotype code (the message
+// lists the codes and missing-value strings in use).
 std::string readCross(const CsvTable& table, const std::string& fileName, const CodeOptions& codes,
                       Cross& cross);
 

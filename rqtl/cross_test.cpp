@@ -45,6 +45,23 @@ TEST(Cross, GenotypeAndMissingCodesFollowTheOptions) {
   EXPECT_NE(read("y,m1\n,1\n1,-\n", c, codes), "");
 }
 
+// Real R/qtl files: dominant codes in any of their forms are missing and
+// counted; the markers of chromosome X are not read at all, whatever codes
+// they hold.
+TEST(Cross, DominantCodesAreMissingAndXMarkersAreNotRead) {
+  Cross c;
+  ASSERT_EQ(
+      read("y,m1,m2,m3,m4,m5,x1\n,1,1,1,1,1,X\n1,D,C,not CC,Not-BB,A,AA\n2,A,A,A,A,A,zz\n", c), "");
+  EXPECT_EQ(c.nDominant, 4);
+  EXPECT_EQ(c.geno, (std::vector<signed char>{kGenoMissing, kGenoMissing, kGenoMissing,
+                                              kGenoMissing, kGenoAA, kGenoMissing, kGenoAA, kGenoAA,
+                                              kGenoAA, kGenoAA, kGenoAA, kGenoMissing}));
+  for (const char* f : {"not CC", "not-AA", "NOT BB", "D", "C"})
+    EXPECT_TRUE(isDominantCode(f, CodeOptions{})) << f;
+  for (const char* f : {"not", "notCC", "not C C", "A", "nothing"})
+    EXPECT_FALSE(isDominantCode(f, CodeOptions{})) << f;
+}
+
 TEST(Cross, CodeOptionsAreSplitAndChecked) {
   EXPECT_EQ(splitList("-,NA"), (std::vector<std::string>{"-", "NA"}));
   EXPECT_EQ(splitList("NA,"), (std::vector<std::string>{"NA", ""}));
@@ -74,12 +91,11 @@ TEST(Cross, MalformedFilesAreRefusedWithTheirLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"dominant D", "y,m1,m2\n,1,1\n1,A,D\n",
-       "c.csv, line 3: marker \"m2\" has the dominant code \"D\"; dominant markers cannot be used "
-       "(give them as missing or leave the marker out)"},
-      {"dominant C", "y,m1\n,1\n,0\n1,C\n", "c.csv, line 4: marker \"m1\" has the dominant code"},
       {"unknown code", "y,m1\n,1\n1,Q\n",
-       "c.csv, line 3: marker \"m1\" has the unknown code \"Q\""},
+       "c.csv, line 3: marker \"m1\" has the unknown code \"Q\"; the genotype codes are \"A\" "
+       "\"H\" "
+       "\"B\" (dominant \"D\" \"C\", read as missing), missing values are empty or \"-\" \"NA\""},
+      {"not a dominant form", "y,m1\n,1\n1,not\n", "c.csv, line 3: marker \"m1\" has the unknown"},
       {"short row", "y,m1,m2\n,1,1\n1,A\n", "c.csv, line 3: has 2 fields, the first row 3"},
       {"marker without chromosome", "y,m1,m2\n,1,\n1,A,A\n",
        "c.csv, line 2: marker \"m2\" has no chromosome"},

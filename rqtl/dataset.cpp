@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "formats/importnames.h"
+#include "formats/paramlines.h"
 #include "numerics/textfmt.h"
 
 namespace rqtl {
@@ -16,18 +18,9 @@ bool parseIndex(const std::string& s, int& v) {
   return !s.empty() && ec == std::errc() && ptr == s.data() + s.size() && v >= 0;
 }
 
-bool isSexChromosome(const std::string& chr) {
-  return chr == "X" || chr == "x";
-}
-
 std::string tokenName(const std::string& name, int index) {
   if (name.empty()) return std::string("M").append(std::to_string(index + 1));
-  std::string s = name;
-  for (char& c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) c = '_';
-  }
-  return s;
+  return formats::nameToken(name);
 }
 
 // Whether two crosses agree on marker k; otherwise what differs.
@@ -153,16 +146,19 @@ std::string buildMap(const Cross& first, DataSet& data, std::vector<int>& order,
   return {};
 }
 
-// Pedigree entry and trait values of family f, checked so that the engine
-// can start from them.
+// Pedigree entry and trait values (times scale) of family f, checked so
+// that the engine can start from them; the family's mean and standard
+// deviation go to mean and sd.
 std::string addFamily(const Cross& c, int f, const FamilyArg& arg, const std::string& trait,
-                      const CodeOptions& codes, DataSet& data) {
+                      const CodeOptions& codes, double scale, DataSet& data, double& mean,
+                      double& sd) {
   data.famSize.push_back(c.nInd());
   data.parent1.push_back(arg.parent1);
   data.parent2.push_back(arg.parent2);
   data.nPar = std::max({data.nPar, arg.parent1 + 1, arg.parent2 + 1});
   int column = 0;
   if (std::string e = findTrait(c, trait, column); !e.empty()) return e;
+  if (f == 0) data.traitName = c.phenoNames[column];
   std::vector<double> y;
   std::vector<bool> miss;
   if (std::string e = traitValues(c, column, codes, y, miss); !e.empty()) return e;
@@ -170,9 +166,7 @@ std::string addFamily(const Cross& c, int f, const FamilyArg& arg, const std::st
   double sum = 0.0;
   for (int i = 0; i < c.nInd(); ++i) {
     if (miss[i]) continue;
-    if (y[i] == 999.0)
-      return c.fileName + ", line " + std::to_string(c.indLine[i]) +
-             ": a trait value of 999 would be read as missing by the engine; rescale the trait";
+    y[i] = y[i] * scale;
     ++nObs;
     sum += y[i];
   }
@@ -181,7 +175,7 @@ std::string addFamily(const Cross& c, int f, const FamilyArg& arg, const std::st
     return fam + ": has " + std::to_string(nObs) + " observed values of trait " +
            quoted(c.phenoNames[column]) + "; at least two are needed";
   double ss = 0.0;
-  const double mean = sum / nObs;
+  mean = sum / nObs;
   for (int i = 0; i < c.nInd(); ++i)
     if (!miss[i]) ss += (y[i] - mean) * (y[i] - mean);
   if (!std::isfinite(sum) || !std::isfinite(ss))
@@ -189,12 +183,29 @@ std::string addFamily(const Cross& c, int f, const FamilyArg& arg, const std::st
            " are too large for their mean and variance to be computed";
   if (!(ss > 0.0))
     return fam + ": all observed values of trait " + quoted(c.phenoNames[column]) + " are equal";
-  if (!(mean > 0.0))
-    return fam + ": the mean of trait " + quoted(c.phenoNames[column]) +
-           " is not above 0; the engine's family means lie between 0 and an upper bound, "
-           "so add a constant to the trait";
+  sd = std::sqrt(ss / (nObs - 1));
   data.trait.insert(data.trait.end(), y.begin(), y.end());
   data.traitMissing.insert(data.traitMissing.end(), miss.begin(), miss.end());
+  return {};
+}
+
+// Adds the shift to every observed value; a value that would then read as
+// the engine's missing code is refused.
+std::string shiftTraits(const std::vector<Cross>& crosses, DataSet& data) {
+  long long j = 0;
+  for (const Cross& c : crosses) {
+    for (int i = 0; i < c.nInd(); ++i, ++j) {
+      if (data.traitMissing[j]) continue;
+      data.trait[j] = data.trait[j] + data.traitShift;
+      if (data.trait[j] == 999.0)
+        return c.fileName + individualPlace(c, i) +
+               ": a trait value of 999 would be read as missing by the engine; rescale the "
+               "trait (--scale)";
+      if (!std::isfinite(data.trait[j]))
+        return c.fileName + individualPlace(c, i) +
+               ": the trait value is too large for the engine after scaling";
+    }
+  }
   return {};
 }
 
@@ -227,20 +238,45 @@ void addGenotypes(const std::vector<Cross>& crosses, const std::vector<int>& ord
 
 }  // namespace
 
+double traitShiftFor(double minMean, double sd) {
+  if (minMean >= sd) return 0.0;
+  const double need = 5.0 * sd - minMean;
+  double step = std::pow(10.0, std::floor(std::log10(need)));
+  for (double k : {1.0, 2.0, 5.0, 10.0}) {
+    if (k * step >= need) return k * step;
+  }
+  return 10.0 * step;
+}
+
 std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilyArg>& famArgs,
                          int crossType, const std::string& trait, const CodeOptions& codes,
-                         DataSet& data, std::vector<std::string>& warnings) {
+                         DataSet& data, std::vector<std::string>& warnings, double traitScale) {
   data = DataSet{};
   data.crossType = crossType;
+  data.traitScale = traitScale;
+  if (!(traitScale > 0.0) || !std::isfinite(traitScale)) return "the trait scale must be above 0";
   if (crosses.empty()) return "no family given";
   if (std::string e = checkSharedMap(crosses); !e.empty()) return e;
   std::vector<int> order;
   if (std::string e = buildMap(crosses[0], data, order, warnings); !e.empty()) return e;
+  double minMean = 0.0, maxSd = 0.0;
   for (std::size_t f = 0; f < crosses.size(); ++f) {
-    if (std::string e = addFamily(crosses[f], static_cast<int>(f), famArgs[f], trait, codes, data);
+    double mean = 0.0, sd = 0.0;
+    if (std::string e = addFamily(crosses[f], static_cast<int>(f), famArgs[f], trait, codes,
+                                  traitScale, data, mean, sd);
         !e.empty())
       return e;
+    minMean = f == 0 ? mean : std::min(minMean, mean);
+    maxSd = std::max(maxSd, sd);
   }
+  data.traitShift = traitShiftFor(minMean, maxSd);
+  if (std::string e = shiftTraits(crosses, data); !e.empty()) return e;
+  if (data.traitShift != 0.0)
+    warnings.push_back("Warning: the smallest family mean of trait " + quoted(data.traitName) +
+                       " is " + numerics::fmtG(minMean) + " (standard deviation up to " +
+                       numerics::fmtG(maxSd) + "); the engine's family means lie above 0, so " +
+                       formats::exactReal(data.traitShift) +
+                       " is added to every value (recorded in " + formats::kImportNamesFile + ")");
   std::vector<bool> used(data.nPar, false);
   for (std::size_t f = 0; f < famArgs.size(); ++f)
     used[famArgs[f].parent1] = used[famArgs[f].parent2] = true;
@@ -251,6 +287,13 @@ std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<Fa
     warnings.push_back("Warning: founders " + unused +
                        " have no family; the founders are numbered 0 .. " +
                        std::to_string(data.nPar - 1) + " from the largest index given");
+  long long nDominant = 0;
+  for (const Cross& c : crosses) nDominant += c.nDominant;
+  if (nDominant > 0)
+    warnings.push_back("Warning: " + std::to_string(nDominant) +
+                       (nDominant == 1 ? " dominant genotype (not-AA or not-BB) is"
+                                       : " dominant genotypes (not-AA or not-BB) are") +
+                       " read as missing");
   addGenotypes(crosses, order, crossType, data, warnings);
   return {};
 }

@@ -56,18 +56,31 @@ struct DataSet {
   std::vector<double> trait;       // [nProgTot] trait value; meaningless where traitMissing
   std::vector<bool> traitMissing;  // [nProgTot]
   bool missingGeno = false;        // some genotype is missing or impossible for the cross type
+  std::string traitName;           // the trait column's name
+  double traitScale = 1.0;         // trait = value in the csv * traitScale + traitShift
+  double traitShift = 0.0;         // see traitShiftFor
 
   long long nProgTot() const { return static_cast<long long>(trait.size()); }
   int nMarkTot() const { return static_cast<int>(markName.size()); }
 };
 
+// The constant added to a trait whose smallest family mean minMean is not
+// comfortably inside the engine's range of family means (0, bound]: 0 when
+// minMean is at least sd (the largest family's standard deviation), else the
+// smallest number 1, 2 or 5 times a power of ten that puts minMean at 5 sd
+// or more. A mean that far above 0 keeps the family mean's walk (and its
+// posterior) clear of the lower end.
+double traitShiftFor(double minMean, double sd);
+
 // Builds the data set. All crosses must hold the same markers with the same
 // chromosomes and positions, in the same column order; markers on
 // chromosome X are left out. `trait` selects the trait column in every file
-// (see findTrait). Warnings (one line each, no line end) are appended to
-// `warnings`. Returns an empty string or a message.
+// (see findTrait); its values are multiplied by traitScale (> 0) and then
+// shifted by traitShiftFor. Warnings (one line each, no line end) are
+// appended to `warnings`. Returns an empty string or a message.
 std::string buildDataSet(const std::vector<Cross>& crosses, const std::vector<FamilyArg>& famArgs,
                          int crossType, const std::string& trait, const CodeOptions& codes,
-                         DataSet& data, std::vector<std::string>& warnings);
+                         DataSet& data, std::vector<std::string>& warnings,
+                         double traitScale = 1.0);
 
 }  // namespace rqtl

@@ -176,9 +176,7 @@ TEST(DataSet, TraitsTheEngineCannotStartFromAreRefused) {
        "c.csv (Family_1): has 1 observed values of trait \"y\"; at least two are needed"},
       {"all equal", "y,m1\n,1\n10,A\n10,B\n",
        "c.csv (Family_1): all observed values of trait \"y\" are equal"},
-      {"mean not above 0", "y,m1\n,1\n-1,A\n-3,B\n",
-       "c.csv (Family_1): the mean of trait \"y\" is not above 0"},
-      {"999", "y,m1\n,1\n999,A\n10,B\n",
+      {"999", "y,m1\n,1\n999,A\n998,B\n1000,H\n",
        "c.csv, line 3: a trait value of 999 would be read as missing by the engine"},
       {"not a number", "y,m1\n,1\n1e,A\n10,B\n", "c.csv, line 3: the trait \"y\" is not a number"},
       {"only X", "y,m1\n,X\n10,A\n11,B\n", "c.csv: no marker is left outside chromosome X"},
@@ -193,6 +191,49 @@ TEST(DataSet, TraitsTheEngineCannotStartFromAreRefused) {
     const std::string e = build({cross(k.text)}, kF2, d, w);
     EXPECT_EQ(e.substr(0, std::string(k.message).size()), k.message) << k.name << ": " << e;
   }
+}
+
+}  // namespace
+}  // namespace rqtl
+
+namespace rqtl {
+namespace {
+
+TEST(DataSet, ShiftIsARoundNumberOnlyWhereTheMeanIsNotClearOfZero) {
+  struct Case {
+    double minMean, sd, shift;
+  };
+  const Case cases[] = {
+      {10.0, 1.0, 0.0}, {1.0, 1.0, 0.0},    {0.9, 1.0, 5.0},       {-3.0, 1.0, 10.0},
+      {0.0, 4.0, 20.0}, {-150, 2.0, 200.0}, {-0.002, 0.001, 0.01}, {-1000, 0.5, 2000},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(traitShiftFor(c.minMean, c.sd), c.shift) << c.minMean << " " << c.sd;
+}
+
+// A trait of negative means (a log ratio) is scaled, then shifted so that
+// every family mean lies well above 0; dominant codes are counted once.
+TEST(DataSet, ScaledAndShiftedTraitKeepsItsSpread) {
+  const Cross a = cross("y,m1\n,1\n-0.4,A\n-0.2,D\n-0.3,H\n");
+  const Cross b = cross("y,m1\n,1\n0.1,not CC\n0.3,B\n", "b.csv");
+  DataSet d;
+  std::vector<std::string> w;
+  ASSERT_EQ(buildDataSet({a, b}, {FamilyArg{"c.csv", 0, 1}, FamilyArg{"b.csv", 1, 2}}, kF2, "",
+                         CodeOptions{}, d, w, 10.0),
+            "");
+  EXPECT_EQ(d.traitScale, 10.0);
+  EXPECT_EQ(d.traitShift, 20.0);  // smallest mean -3, largest sd 1.41: 5 sd lies 10.07 above it
+  ASSERT_EQ(d.trait.size(), 5u);
+  const double expected[] = {16, 18, 17, 21, 23};
+  for (int j = 0; j < 5; ++j) EXPECT_DOUBLE_EQ(d.trait[j], expected[j]) << j;
+  EXPECT_EQ(d.traitName, "y");
+  EXPECT_EQ(w, (std::vector<std::string>{
+                   "Warning: the files have no map row; the markers are placed 5 cM apart in "
+                   "column order. Add a row of positions for a real map.",
+                   "Warning: the smallest family mean of trait \"y\" is -3 (standard deviation up "
+                   "to 1.41421); the engine's family means lie above 0, so 20 is added to every "
+                   "value (recorded in import_names.txt)",
+                   "Warning: 2 dominant genotypes (not-AA or not-BB) are read as missing"}));
 }
 
 }  // namespace

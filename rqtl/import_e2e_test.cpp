@@ -57,7 +57,7 @@ std::string writeCsv(const fs::path& dir, const engine::Pedigree& ped,
     s += (i % 23 == 22) ? "NA" : exactReal(src.traits[start + i]);
     for (int k = 0; k < genome.nMarkTot; ++k) {
       const int f1 = src.f1Code[static_cast<std::size_t>(k) * ped.nFam + f];
-      const int g = src.progCode[static_cast<std::size_t>(k) * src.nProgTot + start + i];
+      const int g = engine::progenyCode(src, ped, f, k, i);
       const char* code = g % 11 != 0 ? "H" : g % 10 == f1 % 10 ? "B" : "A";
       s += ",";
       s += ((i * 7 + k) % 17 == 0) ? "-" : code;

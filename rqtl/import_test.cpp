@@ -143,7 +143,7 @@ TEST_F(Import, DataFilesDecodeInTheEngineToTheCsvGenotypes) {
   const char* expected[] = {"012210210", "012102810", "208021021", "102201201"};
   for (int m = 0; m < 4; ++m) {
     std::string row;
-    for (int i = 0; i < fam.nInd; ++i) row += fam.geno[m][i];
+    for (int i = 0; i < fam.nInd; ++i) row += engine::genoCode(fam.geno[m][i]);
     EXPECT_EQ(row, expected[m]) << "marker " << m + 1;
   }
   EXPECT_EQ(fam.y[0], 10.1);
@@ -182,12 +182,46 @@ TEST_F(Import, ExistingFilesAreKeptUnlessOverwriteIsAsked) {
   EXPECT_NE(contents("pheno.txt"), "mine\n");
 }
 
+// The covariate file that a settings text names, read as the engine reads it.
+std::string covariateEntry(const std::string& settings) {
+  formats::TokenReader tok("multAl_in.txt", settings);
+  engine::AnalysisSettings back;
+  std::ostringstream out;
+  EXPECT_TRUE(formats::readSettingsHead(tok, back, out).ok());
+  EXPECT_TRUE(formats::readSettingsBody(tok, back).ok());
+  EXPECT_TRUE(formats::readSeed(tok, back).ok());
+  EXPECT_TRUE(formats::readSettingsExtensions(tok, back).ok());
+  return back.ext.covariateFile;
+}
+
+// Phenotype columns as covariates: one row per individual of every family in
+// trait-file order, missing values as NA, and the settings entry naming the file.
+TEST_F(Import, CovariateColumnsGoToTheCovariateFile) {
+  const std::string a = file("a.csv", "y,batch,sex,m1\n,,,1\n1,b 1,f,A\n2,NA,m,B\n3,b2,-,H\n");
+  const std::string b = file("b.csv", "y,batch,sex,m1\n,,,1\n4,b2,m,A\n6,b1,f,B\n");
+  ImportRequest req = request(kF2, {a + ":0:1", b + ":1:2"});
+  req.covar = {"sex", "batch"};
+  std::vector<std::string> report;
+  ASSERT_EQ(runImport(req, report), "");
+  EXPECT_EQ(contents("covariates.txt"), "sex batch\nf b_1\nm NA\nNA b2\nm b2\nf b1\n");
+  const std::string settings = contents("multAl_in.txt");
+  EXPECT_EQ(covariateEntry(settings), "covariates.txt");
+  EXPECT_EQ(report.back(),
+            "Wrote 2 covariate columns into covariates.txt (entry Covariate_file of "
+            "multAl_in.txt)");
+
+  fs::remove_all(dir_ / "out");
+  req.covar = {"block"};
+  EXPECT_EQ(runImport(req, report), a + ": no phenotype column is named \"block\"");
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
 TEST_F(Import, BadInputWritesNothing) {
   std::vector<std::string> report;
   EXPECT_EQ(runImport(request(kF2, {(dir_ / "none.csv").string() + ":0:1"}), report),
             (dir_ / "none.csv").string() + ": cannot be read");
-  const std::string dominant = file("d.csv", "y,m1\n,1\n1,D\n2,A\n") + ":0:1";
-  EXPECT_NE(runImport(request(kF2, {dominant}), report).find("dominant"), std::string::npos);
+  const std::string unknown = file("d.csv", "y,m1\n,1\n1,Q\n2,A\n") + ":0:1";
+  EXPECT_NE(runImport(request(kF2, {unknown}), report).find("unknown code"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
 }
 

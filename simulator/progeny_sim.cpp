@@ -104,16 +104,17 @@ void reportFlanked(std::ostream& out, int j, double qpos, double left, double ri
 struct Walker {
   const SimulationSettings& s;
   const AlleleTables& t;
-  numerics::Rng& rng;
 
   // Both gametes may recombine with fraction r; only an F2's second gamete
-  // draws on its own, and double haploid lines keep both gametes alike.
-  void recombine(ProgenyState& p, double r) const {
-    if (numerics::unifDraw(rng) < r) p.aFromP2 = !p.aFromP2;
+  // draws on its own, and double haploid lines keep both gametes alike. The
+  // uniforms come from a run held over a whole marker step: the same values
+  // as unifDraw, with the generator's state kept in registers.
+  void recombine(ProgenyState& p, double r, numerics::UnifRun& run) const {
+    if (run.next() < r) p.aFromP2 = !p.aFromP2;
     if (s.crossCode == 1) {
       p.bFromP2 = p.aFromP2;
     } else if (s.crossCode == 4) {
-      if (numerics::unifDraw(rng) < r) p.bFromP2 = !p.bFromP2;
+      if (run.next() < r) p.bFromP2 = !p.bFromP2;
     }
   }
 
@@ -130,7 +131,7 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
                  const std::vector<QtlEvent>& events, const AlleleTables& t,
                  const std::vector<char>& founderAllele, numerics::Rng& rng, Progeny& pr,
                  std::ostream& markerFile, std::ostream& out, WalkTick tick) {
-  const Walker walker{s, t, rng};
+  const Walker walker{s, t};
   const long long nMark = static_cast<long long>(map.markPos.size());
   std::vector<int> atStart, inInterval;  // QTL of the current marker, in acting order
   // Recombination fractions of the current marker's step, the same for every
@@ -173,37 +174,42 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
     // The end of a chromosome makes the next one start independently.
     stepR.push_back(last ? 0.5 : haldane(map.markPos[k + 1] - from));
 
-    line = markerLabel(chr, map.markNum[k]);
+    line.clear();  // keeps its capacity: a dense map's lines are long
+    line += markerLabel(chr, map.markNum[k]);
     line += ' ';
     const char* allele = founderAllele.data() + static_cast<std::size_t>(k) * s.nPar;
-    for (int f = 0; f < s.nFam; ++f) {
-      const int par1 = s.parent1[f];
-      const int par2 = s.parent2[f];
-      auto writeGenotype = [&](const ProgenyState& p) {
-        line += allele[p.bFromP2 ? par2 : par1];  // second gamete first
-        line += allele[p.aFromP2 ? par2 : par1];
-        line += ' ';
-      };
-      for (long long i = 0; i < s.famSize[f]; ++i) {
-        ProgenyState& p = pr.ind[pr.famStart[f] + i];
-        if (atStart.empty()) writeGenotype(p);
-        if (i % formats::kGenotypesPerLine == formats::kGenotypesPerLine - 1)
-          line += formats::kGenotypeContinuation;
-        if (!atStart.empty()) {
-          for (std::size_t q = 0; q < atStart.size(); ++q) {
-            walker.addEffect(p, atStart[q], par1, par2);
-            walker.recombine(p, startR[q]);
+    {
+      // No other draw from rng while the run lives (it ends with the families).
+      numerics::UnifRun run(rng);
+      for (int f = 0; f < s.nFam; ++f) {
+        const int par1 = s.parent1[f];
+        const int par2 = s.parent2[f];
+        auto writeGenotype = [&](const ProgenyState& p) {
+          line += allele[p.bFromP2 ? par2 : par1];  // second gamete first
+          line += allele[p.aFromP2 ? par2 : par1];
+          line += ' ';
+        };
+        for (long long i = 0; i < s.famSize[f]; ++i) {
+          ProgenyState& p = pr.ind[pr.famStart[f] + i];
+          if (atStart.empty()) writeGenotype(p);
+          if (i % formats::kGenotypesPerLine == formats::kGenotypesPerLine - 1)
+            line += formats::kGenotypeContinuation;
+          if (!atStart.empty()) {
+            for (std::size_t q = 0; q < atStart.size(); ++q) {
+              walker.addEffect(p, atStart[q], par1, par2);
+              walker.recombine(p, startR[q], run);
+            }
+            writeGenotype(p);
           }
-          writeGenotype(p);
+          for (std::size_t q = 0; q < inInterval.size(); ++q) {
+            walker.recombine(p, stepR[q], run);
+            walker.addEffect(p, inInterval[q], par1, par2);
+          }
+          walker.recombine(p, stepR.back(), run);
         }
-        for (std::size_t q = 0; q < inInterval.size(); ++q) {
-          walker.recombine(p, stepR[q]);
-          walker.addEffect(p, inInterval[q], par1, par2);
-        }
-        walker.recombine(p, stepR.back());
+        line += '\n';
+        if (f + 1 < s.nFam) line += formats::kFamilyIndent;
       }
-      line += '\n';
-      if (f + 1 < s.nFam) line += formats::kFamilyIndent;
     }
     markerFile << line;
     if (tick.fn != nullptr) tick.fn(tick.context, k + 1, nMark);

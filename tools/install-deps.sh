@@ -2,6 +2,8 @@
 # Installs the Debian packages the project needs, only those that are absent.
 # clang and libclang-rt-dev (its libFuzzer and sanitizer runtimes) build the
 # fuzz targets of tools/fuzz.sh; ccache lets that build reuse earlier work.
+# libyaml-cpp-dev and libzip-dev (found through pkg-config) read R/qtl2's
+# control files and zip archives in `ormandel import-qtl2`.
 # With --slurm it installs the one-node Slurm that tools/slurm-test.sh starts
 # (munge, slurmctld, slurmd and the client commands) instead: the test asks
 # for them when it runs, so the base install stays light. The locales package
@@ -9,7 +11,8 @@
 # read with a decimal point under a locale whose decimal mark is a comma.
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
-  libcli11-dev nlohmann-json3-dev clang-format python3 clang libclang-rt-dev ccache locales)
+  libcli11-dev nlohmann-json3-dev libyaml-cpp-dev libzip-dev pkg-config clang-format python3 clang
+  libclang-rt-dev ccache locales)
 if [ "${1:-}" = "--slurm" ]; then
   packages=(munge slurmctld slurmd slurm-client)
 fi

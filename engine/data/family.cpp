@@ -1,9 +1,11 @@
 #include "engine/data/family.h"
 
+#include <array>
 #include <cmath>
 #include <ostream>
 
 #include "formats/datafiles.h"
+#include "formats/markerfiles.h"
 #include "formats/pedigree.h"
 #include "formats/tokens.h"
 #include "numerics/textfmt.h"
@@ -30,15 +32,60 @@ Status parseTraits(std::string text, const std::string& fileName, const Pedigree
   return {};
 }
 
-Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string progText,
-                    const std::string& progName, int nMarkTot, const Pedigree& ped,
-                    FamilySource& src) {
-  if (Status s = formats::readMarkerFiles(std::move(f1Text), f1Name, std::move(progText), progName,
-                                          nMarkTot, ped.famSize, src.f1Code, src.progCode);
-      !s.ok())
-    return s;
+namespace {
+
+Status takeMarkers(Status read, formats::MarkerCodes& codes, FamilySource& src) {
+  if (!read.ok()) return read;
+  src.f1Code = std::move(codes.f1Code);
+  src.progCode = std::move(codes.progCode);
   src.markersRead = true;
   return {};
+}
+
+// Reads both marker files from dir in blocks; the progeny file is looked for
+// first.
+Status readMarkers(const std::filesystem::path& dir, const FamilyFileNames& names, int nMarkTot,
+                   const Pedigree& ped, FamilySource& src) {
+  auto prog = formats::BlockSource::openFile(resolveIn(dir, names.progenyMarker));
+  if (!prog)
+    return Status::failure("  The progeny marker file is not found: " + names.progenyMarker);
+  auto f1 = formats::BlockSource::openFile(resolveIn(dir, names.f1Marker));
+  if (!f1) return Status::failure("  The F1 marker file is not found: " + names.f1Marker);
+  // The old codes go before the new are read, so that both never coexist.
+  src.progCode = std::vector<std::vector<signed char>>();
+  formats::MarkerCodes codes;
+  return takeMarkers(formats::readMarkerFiles(*f1, names.f1Marker, *prog, names.progenyMarker,
+                                              nMarkTot, ped.famSize, codes),
+                     codes, src);
+}
+
+// Genotype bytes of the 101 progeny codes -1 .. 99 (at code + 1) in a family
+// whose F1 code ends in digit f1 % 10, the only part of it they depend on.
+using CodeBytes = std::array<char, 101>;
+CodeBytes codeBytes(CrossType crossType, int f1) {
+  CodeBytes t{};
+  for (int g = -1; g <= 99; ++g) {
+    const char c = codeGenotype(crossType, f1, g);
+    t[g + 1] = c == kMissingGeno ? static_cast<char>(c | kMissingInData) : c;
+  }
+  return t;
+}
+
+}  // namespace
+
+Status parseMarkers(std::string_view f1Text, const std::string& f1Name, std::string_view progText,
+                    const std::string& progName, int nMarkTot, const Pedigree& ped,
+                    FamilySource& src) {
+  formats::MarkerCodes codes;
+  return takeMarkers(
+      formats::readMarkerTexts(f1Text, f1Name, progText, progName, nMarkTot, ped.famSize, codes),
+      codes, src);
+}
+
+void releaseFamilyCodes(FamilySource& src, int f) {
+  // A fresh vector, not "= {}", which would keep the memory.
+  if (f >= 0 && f < static_cast<int>(src.progCode.size()))
+    src.progCode[f] = std::vector<signed char>();
 }
 
 char codeGenotype(CrossType crossType, int f1, int g) {
@@ -47,6 +94,19 @@ char codeGenotype(CrossType crossType, int f1, int g) {
     return (crossType == CrossType::DHL || crossType == CrossType::RIL) ? kMissingGeno : '1';
   if (g % 10 == f1 % 10) return crossType == CrossType::BC1 ? kMissingGeno : '2';
   return crossType == CrossType::BC2 ? kMissingGeno : '0';
+}
+
+void indexMissing(FamilyData& fam) {
+  const std::size_t words = (static_cast<std::size_t>(fam.nMark) + 63) / 64;
+  fam.missBits.assign(words * static_cast<std::size_t>(fam.nInd), 0);
+  static_assert(kMissingInData == 0x40, "the flag is bit 6 of the byte");
+  for (int m = 0; m < fam.nMark; ++m) {
+    const char* row = fam.geno[m];
+    std::uint64_t* bits = fam.missBits.data() + m / 64;
+    // Without a branch on the flag: most genotypes are observed.
+    for (int i = 0; i < fam.nInd; ++i)
+      bits[i * words] |= static_cast<std::uint64_t>((row[i] >> 6) & 1) << (m % 64);
+  }
 }
 
 Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& ped, int f,
@@ -60,19 +120,13 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
   }
   out << "\n  ==>Family_" << (f <= 9 ? "_" : "") << f;
   if (!src.markersRead) {
-    std::string progText, f1Text;
-    if (!readFileText(resolveIn(dir, names.progenyMarker), progText))
-      return Status::failure("  The progeny marker file is not found: " + names.progenyMarker);
-    if (!readFileText(resolveIn(dir, names.f1Marker), f1Text))
-      return Status::failure("  The F1 marker file is not found: " + names.f1Marker);
-    if (Status s = parseMarkers(std::move(f1Text), names.f1Marker, std::move(progText),
-                                names.progenyMarker, genome.nMarkTot, ped, src);
-        !s.ok())
-      return s;
+    if (Status s = readMarkers(dir, names, genome.nMarkTot, ped, src); !s.ok()) return s;
   }
 
   const int n = ped.famSize[f];
   const long long start = src.famStart[f];
+  if (src.progCode[f].size() != static_cast<std::size_t>(genome.nMarkTot) * n)
+    return Status::failure("  The marker codes of " + famName(f) + " were released before use");
   const double* traits = src.traits.data() + start;
 
   // Progeny kept: those with an observed trait, in trait-file order.
@@ -90,21 +144,33 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
   fam.markChr.assign(fam.nMark, 0);
   fam.markPos.assign(fam.nMark, 0.0);
   fam.nMarkPerChr.assign(genome.nChr, 0);
+  fam.geno = Table<char>();  // the old rows go first: a dense map's table is large
   fam.geno.assign(fam.nMark, fam.nInd, kMissingGeno);
-  fam.missFlag.assign(fam.nMark, fam.nInd, 0);
+  std::array<CodeBytes, 10> byLastDigit;  // codeBytes of F1 codes ending in each digit
+  std::array<bool, 10> made{};            // whether byLastDigit[d] is filled
+  char anyFlag = 0;                       // the bytes of every row or-ed together
   for (int m = 0; m < fam.nMark; ++m) {
     const int k = marks[m];
     const int f1 = src.f1Code[static_cast<std::size_t>(k) * ped.nFam + f];
-    const signed char* codes =
-        src.progCode.data() + static_cast<std::size_t>(k) * src.nProgTot + start;
+    if (!made[f1 % 10]) {
+      byLastDigit[f1 % 10] = codeBytes(crossType, f1);
+      made[f1 % 10] = true;
+    }
+    const char* bytes = byLastDigit[f1 % 10].data() + 1;
+    const signed char* codes = src.progCode[f].data() + static_cast<std::size_t>(k) * n;
     fam.markChr[m] = genome.markChr[k];
     fam.markPos[m] = genome.markPos[k];
     ++fam.nMarkPerChr[genome.markChr[k]];
+    char* row = fam.geno[m];
     for (int i = 0; i < fam.nInd; ++i) {
-      const char g = codeGenotype(crossType, f1, codes[kept[i]]);
-      fam.geno[m][i] = g;
-      fam.missFlag[m][i] = g == kMissingGeno ? kMissingFlag : 0;
+      row[i] = bytes[codes[kept[i]]];
+      anyFlag |= row[i];
     }
+  }
+  if ((anyFlag & kMissingInData) != 0) {
+    indexMissing(fam);
+  } else {  // nothing missing: the index is all zeros, no need to look
+    fam.missBits.assign((static_cast<std::size_t>(fam.nMark) + 63) / 64 * fam.nInd, 0);
   }
   fam.markFirst.assign(genome.nChr + 1, 0);
   for (int c = 0; c < genome.nChr; ++c)
@@ -147,6 +213,15 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
   out << "  nInd_" << fam.nInd << "  ymean= " << numerics::fmtG(numerics::trunc2(fam.famMean))
       << "  yvari= " << numerics::fmtG(numerics::trunc2(fam.famVar));
   return {};
+}
+
+Status checkFamilyMeanInRange(const FamilyData& fam, int f, double maxFamMean,
+                              const std::string& traitFile) {
+  if (fam.famMean > 0.0 && fam.famMean <= maxFamMean) return {};
+  return Status::failure("  Error in file " + traitFile + ": the observed trait mean of " +
+                         famName(f) + " is " + numerics::fmtG(fam.famMean) +
+                         ", outside the family means' range (0, " + numerics::fmtG(maxFamMean) +
+                         "] (__if'1'_Max_bound_of_family_means); shift or rescale the trait");
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/model.h"
@@ -26,8 +27,7 @@
 namespace engine {
 
 using formats::kMissingTrait;              // trait code of a missing value
-inline constexpr char kMissingGeno = '8';  // geno of a missing or impossible genotype
-inline constexpr int kMissingFlag = 7;     // missFlag where the data had no usable genotype
+inline constexpr char kMissingGeno = '8';  // genotype code of a missing or impossible genotype
 
 // Names of the three files, as given in the analysis settings.
 struct FamilyFileNames {
@@ -38,13 +38,16 @@ struct FamilyFileNames {
 
 // The contents of the three files, read on first need and shared by all families.
 struct FamilySource {
-  bool traitsRead = false;            // traits and famStart are filled
-  std::vector<double> traits;         // every trait value, family after family
-  std::vector<long long> famStart;    // [nFam] index of each family's first progeny
-  long long nProgTot = 0;             // sum of famSize
-  bool markersRead = false;           // f1Code and progCode are filled
-  std::vector<int> f1Code;            // [nMarkTot * nFam] F1 code of family f at marker k
-  std::vector<signed char> progCode;  // [nMarkTot * nProgTot] progeny codes, -1 .. 99
+  bool traitsRead = false;          // traits and famStart are filled
+  std::vector<double> traits;       // every trait value, family after family
+  std::vector<long long> famStart;  // [nFam] index of each family's first progeny
+  long long nProgTot = 0;           // sum of famSize
+  bool markersRead = false;         // f1Code and progCode are filled
+  std::vector<int> f1Code;          // [nMarkTot * nFam] F1 code of family f at marker k
+                                    // at k * nFam + f
+  std::vector<std::vector<signed char>> progCode;  // [nFam][nMarkTot * famSize[f]] progeny codes
+                                                   // -1 .. 99 of family f, marker after marker;
+                                                   // empty once released
 };
 
 // Parses the trait file: sum of famSize finite numbers.
@@ -53,22 +56,44 @@ Status parseTraits(std::string text, const std::string& fileName, const Pedigree
 
 // Parses both marker files: nMarkTot records each. F1 codes must be 0 .. 99,
 // progeny codes -1 .. 99. REQUIRES: src.traitsRead (for nProgTot).
-Status parseMarkers(std::string f1Text, const std::string& f1Name, std::string progText,
+Status parseMarkers(std::string_view f1Text, const std::string& f1Name, std::string_view progText,
                     const std::string& progName, int nMarkTot, const Pedigree& ped,
                     FamilySource& src);
+
+// Progeny code of progeny i (file order) of family f at marker k.
+inline int progenyCode(const FamilySource& src, const Pedigree& ped, int f, int k, int i) {
+  return src.progCode[f][static_cast<std::size_t>(k) * ped.famSize[f] + i];
+}
+
+// Frees family f's progeny codes once the family is built: a dense map's
+// codes would otherwise be held twice. readFamily must not be asked for the
+// family again with this source.
+void releaseFamilyCodes(FamilySource& src, int f);
 
 // Genotype character of progeny code g in a family whose F1 code is f1:
 // '0' homozygous for parent1's allele, '1' heterozygous, '2' homozygous for
 // parent2's allele; '8' when missing or impossible for the cross type.
 char codeGenotype(CrossType crossType, int f1, int g);
 
+// Builds fam.missBits from the flags in fam.geno: the marker update then
+// visits a progeny's missing genotypes without scanning its whole column.
+void indexMissing(FamilyData& fam);
+
 // Reads family f into fam (nInd, nMark, famMean, famVar, markChr, nMarkPerChr,
-// markFirst, y, markPos, missFlag, geno), printing the family's console line
+// markFirst, y, markPos, geno, missBits; a genotype the data lack is
+// kMissingGeno flagged missing in the data), printing the family's console line
 // on out. Files not yet in src are read from dir. A family with fewer than
 // two observed trait values, or whose observed values are all equal, is an
 // error naming it "Family_N" (1-based).
 Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& ped, int f,
                   const FamilyFileNames& names, const std::filesystem::path& dir, FamilySource& src,
                   FamilyData& fam, std::ostream& out);
+
+// The family means of a Metropolis-Hastings run live in (0, maxFamMean]: a
+// family whose observed trait mean lies outside that range cannot be fitted
+// and makes every answer wrong. A failure naming the family (1-based as
+// "Family_N"), its mean and the bound; success otherwise.
+Status checkFamilyMeanInRange(const FamilyData& fam, int f, double maxFamMean,
+                              const std::string& traitFile);
 
 }  // namespace engine

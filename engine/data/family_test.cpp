@@ -58,8 +58,19 @@ struct TwoFamilies : ::testing::Test {
     ASSERT_TRUE(parseMarkers(f1, "f1.txt", progeny, "markers.txt", 3, ped, src).ok());
   }
 
+  // The codes of marker row m, a missing one in the data as 'x' (its flag
+  // must come with code '8' and only with it, and be in the index).
   std::string geno(const FamilyData& fam, int m) {
-    return std::string(fam.geno[m], fam.geno[m] + fam.nInd);
+    std::string row;
+    const std::size_t words = (static_cast<std::size_t>(fam.nMark) + 63) / 64;
+    EXPECT_EQ(fam.missBits.size(), words * fam.nInd);
+    for (int i = 0; i < fam.nInd; ++i) {
+      const char g = fam.geno[m][i];
+      EXPECT_EQ(missingInData(g), genoCode(g) == kMissingGeno);
+      EXPECT_EQ(missingInData(g), ((fam.missBits[i * words + m / 64] >> (m % 64)) & 1) != 0);
+      row += missingInData(g) ? 'x' : g;
+    }
+    return row;
   }
 };
 
@@ -76,10 +87,8 @@ TEST_F(TwoFamilies, DropsUninformativeMarkersAndMissingTraits) {
   EXPECT_EQ(fam.markFirst, (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(fam.y, (std::vector<double>{1, 3, 5}));
   // The progeny with the missing trait (second) is gone from every row.
-  EXPECT_EQ(geno(fam, 0), "028");
+  EXPECT_EQ(geno(fam, 0), "02x");
   EXPECT_EQ(geno(fam, 1), "012");
-  EXPECT_EQ(fam.missFlag[0][2], 7);
-  EXPECT_EQ(fam.missFlag[0][1], 0);
 
   std::ostringstream out2;
   FamilyData fam2;
@@ -95,8 +104,19 @@ TEST_F(TwoFamilies, ImpossibleGenotypesBecomeMissingInABackCross) {
   std::ostringstream out;
   FamilyData fam;
   ASSERT_TRUE(readFamily(CrossType::BC1, genome, ped, 0, names, ".", src, fam, out).ok());
-  EXPECT_EQ(geno(fam, 0), "088");  // 22 is homozygous for parent2's allele
-  EXPECT_EQ(fam.missFlag[0][1], 7);
+  EXPECT_EQ(geno(fam, 0), "0xx");  // 22 is homozygous for parent2's allele
+}
+
+TEST_F(TwoFamilies, ReleasedCodesFreeOneFamilyAndAreNeverReadAgain) {
+  std::ostringstream out;
+  FamilyData fam;
+  ASSERT_TRUE(readFamily(CrossType::F2, genome, ped, 0, names, ".", src, fam, out).ok());
+  releaseFamilyCodes(src, 0);
+  EXPECT_EQ(src.progCode[0].capacity(), 0u);
+  EXPECT_EQ(progenyCode(src, ped, 1, 2, 2), 13);  // the other family's codes stay
+  EXPECT_EQ(readFamily(CrossType::F2, genome, ped, 0, names, ".", src, fam, out).message,
+            "  The marker codes of Family_1 were released before use");
+  EXPECT_TRUE(readFamily(CrossType::F2, genome, ped, 1, names, ".", src, fam, out).ok());
 }
 
 TEST_F(TwoFamilies, FamiliesTooSmallToStartAreRejected) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,9 +91,32 @@ struct FamilyData {
   std::vector<double> y;         // [nInd] trait values
   std::vector<double> markPos;   // [nMark] positions of the informative markers, cM
   Table<int> qtlGeno;            // [maxQTL][nInd] copies of parent2's allele: 0, 1 or 2
-  Table<int> missFlag;           // [nMark][nInd] 7 where missing in the data, else 0
-  Table<char> geno;              // [nMark][nInd] '0', '1', '2'; '8' missing
+  Table<char> geno;              // [nMark][nInd] marker genotypes, one byte each: the code
+                                 // '0', '1', '2' ('8' missing, not yet imputed), with
+                                 // kMissingInData set where the data had none (the code is
+                                 // then the imputed one); read through genoCode
+  std::vector<std::uint64_t> missBits;  // [nInd][(nMark + 63) / 64] bit m of progeny i's
+                                        // words: geno[m][i] is missing in the data; built
+                                        // by indexMissing, empty when not built
 };
+
+// The marker genotype byte: its code and the flag of a genotype the data
+// lack, folded into one byte so that a dense map costs one byte per progeny
+// and marker. The flag bit lies above every code, so a row of bytes is read
+// as codes with one mask.
+inline constexpr char kMissingInData = 0x40;  // flag bit: missing in the data, imputed
+// The code '0', '1', '2' or '8' of a marker genotype byte.
+inline char genoCode(char g) {
+  return static_cast<char>(g & ~kMissingInData);
+}
+// Whether the data lack this genotype (its code is imputed).
+inline bool missingInData(char g) {
+  return (g & kMissingInData) != 0;
+}
+// The byte g with its code replaced by code and its flag kept.
+inline char withGenoCode(char g, char code) {
+  return static_cast<char>((g & kMissingInData) | code);
+}
 
 // Allele bookkeeping of one QTL slot. Labels run 0 .. nPar-1.
 struct AlleleTable {

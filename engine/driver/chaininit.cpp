@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/data/family.h"
 #include "engine/moves/alleletable.h"
 #include "engine/moves/famparams.h"
 #include "engine/moves/likelihood.h"
@@ -70,22 +71,22 @@ void imputeMarkers(CrossType crossType, std::vector<FamilyData>& fams, numerics:
   for (FamilyData& f : fams) {
     for (int i = 0; i < f.nInd; ++i) {
       for (int k = 0; k < f.nMark; ++k) {
-        if (f.geno[k][i] != '8') continue;
+        if (genoCode(f.geno[k][i]) != kMissingGeno) continue;
         const int c = f.markChr[k];
         const int first = f.markFirst[c];
         const int last = first + f.nMarkPerChr[c] - 1;
         Flank left, right;
-        if (k > first) left = Flank{true, f.geno[k - 1][i], f.markPos[k - 1]};
+        if (k > first) left = Flank{true, genoCode(f.geno[k - 1][i]), f.markPos[k - 1]};
         for (int r = k + 1; r <= last; ++r) {
-          if (f.geno[r][i] != '8') {
-            right = Flank{true, f.geno[r][i], f.markPos[r]};
+          if (genoCode(f.geno[r][i]) != kMissingGeno) {
+            right = Flank{true, genoCode(f.geno[r][i]), f.markPos[r]};
             break;
           }
         }
         double P[3];
         flankProb(crossType, left, right, f.markPos[k], P);
         const int code = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(rng));
-        f.geno[k][i] = static_cast<char>('0' + code);
+        f.geno[k][i] = withGenoCode(f.geno[k][i], static_cast<char>('0' + code));
       }
     }
   }

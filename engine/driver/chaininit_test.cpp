@@ -29,7 +29,8 @@ FamilyData markerFamily(const std::vector<std::pair<double, char>>& chr0,
     for (const auto& [pos, code] : *list) {
       f.markChr.push_back(list == &chr0 ? 0 : 1);
       f.markPos.push_back(pos);
-      f.geno[k++][0] = code;
+      // A missing genotype is flagged, as the reader leaves it.
+      f.geno[k++][0] = code == '8' ? static_cast<char>(code | kMissingInData) : code;
     }
   }
   return f;
@@ -75,10 +76,14 @@ TEST(ImputeMarkers, DrawsFromTheNeighbouringMarkers) {
       imputeMarkers(c.crossType, fams, rng);
       // Cells before k that were missing take one draw each.
       for (int m = 0; m < c.k; ++m)
-        if (c.fam.geno[m][0] == '8') numerics::unifDraw(copy);
+        if (genoCode(c.fam.geno[m][0]) == '8') numerics::unifDraw(copy);
       const int want = drawQtlGeno(c.crossType, c.P[0], c.P[1], c.P[2], numerics::unifDraw(copy));
-      EXPECT_EQ(fams[0].geno[c.k][0], '0' + want) << c.name << " seed " << seed;
-      for (int m = 0; m < fams[0].nMark; ++m) EXPECT_NE(fams[0].geno[m][0], '8') << c.name;
+      EXPECT_EQ(genoCode(fams[0].geno[c.k][0]), '0' + want) << c.name << " seed " << seed;
+      for (int m = 0; m < fams[0].nMark; ++m) {
+        EXPECT_NE(genoCode(fams[0].geno[m][0]), '8') << c.name;
+        // The imputed cells stay marked as missing in the data, the others not.
+        EXPECT_EQ(missingInData(fams[0].geno[m][0]), genoCode(c.fam.geno[m][0]) == '8') << c.name;
+      }
     }
   }
 }
@@ -91,8 +96,8 @@ TEST(ImputeMarkers, F2BetweenTwoMarkers) {
     std::vector<FamilyData> fams{markerFamily({{10, '0'}, {30, '8'}, {50, '0'}}),
                                  markerFamily({{10, '2'}, {30, '8'}, {50, '0'}})};
     imputeMarkers(CrossType::F2, fams, rng);
-    between00.insert(fams[0].geno[1][0]);
-    between20.insert(fams[1].geno[1][0]);
+    between00.insert(genoCode(fams[0].geno[1][0]));
+    between20.insert(genoCode(fams[1].geno[1][0]));
   }
   EXPECT_EQ(between00, std::set<char>{'0'});
   EXPECT_EQ(between20, (std::set<char>{'0', '1', '2'}));
@@ -174,7 +179,8 @@ TEST(InitChain, StartingStateIsConsistent) {
           }
           for (int m = 0; m < f.nMark; ++m)
             for (int i = 0; i < f.nInd; ++i)
-              EXPECT_EQ(f.geno[m][i] == '8', aType == kNoQtl && f.missFlag[m][i] == 7);
+              EXPECT_EQ(genoCode(f.geno[m][i]) == '8',
+                        aType == kNoQtl && missingInData(f.geno[m][i]));
         }
         if (single == 'n') {
           EXPECT_EQ(st.allSig, -1.0);

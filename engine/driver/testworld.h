@@ -80,7 +80,6 @@ struct TestWorld {
       f.nMarkPerChr = {3, 1};
       f.markFirst = {0, 3, 4};
       f.geno.assign(4, nInd, '0');
-      f.missFlag.assign(4, nInd, 0);
       f.qtlGeno.assign(maxQTL, nInd, 0);
       double sum = 0.0;
       for (int i = 0; i < nInd; ++i) {
@@ -92,11 +91,11 @@ struct TestWorld {
           if (crossType == CrossType::BC2) code = code == 0 ? 2 : code;
           f.geno[m][i] = codes[code];
           if ((i + 2 * m + k) % 6 == 0) {
-            f.geno[m][i] = '8';
-            f.missFlag[m][i] = 7;
+            f.geno[m][i] = '8' | kMissingInData;
           }
         }
-        const double y = 10.0 + 2.0 * k + std::sin(1.7 * i + k) + 0.6 * (f.geno[1][i] - '0');
+        const double y =
+            10.0 + 2.0 * k + std::sin(1.7 * i + k) + 0.6 * (genoCode(f.geno[1][i]) - '0');
         f.y.push_back(y);
         sum += y;
       }

@@ -11,8 +11,9 @@ Flank placeOf(const FlankRef& r) {
   return Flank{r.kind != FlankRef::kNone, '8', r.pos};
 }
 
-// The genotype characters of one flank, one per progeny: a marker row as it
-// stands, a QTL row as '0' + code, or '8' (ignored) for an absent flank. One
+// The genotype characters of one flank, one per progeny: a marker row's
+// bytes as they stand (the draw table reads a flag of missing data as its
+// code), a QTL row as '0' + code, or '8' (ignored) for an absent flank. One
 // type per kind, so a row's loop carries no test of the kind.
 struct MarkerCodes {
   const char* row;  // the marker row of the family's table
@@ -62,14 +63,14 @@ void RowDrawTable::reset(CrossType type, const FlankRef& left, const FlankRef& r
 
 void RowDrawTable::fill(int a, int b, char cL, char cR) {
   double P[3];
-  flankWeights(crossType, geometry, cL, cR, P);
+  flankWeights(crossType, geometry, genoCode(cL), genoCode(cR), P);
   cell[a][b] = drawThresholds(crossType, P[0], P[1], P[2]);
   ready[a][b] = true;
 }
 
 int RowDrawTable::drawDirect(char cL, char cR, double u) const {
   double P[3];
-  flankWeights(crossType, geometry, cL, cR, P);
+  flankWeights(crossType, geometry, genoCode(cL), genoCode(cR), P);
   return drawQtlGeno(crossType, P[0], P[1], P[2], u);
 }
 

@@ -13,8 +13,9 @@
 namespace engine {
 
 // The draw thresholds of one locus in one family for each pair of flank
-// codes, filled on first use. Codes are indexed '0' 0, '1' 1, '2' 2, '8' 3;
-// an absent flank uses index 0.
+// codes, filled on first use. Codes are indexed '0' 0, '1' 1, '2' 2, '8' 3,
+// with or without the flag of a marker genotype missing in the data; an
+// absent flank uses index 0.
 struct RowDrawTable {
   CrossType crossType = CrossType::F2;  // cross type of the analysis, set by reset
   FlankGeometry geometry;               // recombination fractions of the locus and its flanks
@@ -26,7 +27,7 @@ struct RowDrawTable {
   void reset(CrossType crossType, const FlankRef& left, const FlankRef& right, double x);
 
   // The code drawn with the uniform u for flank codes cL and cR (each '0',
-  // '1', '2' or '8'; ignored where its flank is absent): the same code as
+  // '1', '2' or '8', flagged or not; ignored where its flank is absent): the same code as
   // drawQtlGeno on flankWeights of these codes.
   int draw(char cL, char cR, double u) {
     const int a = codeIndex(cL);
@@ -37,13 +38,18 @@ struct RowDrawTable {
   }
 
  private:
-  // '0' 0, '1' 1, '2' 2, '8' 3, any other character -1; a look-up keeps
-  // the per-progeny path free of branches on the codes.
+  // '0' 0, '1' 1, '2' 2, '8' 3 (flagged or not), any other character -1; a
+  // look-up keeps the per-progeny path free of branches and masks on the
+  // codes.
   static int codeIndex(char c) { return kCodeIndex[static_cast<unsigned char>(c)]; }
   static constexpr std::array<signed char, 256> kCodeIndex = [] {
     std::array<signed char, 256> t{};
     for (signed char& v : t) v = -1;
-    t['0'] = 0, t['1'] = 1, t['2'] = 2, t['8'] = 3;
+    const char codes[] = {'0', '1', '2', '8'};
+    for (signed char k = 0; k < 4; ++k) {
+      t[static_cast<unsigned char>(codes[k])] = k;
+      t[static_cast<unsigned char>(codes[k] | kMissingInData)] = k;
+    }
     return t;
   }();
   void fill(int a, int b, char cL, char cR);

@@ -96,7 +96,7 @@ void markerFlankRefs(const FamilyData& fam, int m, const double* qDist, int qFir
 inline Flank resolveFlank(const FamilyData& fam, const FlankRef& r, int i) {
   switch (r.kind) {
     case FlankRef::kMarker:
-      return Flank{true, fam.geno[r.index][i], r.pos};
+      return Flank{true, genoCode(fam.geno[r.index][i]), r.pos};
     case FlankRef::kQtl:
       return Flank{true, static_cast<char>('0' + fam.qtlGeno[r.index][i]), r.pos};
     default:

@@ -30,7 +30,6 @@ FamilyData makeFamily(int nChr, const std::vector<Mark>& marks, int nInd) {
   f.nMark = static_cast<int>(marks.size());
   f.nMarkPerChr.assign(nChr, 0);
   f.geno.assign(f.nMark, nInd, '8');
-  f.missFlag.assign(f.nMark, nInd, 0);
   for (int k = 0; k < f.nMark; ++k) {
     f.markChr.push_back(marks[k].chr);
     f.markPos.push_back(marks[k].pos);

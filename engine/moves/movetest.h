@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/family.h"
 #include "engine/moves/alleletable.h"
 #include "engine/moves/chain.h"
 #include "engine/moves/likelihood.h"
@@ -152,18 +153,18 @@ inline void build(TestChain& s, const Spec& sp) {
     fam.y.resize(sp.nInd);
     for (int i = 0; i < sp.nInd; ++i) fam.y[i] = fam.famMean + 2.0 * numerics::normDraw(data);
     fam.qtlGeno.assign(maxQTL, sp.nInd, 0);
-    fam.missFlag.assign(fam.nMark, sp.nInd, 0);
     fam.geno.assign(fam.nMark, sp.nInd, '0');
     for (int m = 0; m < fam.nMark; ++m) {
       for (int i = 0; i < sp.nInd; ++i) {
         fam.geno[m][i] =
             static_cast<char>('0' + allowedCode(sp.crossType, numerics::unifDraw(data)));
         if (numerics::unifDraw(data) < sp.missingRate) {
-          fam.missFlag[m][i] = 7;
           if (sp.missingReadAsEight) fam.geno[m][i] = '8';
+          fam.geno[m][i] = static_cast<char>(fam.geno[m][i] | kMissingInData);
         }
       }
     }
+    indexMissing(fam);  // as the reader leaves a family
   }
 
   SamplerState& st = s.st;
@@ -237,7 +238,7 @@ inline Snapshot snapshot(const TestChain& s, bool freeValues = true) {
     for (double v : {f.logL, f.famMean, f.famVar}) sn.reals.push_back(v);
     for (int q = 0; q < st.nQTL; ++q)
       sn.ints.insert(sn.ints.end(), f.qtlGeno[q], f.qtlGeno[q] + f.nInd);
-    for (char c : f.geno.cells) sn.ints.push_back(c);
+    for (char c : f.geno.cells) sn.ints.push_back(genoCode(c));  // the flags never change
   }
   return sn;
 }

@@ -51,12 +51,10 @@ void buildOne(TestChain& s, CrossType crossType, const std::vector<std::vector<M
   }
   f.nMark = f.markFirst[g.nChr];
   f.geno.assign(f.nMark, 1, '0');
-  f.missFlag.assign(f.nMark, 1, 0);
   int k = 0;
   for (const auto& chr : chrs) {
     for (const Mark& m : chr) {
-      f.geno[k][0] = m.code;
-      f.missFlag[k][0] = m.missing ? 7 : 0;
+      f.geno[k][0] = m.missing ? static_cast<char>(m.code | kMissingInData) : m.code;
       ++k;
     }
   }
@@ -74,7 +72,7 @@ void buildOne(TestChain& s, CrossType crossType, const std::vector<std::vector<M
 
 std::string genotypes(const TestChain& s) {
   std::string r;
-  for (int m = 0; m < s.fams[0].nMark; ++m) r += s.fams[0].geno[m][0];
+  for (int m = 0; m < s.fams[0].nMark; ++m) r += genoCode(s.fams[0].geno[m][0]);
   return r;
 }
 
@@ -136,6 +134,28 @@ TEST(UpdateMrk, MissingGenotypesFollowTheirNearestFlanks) {
   }
 }
 
+// The index of missing genotypes only saves the scan of each column: with it
+// and without it, the same cells are redrawn from the same uniforms. Rows of
+// 70 markers cross a word of the index.
+TEST(UpdateMrk, IndexedAndScannedColumnsDrawAlike) {
+  movetest::Spec sp;
+  sp.nMarkPerChr = 70;
+  sp.missingRate = 0.3;
+  TestChain indexed, scanned;
+  movetest::build(indexed, sp);
+  movetest::build(scanned, sp);
+  for (FamilyData& f : scanned.fams) f.missBits.clear();
+  for (int sweep = 0; sweep < 3; ++sweep) {
+    Chain a = indexed.chain(), b = scanned.chain();
+    UpdateMrk(a);
+    UpdateMrk(b);
+  }
+  for (std::size_t f = 0; f < indexed.fams.size(); ++f)
+    EXPECT_EQ(indexed.fams[f].geno.cells, scanned.fams[f].geno.cells) << "family " << f;
+  EXPECT_EQ(numerics::unifDraw(indexed.rng), numerics::unifDraw(scanned.rng));
+  EXPECT_NE(indexed.fams[0].missBits, std::vector<std::uint64_t>(indexed.fams[0].missBits.size()));
+}
+
 TEST(UpdateMrk, FamilyWithoutMissingGenotypesDrawsNothing) {
   TestChain s;
   buildOne(s, CrossType::F2, {{{0, '0', false}, {20, '1', false}}}, {{0, 10.0, 1}});
@@ -175,7 +195,7 @@ TEST(UpdateMrk, WeightsOfLoneFlanksAndOfNoFlank) {
     for (int k = 0; k < n; ++k) {
       Chain ch = s.chain();
       UpdateMrk(ch);
-      const char g = s.fams[0].geno[c.m][0];
+      const char g = genoCode(s.fams[0].geno[c.m][0]);
       ASSERT_TRUE(g == '0' || g == '2') << c.name;
       zeros += g == '0';
     }

@@ -199,17 +199,26 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     out << "\n\n\nInput data from file for MCMC analysis............\n";
     if (Status s = readGenome(dir, set.genomeFile, genome); !s.ok()) return fatal(in, out, s);
 
+    // The last meta-run's marker tables go before the files are read again,
+    // and each family's codes once its table is built: a dense map is then
+    // held about once, not three times.
+    for (FamilyData& fam : fams) fam.geno = Table<char>();
     FamilySource src;
     for (int f = 0; f < ped.nFam; ++f) {
       FamilyData& fam = fams[f];
       if (Status s = readFamily(set.crossType, genome, ped, f, names, dir, src, fam, out); !s.ok())
         return fatal(in, out, s);
+      releaseFamilyCodes(src, f);
       if (set.gibbs() && fam.nInd < 3)
         return fatal(
             in, out,
             Status::failure("  Error in file " + set.traitFile + ": Family_" +
                             std::to_string(f + 1) + " has " + std::to_string(fam.nInd) +
                             " observed trait values; Gibbs sampling needs at least three"));
+      if (set.metropolisHastings()) {
+        if (Status s = checkFamilyMeanInRange(fam, f, set.maxFamMean, set.traitFile); !s.ok())
+          return fatal(in, out, s);
+      }
       if (std::fabs(fam.famMean) > set.maxFamMean) {
         fam.famMean = set.maxFamMean * fam.famMean / std::fabs(fam.famMean);
         out << "\n  CAUTION: Family mean exceeded the maximum: " << numerics::fmtG(fam.famMean);

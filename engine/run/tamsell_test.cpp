@@ -222,18 +222,44 @@ TEST_F(Tamsell, ATraitOutlierLeavesTheLikelihoodSummariesFinite) {
   EXPECT_EQ(analyses[0].blocks.size(), 100u);
 }
 
-TEST_F(Tamsell, FamilyMeansAndVariancesBeyondTheirBoundsAreClamped) {
-  files["pheno.txt"] = "1.5 2.5 999 3.0 2.0 1.0\n-149 -151 -150 -148 -152\n";
+TEST_F(Tamsell, FamilyVariancesBeyondTheirBoundAreClamped) {
+  files["pheno.txt"] = "1.5 2.5 999 3.0 2.0 1.0\n49 51 50 48 52\n";
   setting("__if'1'_Max_bound_of_family_vars", "0.5");
   ASSERT_EQ(run("y"), 0) << out;
   EXPECT_NE(out.find("ymean= 2  yvari= 0.62\n  CAUTION: Family variance exceeded the maximum: 0.5"
                      "\n  ==>Family__1"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("ymean= -150  yvari= 2.5\n  CAUTION: Family mean exceeded the maximum: -100"
-                     "\n  CAUTION: Family variance exceeded the maximum: 0.5\n\n\n\n"),
+  EXPECT_NE(out.find("ymean= 50  yvari= 2.5\n  CAUTION: Family variance exceeded the maximum: 0.5"
+                     "\n\n\n\n"),
             std::string::npos)
       << out;
+}
+
+// Under Metropolis-Hastings a family mean can only walk in (0, bound]: an
+// observed mean outside it stops the run before the chains start.
+TEST_F(Tamsell, FamilyMeansOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* pheno;
+    const char* mean;
+  };
+  const Case cases[] = {
+      {"49 51 50 48 52\n", "50"},
+      {"-149 -151 -150 -148 -152\n", "-150"},
+      {"-1 1 -2 2 0\n", "0"},
+      {"99 103 101 100 102\n", "101"},
+  };
+  for (const Case& c : cases) {
+    files["pheno.txt"] = std::string("1.5 2.5 999 3.0 2.0 1.0\n") + c.pheno;
+    const bool inside = std::string(c.mean) == "50";
+    EXPECT_EQ(run("y"), inside ? 0 : 1) << c.pheno << out;
+    if (inside) continue;
+    const std::string message =
+        std::string("  Error in file pheno.txt: the observed trait mean of Family_2 is ") + c.mean +
+        ", outside the family means' range (0, 100] (__if'1'_Max_bound_of_family_means); shift or "
+        "rescale the trait\n";
+    EXPECT_NE(out.find(message), std::string::npos) << out;
+  }
 }
 
 TEST_F(Tamsell, GibbsSamplingKeepsTheDefaultBounds) {
