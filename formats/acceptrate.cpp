@@ -20,6 +20,19 @@ std::string atLine(int lineNo, const std::string& what) {
          std::to_string(lineNo) + ": " + what + ".";
 }
 
+// The tokens of one line. Every field is right-justified in kWidth characters
+// with nothing between the fields, so a value that fills its field touches
+// the one before it ("0.04095885.07988e-115"): a line of the full width with
+// too few tokens is split by fields instead.
+std::vector<std::string> lineTokens(const std::string& line) {
+  constexpr std::size_t kColumns = kAcceptRateLabels.size();
+  std::vector<std::string> tok = splitTokens(line);
+  if (line.size() != kColumns * kWidth || tok.size() == kColumns) return tok;
+  std::string split;
+  for (std::size_t c = 0; c < kColumns; ++c) split += line.substr(c * kWidth, kWidth) + ' ';
+  return splitTokens(split);
+}
+
 }  // namespace
 
 std::string acceptRateHeader() {
@@ -43,7 +56,7 @@ std::string readAcceptRate(std::istream& in, std::vector<AcceptRateRow>& rows) {
   bool header = false;
   while (std::getline(in, line)) {
     ++lineNo;
-    const std::vector<std::string> tok = splitTokens(line);
+    const std::vector<std::string> tok = lineTokens(line);
     if (tok.empty()) continue;
     if (!header) {
       header = true;

@@ -22,9 +22,12 @@ TEST(AcceptRateFile, RowsReadBackAsWritten) {
       {0, -512.25, {0, 0, 0, 0, 0, 0.75, 0, 0.5}},
       {1, 12.5, {0.015625, 0.25, 0.125, 0.5, 0.375, 0.75, 0.0625, 1}},
       {2, -0.5, {0.001, 0, 0, 0.25, 0.5, 0.75, 0, 0.25}},
+      // Values that fill their 12 characters touch the one before them.
+      {1, 0.0409588, {5.07988e-115, 1.23457e-100, 0.5, 0, 0, 0, 0, 1}},
   };
   std::string text = acceptRateHeader();
   for (const AcceptRateRow& r : rows) text += acceptRateLine(r);
+  ASSERT_NE(text.find("0.04095885.07988e-1151.23457e-100"), std::string::npos);
   std::istringstream in(text);
   std::vector<AcceptRateRow> back;
   ASSERT_EQ(readAcceptRate(in, back), "");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/analysis_settings.h"
+#include "numerics/comma_locale.h"
 
 namespace formats {
 namespace {
@@ -161,6 +162,27 @@ TEST(SettingsWriter, EveryCombinationOfConditionalEntriesRoundTrips) {
               EXPECT_EQ(settingsText(b, kind), text) << name;
             }
           }
+}
+
+// A desktop session with a decimal comma writes and reads the same bytes as
+// the console programs: both files, written under the comma locale, equal the
+// text written before it and read back to the same settings.
+TEST(SettingsWriter, TextAndReadingIgnoreTheLocale) {
+  const AnalysisSettings set = sample();
+  const std::string run = settingsText(set, SettingsFileKind::run);
+  const std::string defaults = settingsText(set, SettingsFileKind::defaults);
+  ASSERT_NE(run.find("120.5"), std::string::npos);
+  const numerics::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << numerics::CommaLocale::kMissing;
+  EXPECT_EQ(settingsText(set, SettingsFileKind::run), run);
+  EXPECT_EQ(settingsText(set, SettingsFileKind::defaults), defaults);
+  for (SettingsFileKind kind : {SettingsFileKind::run, SettingsFileKind::defaults}) {
+    const Read r = readText(kind == SettingsFileKind::run ? run : defaults, kind);
+    ASSERT_TRUE(r.status.ok()) << r.status.message;
+    EXPECT_EQ(r.set.chrLen, set.chrLen);
+    EXPECT_EQ(r.set.qtlVar, set.qtlVar);
+    EXPECT_EQ(r.set.radFamMean, set.radFamMean);
+  }
 }
 
 TEST(SettingsWriter, DefaultFileDiffersInTwoEntries) {

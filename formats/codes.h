@@ -2,6 +2,9 @@
 // numbers, shared by the engine, the front end and the importer.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace formats {
 
 // The cross type of the mapping families; the values are the codes of
@@ -19,5 +22,25 @@ enum class McmcType : int {
   metropolisHastings = 1,
   gibbs = 2,
 };
+
+// Every cross type with its name as the pedigree file and the dialogs write it.
+struct CrossTypeName {
+  CrossType type;    // the code
+  const char* name;  // "DHL", "BC1", "BC2", "F2", "RIL"
+};
+inline constexpr CrossTypeName kCrossTypeNames[] = {{CrossType::DHL, "DHL"},
+                                                    {CrossType::BC1, "BC1"},
+                                                    {CrossType::BC2, "BC2"},
+                                                    {CrossType::F2, "F2"},
+                                                    {CrossType::RIL, "RIL"}};
+
+// The name of a cross type ("BC1").
+const char* crossTypeName(CrossType type);
+// The cross type of a name spelled exactly as kCrossTypeNames has it.
+std::optional<CrossType> crossTypeOfName(std::string_view name);
+// The cross type a pedigree file's token names, read as the programs always
+// have: the first character in either case (D, B, F or R), for a back cross
+// the third character too (1 or 2): "dh" is DHL, "Bc2" BC2, "F2_lines" F2.
+std::optional<CrossType> crossTypeOfToken(std::string_view token);
 
 }  // namespace formats

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/paramlines.h"
 #include "formats/pedigree.h"
 #include "formats/tokens.h"
 #include "numerics/textfmt.h"
@@ -93,8 +94,23 @@ std::string markerLabel(int chr, int num) {
   return numerics::rjust(chr, 3) + "M" + underscoreField(num, 3);
 }
 
-std::string traitField(double value) {
-  return numerics::rjustG(value, 6) + "  ";
+std::string traitField(double value, RealForm form) {
+  const std::string text = form == RealForm::exact ? exactReal(value) : numerics::fmtG(value);
+  return numerics::padLeft(text, 6) + "  ";
+}
+
+std::string traitFileText(const std::vector<int>& famSize, const std::vector<double>& values,
+                          RealForm form) {
+  std::string text;
+  std::size_t j = 0;
+  for (int size : famSize) {
+    for (int i = 0; i < size; ++i) {
+      text += traitField(values[j++], form);
+      if (i % kTraitsPerLine == kTraitsPerLine - 1) text += '\n';
+    }
+    text += "\n\n";
+  }
+  return text;
 }
 
 Status readTraits(std::string text, const std::string& fileName, const std::vector<int>& famSize,

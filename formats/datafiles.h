@@ -66,8 +66,20 @@ inline constexpr const char* kFamilyIndent = "        ";
 
 inline constexpr double kMissingTrait = 999.0;  // trait code of a missing value
 inline constexpr int kTraitsPerLine = 10;       // values per line; each family ends "\n\n"
-// One trait value as written: right-justified in 6 characters, then two blanks.
-std::string traitField(double value);
+
+// How a writer spells the reals of a data file.
+enum class RealForm {
+  sixDigits,  // general format, 6 significant digits (values already rounded)
+  exact,      // the shortest text that reads back as exactly the same double
+};
+// One trait value as written: right-justified in 6 characters, then two
+// blanks, so that even a wider value stays apart from the next one.
+std::string traitField(double value, RealForm form = RealForm::sixDigits);
+// The whole trait file: values holds sum(famSize) values, families in
+// pedigree order (kMissingTrait for a missing one). A line end follows every
+// kTraitsPerLine-th value of a family, two line ends follow each family.
+std::string traitFileText(const std::vector<int>& famSize, const std::vector<double>& values,
+                          RealForm form);
 
 // sum(famSize) finite numbers, family after family.
 Status readTraits(std::string text, const std::string& fileName, const std::vector<int>& famSize,

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "formats/markerfiles.h"
+#include "numerics/comma_locale.h"
+#include "numerics/textfmt.h"
 
 namespace formats {
 namespace {
@@ -68,6 +73,61 @@ TEST(MarkerAndTraitFiles, WrittenRecordsReadBack) {
   ASSERT_EQ(values.size(), 23u);
   EXPECT_EQ(values[0], 10.25);
   EXPECT_EQ(values[22], 30.25);
+}
+
+// Trait values of every width, from one character to the widest double, in
+// both spellings: the text reads back to as many values (no two touch), the
+// exact spelling to the very same doubles, and six digits keep their bytes.
+TEST(TraitFile, ValuesOfEveryWidthStayApartAndReadBack) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                5,
+                                12.5,
+                                999,
+                                -1.25,
+                                123.456,
+                                0.1 + 0.2,
+                                6.925125549360334,
+                                4.572689,
+                                1e-7,
+                                -2.2250738585072014e-308,
+                                std::numeric_limits<double>::max(),
+                                1.0 / 3};
+  for (int digits = 1; digits <= 17; ++digits) values.push_back(std::pow(10.0, digits) / 7);
+  const std::vector<int> famSize = {0, 1, 10, static_cast<int>(values.size()) - 11};
+  for (RealForm form : {RealForm::sixDigits, RealForm::exact}) {
+    const std::string text = traitFileText(famSize, values, form);
+    std::vector<double> back;
+    ASSERT_TRUE(readTraits(text, "pheno.txt", famSize, back).ok());
+    ASSERT_EQ(back.size(), values.size());
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      if (form == RealForm::exact) {
+        EXPECT_EQ(back[j], values[j]) << j;
+      } else {
+        EXPECT_EQ(numerics::fmtG(back[j]), numerics::fmtG(values[j])) << j;
+      }
+    }
+  }
+  // The simulator's layout: 6-wide fields and two blanks, ten to a line, each
+  // family closed by an empty line.
+  EXPECT_EQ(traitFileText({2, 0}, {10.25, 9}, RealForm::sixDigits), " 10.25       9  \n\n\n\n");
+  EXPECT_EQ(traitFileText({1}, {6.925125549360334}, RealForm::exact), "6.925125549360334  \n\n");
+  const std::string ten = traitFileText({10}, std::vector<double>(10, 1.5), RealForm::sixDigits);
+  EXPECT_EQ(ten.substr(ten.size() - 5), "  \n\n\n");
+}
+
+TEST(TraitFile, WrittenAndReadTheSameUnderACommaLocale) {
+  const std::vector<double> values = {10.25, 0.5, 999, 6.925125549360334};
+  const std::string sixDigits = traitFileText({4}, values, RealForm::sixDigits);
+  const std::string exact = traitFileText({4}, values, RealForm::exact);
+  const numerics::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << numerics::CommaLocale::kMissing;
+  EXPECT_EQ(traitFileText({4}, values, RealForm::sixDigits), sixDigits);
+  EXPECT_EQ(traitFileText({4}, values, RealForm::exact), exact);
+  EXPECT_EQ(genomeLine(0, 1, 1, 12.5), "   1   1   1M__1    12.5\n");
+  std::vector<double> back;
+  ASSERT_TRUE(readTraits(exact, "pheno.txt", {4}, back).ok());
+  EXPECT_EQ(back, values);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "formats/paramlines.h"
 
-#include <charconv>
-
 #include "numerics/textfmt.h"
 
 namespace formats {
@@ -13,9 +11,7 @@ std::string fmtReal(double x) {
 
 std::string exactReal(double x) {
   if (x == 0.0) return "0";
-  char buf[64];
-  auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, ptr);
+  return numerics::fmtShortest(x);
 }
 
 std::string scalarLine(std::string_view label, int width, std::string_view value) {

@@ -1,8 +1,9 @@
 #include "formats/textline.h"
 
-#include <cstdlib>
 #include <istream>
 #include <sstream>
+
+#include "numerics/textfmt.h"
 
 namespace formats {
 
@@ -15,10 +16,7 @@ std::vector<std::string> splitTokens(const std::string& line) {
 }
 
 bool toDouble(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  return numerics::parseNumber(s, v);
 }
 
 bool toInt(const std::string& s, int& v) {

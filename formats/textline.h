@@ -11,7 +11,8 @@ namespace formats {
 std::vector<std::string> splitTokens(const std::string& line);
 
 // Parses the whole token as a double (inf and nan included, as the engine's
-// writers can produce them); false when any character is left over.
+// writers can produce them); false when any character is left over. The
+// decimal mark is always '.', whatever the locale.
 bool toDouble(const std::string& s, double& v);
 
 // Parses the whole token as a whole number within int range (written as an

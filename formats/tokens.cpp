@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "numerics/textfmt.h"
+
 namespace formats {
 
 bool readFileText(const std::filesystem::path& file, std::string& text) {
@@ -71,12 +73,8 @@ bool parseInt(std::string_view token, int& value) {
 }
 
 bool parseReal(std::string_view token, double& value) {
-  token = dropPlus(token);
-  if (token.empty()) return false;
   double v = 0.0;
-  const char* end = token.data() + token.size();
-  auto [ptr, ec] = std::from_chars(token.data(), end, v, std::chars_format::general);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+  if (!numerics::parseNumber(token, v) || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
@@ -147,7 +145,10 @@ Status TokenReader::endError(std::string_view what) {
 // kind is the analysis engine's wording ("a whole number", "a number", "a
 // single letter"); the simulator words the same three its own way.
 Status TokenReader::badToken(std::string_view what, std::string_view kind, std::string_view token) {
-  const std::string shown = "\"" + shownToken(token) + "\"";
+  // Appended piece by piece: GCC 12 warns falsely about "..." + std::string.
+  std::string shown(1, '"');
+  shown += shownToken(token);
+  shown += '"';
   if (style_ == MessageStyle::analysis)
     return fail(std::string(what) + " must be " + std::string(kind) + ", found " + shown);
   if (kind == "a single letter")

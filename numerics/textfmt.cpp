@@ -1,14 +1,54 @@
 #include "numerics/textfmt.h"
 
+#include <locale.h>  // newlocale and strtod_l: a reader bound to the C locale
+
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <system_error>
 
 namespace numerics {
 
-std::string fmtG(double x) {
+std::string fmtG(double x, int digits) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", x);
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, digits);
+  return std::string(buf, r.ptr);
+}
+
+std::string fmtFixed(double x, int decimals) {
+  // Fixed notation of 1e308 takes 309 digits before the point.
+  char buf[420];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return fmtG(x, 17);  // more decimals than fit: never for our callers
+  return std::string(buf, r.ptr);
+}
+
+std::string fmtShortest(double x) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+bool parseNumber(std::string_view token, double& value) {
+  // from_chars takes no leading '+'; "+-1" and "++1" stay refused.
+  if (token.size() > 1 && token[0] == '+' && token[1] != '-' && token[1] != '+')
+    token.remove_prefix(1);
+  if (token.empty()) return false;
+  double v = 0.0;
+  const char* end = token.data() + token.size();
+  const auto r = std::from_chars(token.data(), end, v, std::chars_format::general);
+  if (r.ptr != end) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the range of a double: +-inf or a zero, as the C library's
+    // reader in the C locale gives it (the callers judge finiteness).
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(token);
+    v = strtod_l(text.c_str(), nullptr, cLocale);
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  value = v;
+  return true;
 }
 
 double trunc2(double x) {

@@ -2,8 +2,8 @@
 // loads nothing (no scripts, fonts, images or style sheets from elsewhere).
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "numerics/textfmt.h"
 #include "report/chaindiag.h"
 #include "report/plotgeom.h"
 #include "report/writers.h"
@@ -36,16 +36,12 @@ std::string esc(const std::string& s) {
 }
 
 std::string px(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", x);
-  return buf;
+  return numerics::fmtFixed(x, 1);
 }
 
 std::string fixed(double x, int d) {
   if (!std::isfinite(x)) return "NA";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", d, x);
-  std::string s = buf;
+  std::string s = numerics::fmtFixed(x, d);
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
   return s;
 }
@@ -347,7 +343,7 @@ std::string reportHtml(const Report& r) {
   }
   if (!r.acceptance.empty()) {
     s += "<h3>Acceptance rates</h3>\n<table><tr><th class=\"l\">analysis</th><th>likeMu</th>";
-    for (int k = 0; k < kAcceptCount; ++k) s += std::string("<th>") + kAcceptNames[k] + "</th>";
+    for (int k = 0; k < kAcceptCount; ++k) s += std::string("<th>") + acceptRateLabel(k) + "</th>";
     s += "</tr>";
     for (const AcceptRow& a : r.acceptance) {
       s += "<tr>" + cell(a.source, true) + cell(fixed(a.likeMu, 2));

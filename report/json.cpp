@@ -122,7 +122,7 @@ std::string summaryJson(const Report& r) {
   for (const AcceptRow& a : r.acceptance) {
     json row = {{"source", a.source}, {"likeMu", num(a.likeMu)}};
     for (int k = 0; k < kAcceptCount && k < static_cast<int>(a.rates.size()); ++k)
-      row[kAcceptNames[k]] = num(a.rates[static_cast<std::size_t>(k)]);
+      row[acceptRateLabel(k)] = num(a.rates[static_cast<std::size_t>(k)]);
     acc.push_back(row);
   }
   j["acceptance"] = acc;

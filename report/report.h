@@ -3,7 +3,7 @@
 // computed from the result files of one or more run folders.
 //
 // One function builds a Report record from folders and options; the writers
-// (report_writers.h) turn it into tables, JSON, HTML and a text summary. The
+// (report/writers.h) turn it into tables, JSON, HTML and a text summary. The
 // record holds everything a results view needs, plot data included.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/acceptrate.h"
 #include "report/covariates.h"
 #include "report/scan_overlay.h"
 
@@ -90,11 +91,13 @@ struct ConvergenceRow {
 struct AcceptRow {
   std::string source;         // folder and meta-run, e.g. "run1, meta-run 1"
   double likeMu = 0;          // log mean likelihood of the analysis
-  std::vector<double> rates;  // the eight rates in file order (kAcceptNames)
+  std::vector<double> rates;  // the rates in file order (acceptRateLabel)
 };
-inline constexpr int kAcceptCount = 8;
-inline const char* const kAcceptNames[kAcceptCount] = {
-    "qtl_Num", "al_Num", "al_Conf", "qtl_Pos", "al_Val", "fam_Means", "qtl_Var", "res_Var"};
+inline constexpr int kAcceptCount = formats::kAcceptRateCount;
+// The label of rate k in "acceptRate.txt".
+inline const char* acceptRateLabel(int k) {
+  return formats::kAcceptRateLabels[2 + static_cast<std::size_t>(k)];
+}
 
 // Plot data of one chromosome.
 struct Chromosome {

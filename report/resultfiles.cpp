@@ -7,33 +7,9 @@
 #include "formats/acceptrate.h"
 #include "formats/binfile.h"
 #include "formats/resultnames.h"
-#include "formats/textline.h"
 #include "formats/tokens.h"
 
 namespace report {
-
-namespace {
-
-constexpr std::size_t kColumns = formats::kAcceptRateLabels.size();
-constexpr std::size_t kWidth = 12;  // characters per column of "acceptRate.txt"
-
-// "acceptRate.txt" writes every value right-justified in 12 characters with
-// nothing between the columns, so a value that fills its column touches the
-// one before it ("0.04095885.07988e-115"). Such a line is split by columns.
-std::string separateTouchingColumns(std::istream& in) {
-  std::string text, line;
-  while (std::getline(in, line)) {
-    if (line.size() == kColumns * kWidth && formats::splitTokens(line).size() != kColumns) {
-      std::string split;
-      for (std::size_t c = 0; c < kColumns; ++c) split += line.substr(c * kWidth, kWidth) + ' ';
-      line = split;
-    }
-    text += line + '\n';
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string intensityName(int chrNumber) {
   return formats::intensityFileName(chrNumber);
@@ -70,9 +46,8 @@ std::string readAcceptRates(const std::filesystem::path& file, std::vector<Accep
   std::string raw;
   if (!formats::readFileText(file, raw)) return file.string() + " cannot be read";
   std::istringstream in(std::move(raw));
-  std::istringstream text(separateTouchingColumns(in));
   std::vector<formats::AcceptRateRow> rows;
-  const std::string error = formats::readAcceptRate(text, rows);
+  const std::string error = formats::readAcceptRate(in, rows);
   for (const formats::AcceptRateRow& r : rows)
     lines.push_back({r.aType, r.likeMu, std::vector<double>(r.rate.begin(), r.rate.end())});
   return error.empty() ? error : file.string() + ": " + error;

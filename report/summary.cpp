@@ -1,7 +1,7 @@
 // The readable summary printed on standard output.
 #include <cmath>
-#include <cstdio>
 
+#include "numerics/textfmt.h"
 #include "report/chaindiag.h"
 #include "report/writers.h"
 
@@ -11,9 +11,7 @@ namespace {
 
 std::string fixed(double x, int decimals) {
   if (!std::isfinite(x)) return "NA";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  std::string s = buf;
+  std::string s = numerics::fmtFixed(x, decimals);
   if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
   return s;
 }
@@ -87,7 +85,7 @@ std::string textSummary(const Report& r) {
     for (int k = 0; k < kAcceptCount; ++k) {
       double sum = 0;
       for (const AcceptRow& a : r.acceptance) sum += a.rates[static_cast<std::size_t>(k)];
-      s += std::string(" ") + kAcceptNames[k] + " " +
+      s += std::string(" ") + acceptRateLabel(k) + " " +
            fixed(sum / static_cast<double>(r.acceptance.size()), 3);
     }
     s += "\n";

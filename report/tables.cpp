@@ -1,7 +1,7 @@
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 
+#include "numerics/textfmt.h"
 #include "report/writers.h"
 
 namespace report {
@@ -9,9 +9,7 @@ namespace report {
 std::string fmtNum(double x) {
   if (!std::isfinite(x)) return "NA";
   if (x == 0) return "0";  // no negative zero
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", x);
-  return buf;
+  return numerics::fmtG(x);
 }
 
 std::string partitionText(const std::vector<std::vector<int>>& groups) {
@@ -31,9 +29,8 @@ std::string alleleNumberText(const std::vector<double>& nAlleles) {
   std::string s;
   for (std::size_t k = 1; k < nAlleles.size(); ++k) {
     if (!(nAlleles[k] >= 0.005)) continue;
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%s%zu: %.2f", s.empty() ? "" : ", ", k, nAlleles[k]);
-    s += buf;
+    if (!s.empty()) s += ", ";
+    s += std::to_string(k) + ": " + numerics::fmtFixed(nAlleles[k], 2);
   }
   return s;
 }

@@ -1,17 +1,16 @@
 #include "report/verdict.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "numerics/textfmt.h"
 
 namespace report {
 
 namespace {
 
-std::string num(double x, const char* fmt) {
+std::string num(double x, int decimals) {
   if (std::isnan(x)) return "NA";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, fmt, x);
-  return buf;
+  return numerics::fmtFixed(x, decimals);
 }
 
 }  // namespace
@@ -28,10 +27,10 @@ void judgeConvergence(Report& r) {
     if (std::isnan(c.rhat) && std::isnan(c.essBulk)) continue;  // constant or too short
     ++judged;
     if (std::isnan(c.rhat) || c.rhat >= kRhatLimit)
-      highRhat += (highRhat.empty() ? "" : ", ") + c.parameter + " " + num(c.rhat, "%.3f");
+      highRhat += (highRhat.empty() ? "" : ", ") + c.parameter + " " + num(c.rhat, 3);
     const double ess = std::fmin(c.essBulk, c.essTail);
     if (std::isnan(ess) || ess < kEssLimit)
-      lowEss += (lowEss.empty() ? "" : ", ") + c.parameter + " " + num(ess, "%.0f");
+      lowEss += (lowEss.empty() ? "" : ", ") + c.parameter + " " + num(ess, 0);
   }
   if (judged == 0) {
     r.verdict = "Convergence not judged: the chains are too short or constant.";

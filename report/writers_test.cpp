@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "numerics/comma_locale.h"
 #include "report/resultfiles.h"
 #include "report/testrun.h"
 
@@ -75,6 +76,22 @@ TEST(Tables, HoldTheRequiredColumnsInOrderWithNaForUnknowns) {
   EXPECT_EQ(fmtNum(-0.0), "0");
   EXPECT_EQ(partitionText({{0, 2}, {1}}), "{0,2}{1}");
   EXPECT_EQ(alleleNumberText({0, 0.004, 0.25, 0.746}), "2: 0.25, 3: 0.75");
+}
+
+// Every writer gives the same bytes under a locale with a decimal comma (the
+// front end's results view runs them with the desktop's locale in force).
+TEST(Writers, IgnoreTheLocale) {
+  const Report r = smallReport();
+  const std::vector<std::string> before = {qtlTable(r),     numberTable(r),      founderTable(r),
+                                           sharingTable(r), convergenceTable(r), summaryJson(r),
+                                           reportHtml(r),   textSummary(r)};
+  ASSERT_NE(before[1].find("2.19722"), std::string::npos);
+  const numerics::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << numerics::CommaLocale::kMissing;
+  const std::vector<std::string> after = {qtlTable(r),     numberTable(r),      founderTable(r),
+                                          sharingTable(r), convergenceTable(r), summaryJson(r),
+                                          reportHtml(r),   textSummary(r)};
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
 }
 
 TEST(SummaryJson, UnknownsAreNullAndTheLayoutIsAsDocumented) {

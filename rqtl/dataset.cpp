@@ -54,18 +54,7 @@ std::string parseFamilyArg(const std::string& arg, FamilyArg& fam) {
 }
 
 const char* crossToken(int crossType) {
-  switch (crossType) {
-    case kDHL:
-      return "DHL";
-    case kBC1:
-      return "BC1";
-    case kBC2:
-      return "BC2";
-    case kF2:
-      return "F2";
-    default:
-      return "RIL";
-  }
+  return formats::crossTypeName(static_cast<formats::CrossType>(crossType));
 }
 
 namespace {

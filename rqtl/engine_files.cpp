@@ -1,7 +1,5 @@
 #include "rqtl/engine_files.h"
 
-#include <charconv>
-
 #include "formats/analysis_settings.h"
 #include "formats/datafiles.h"
 #include "formats/paramlines.h"
@@ -10,28 +8,8 @@
 
 namespace rqtl {
 
-namespace {
-
 using numerics::padLeft;
 using numerics::rjust;
-
-std::string scalar(const char* label, const std::string& value) {
-  return formats::scalarLine(label, formats::kScalarLabelWidth, value);
-}
-
-std::string list(const char* label, const std::vector<std::string>& values) {
-  return formats::listLine(label, formats::kListLabelWidth, values);
-}
-
-std::string blankLine() {
-  return std::string(1, '\n');
-}
-
-std::string letter(char c) {
-  return std::string(1, c);
-}
-
-}  // namespace
 
 std::string pedigreeText(const DataSet& data) {
   formats::PedigreeFile ped;
@@ -84,19 +62,10 @@ std::string progenyMarkerText(const DataSet& data) {
 }
 
 std::string traitText(const DataSet& data) {
-  std::string s;
-  long long start = 0;
-  for (int size : data.famSize) {
-    for (int i = 0; i < size; ++i) {
-      const long long j = start + i;
-      s += padLeft(
-          data.traitMissing[j] ? exactReal(formats::kMissingTrait) : exactReal(data.trait[j]), 10);
-      if (i % formats::kTraitsPerLine == formats::kTraitsPerLine - 1 || i + 1 == size) s += "\n";
-    }
-    s += "\n";
-    start += size;
-  }
-  return s;
+  std::vector<double> values(data.trait.begin(), data.trait.end());
+  for (std::size_t j = 0; j < values.size(); ++j)
+    if (data.traitMissing[j]) values[j] = formats::kMissingTrait;
+  return formats::traitFileText(data.famSize, values, formats::RealForm::exact);
 }
 
 // The shared writer, with the map's lengths and positions kept exactly and

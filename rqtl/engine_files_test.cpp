@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "formats/analysis_settings.h"
+#include "formats/datafiles.h"
 #include "formats/tokens.h"
 
 namespace rqtl {
@@ -27,7 +28,8 @@ DataSet tenFamilies() {
   d.markChr = {0, 1};
   d.markPos = {12345.678, 0.1 + 0.2};
   for (int i = 0; i < 20; ++i) {
-    d.trait.push_back(i == 3 ? 0.0 : 1.0 / (i + 1));
+    // Values of every width, as R/qtl's own example crosses hold them.
+    d.trait.push_back(i == 3 ? 0.0 : i % 2 ? 6.925125549360334 * i : 1.0 / (i + 1));
     d.traitMissing.push_back(i == 3);
   }
   d.geno.assign(40, kGenoAB);
@@ -60,15 +62,15 @@ TEST(EngineFiles, TextsKeepTheirTokensApartAndExact) {
   EXPECT_EQ(second[19], "b");
   EXPECT_EQ(second[21], "22");
 
-  std::istringstream traits(traitText(d));
+  // The engine's own reader takes every value back exactly: no two touch.
   std::vector<double> back;
-  double y;
-  while (traits >> y) back.push_back(y);
+  const formats::Status read = formats::readTraits(traitText(d), "pheno.txt", d.famSize, back);
+  ASSERT_TRUE(read.ok()) << read.message;
   ASSERT_EQ(back.size(), 20u);
   EXPECT_EQ(back[3], 999.0);
   for (int i = 0; i < 20; ++i) {
     if (i != 3) {
-      EXPECT_EQ(back[i], 1.0 / (i + 1)) << i;
+      EXPECT_EQ(back[i], d.trait[i]) << i;
     }
   }
 }

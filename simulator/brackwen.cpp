@@ -8,6 +8,7 @@
 #include <string>
 
 #include "formats/allelefiles.h"
+#include "formats/pedigree.h"
 #include "formats/simuparams.h"
 #include "formats/tokens.h"
 #include "numerics/console_mode.h"
@@ -60,8 +61,8 @@ std::string resolveCross(std::istream& in, std::ostream& out, SimulationSettings
     return {};
   }
   if (batch)
-    return "Type_of_inbred_cross in " + s.pedigreeFile + " is not recognised (" + "\"" +
-           formats::shownToken(s.crossToken) + "\"); batch mode cannot ask for a code";
+    return std::string(formats::kPedCrossLabel) + " in " + s.pedigreeFile + " is not recognised (" +
+           "\"" + formats::shownToken(s.crossToken) + "\"); batch mode cannot ask for a code";
   out << "\n\n"
       << "  The type of inbred crosses is not corect.\n"
       << "    1 = double haploid lines;\n"

@@ -217,19 +217,18 @@ void walkMarkers(const SimulationSettings& s, const MarkerMap& map, const std::v
 }
 
 double writeTraitFile(std::ostream& file, const SimulationSettings& s, const Progeny& pr) {
-  std::string text;
+  std::vector<double> written;
+  written.reserve(pr.ind.size());
   double sum = 0.0, sumSq = 0.0;
   for (int f = 0; f < s.nFam; ++f) {
     for (long long i = 0; i < s.famSize[f]; ++i) {
       const double y = pr.ind[pr.famStart[f] + i].y;
       sum += y;
       sumSq += y * y;
-      text += formats::traitField(numerics::trunc2(numerics::trunc2(y) + 10));
-      if (i % formats::kTraitsPerLine == formats::kTraitsPerLine - 1) text += '\n';
+      written.push_back(numerics::trunc2(numerics::trunc2(y) + 10));
     }
-    text += "\n\n";
   }
-  file << text;
+  file << formats::traitFileText(s.famSize, written, formats::RealForm::sixDigits);
   if (pr.ind.empty()) return 0.0;
   const double n = static_cast<double>(pr.ind.size());
   const double mean = sum / n;

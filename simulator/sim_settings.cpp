@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "formats/codes.h"
 #include "formats/pedigree.h"
 
 namespace simulator {
@@ -20,37 +21,15 @@ bool readPedigree(TokenReader& r, SimulationSettings& s) {
 }
 
 int crossCodeFromToken(std::string_view token) {
-  if (token.empty()) return 0;
-  switch (token[0]) {
-    case 'D':
-    case 'd':
-      return 1;
-    case 'B':
-    case 'b':
-      if (token.size() >= 3 && token[2] == '1') return 2;
-      if (token.size() >= 3 && token[2] == '2') return 3;
-      return 0;
-    case 'F':
-    case 'f':
-      return 4;
-    default:
-      return 0;
-  }
+  // The simulator breeds the four crosses of codes 1 to 4, not inbred lines.
+  const std::optional<formats::CrossType> type = formats::crossTypeOfToken(token);
+  if (!type || *type == formats::CrossType::RIL) return 0;
+  return static_cast<int>(*type);
 }
 
 const char* crossNameOfCode(int code) {
-  switch (code) {
-    case 1:
-      return "DHL";
-    case 2:
-      return "BC1";
-    case 3:
-      return "BC2";
-    case 4:
-      return "F2";
-    default:
-      return "";
-  }
+  if (code < 1 || code > 4) return "";
+  return formats::crossTypeName(static_cast<formats::CrossType>(code));
 }
 
 std::string checkOutputNames(const SimulationSettings& s) {

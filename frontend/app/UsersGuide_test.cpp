@@ -12,7 +12,7 @@ class UsersGuideTest : public QObject {
   void shownGuideIsTheShippedDocument() {
     const QString path = QFileInfo(QStringLiteral(__FILE__))
                              .dir()
-                             .filePath(QStringLiteral("../docs/users-guide.md"));
+                             .filePath(QStringLiteral("../../docs/users-guide.md"));
     QFile f(path);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
     QCOMPARE(usersGuideText(), QString::fromUtf8(f.readAll()));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "ParamText.h"
+#include "formats/codes.h"
 #include "formats/pedigree.h"
 #include "formats/simuparams.h"
 #include "formats/tokens.h"
@@ -15,11 +16,10 @@
 using paramtext::kEol;
 
 int crossCode(const QString& progenyType) {
-  if (progenyType == QLatin1String("DHL")) return 1;
-  if (progenyType == QLatin1String("BC1")) return 2;
-  if (progenyType == QLatin1String("BC2")) return 3;
-  if (progenyType == QLatin1String("F2")) return 4;
-  return 0;
+  const std::optional<formats::CrossType> type =
+      formats::crossTypeOfName(progenyType.toStdString());
+  if (!type || *type == formats::CrossType::RIL) return 0;  // the simulator breeds no inbred lines
+  return static_cast<int>(*type);
 }
 
 namespace {
@@ -206,9 +206,9 @@ QString simuUseDefault(SimuState& s, const QString& dir) {
   v.markerFile = fromStd(p.markerFile);
   v.traitFile = fromStd(p.traitFile);
   v.pedigreeFile = fromStd(p.pedigreeFile);
-  static const char* const kTypes[] = {"DHL", "BC1", "BC2", "F2"};
   if (p.defaultCrossCode >= 1 && p.defaultCrossCode <= 4)
-    v.progenyType = QLatin1String(kTypes[p.defaultCrossCode - 1]);
+    v.progenyType =
+        QLatin1String(formats::crossTypeName(static_cast<formats::CrossType>(p.defaultCrossCode)));
   v.randomAlleles = p.sampleAlleles;
   v.alValFromFile = p.valuesFromFile;
   v.alValFile = fromStd(p.valueFile);

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "Prompt.h"
+#include "numerics/comma_locale.h"
 
 namespace {
 
@@ -78,7 +80,20 @@ class SimuDlgTest : public QObject {
     QCOMPARE(dlg.box("qtlNAl")->text(), QStringLiteral("7"));
   }
 
+  void okThroughTheControlsWritesFilesAndCloses_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::newRow("C locale") << false;
+    QTest::newRow("decimal comma locale") << true;
+  }
+
+  // The same bytes under a desktop locale with a decimal comma.
   void okThroughTheControlsWritesFilesAndCloses() {
+    QFETCH(bool, comma);
+    std::optional<numerics::CommaLocale> locale;
+    if (comma) {
+      locale.emplace();
+      if (!locale->active()) QSKIP(numerics::CommaLocale::kMissing);
+    }
     QTemporaryDir dir;
     writeFile(dir.filePath("pedigree.txt"), "T F2 N 1 P 4 Family_1 20 0 1\n");
     RecordingPrompter rec;
@@ -96,7 +111,13 @@ class SimuDlgTest : public QObject {
     dlg.button("Ok")->click();
     QCOMPARE(rec.messages.size(), 2);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QVERIFY(QFile::exists(dir.filePath("simuAl_in.txt")));
+    QFile settings(dir.filePath("simuAl_in.txt"));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    QVERIFY(!text.contains(','));
+    static QByteArray underC;  // the row in the C locale runs first
+    if (!comma) underC = text;
+    QCOMPARE(text, underC);
     QFile ped(dir.filePath("pedigree.txt"));
     QVERIFY(ped.open(QIODevice::ReadOnly));
     QCOMPARE(ped.readLine(), QByteArray("Type_of_inbred_cross          F2\n"));

@@ -20,6 +20,7 @@ constexpr int kMaxGenomeRecords = 10000;
 
 void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   s = ParState();
+  s.ext = parFileExtensions(ctx.dir.filePath(kParFileName));
   const PedigreeHead head = readPedigreeHead(ctx.dir.filePath(QStringLiteral("pedigree.txt")));
   if (head.opened) {
     const QString type = progenyTypeOf(head.crossToken);

@@ -22,29 +22,16 @@
 #include "AnalysisSummary.h"
 #include "ConsoleWnd.h"
 #include "Folders.h"
+#include "MarkovDlg.h"
 #include "ParDlg.h"
 #include "Prompt.h"
+#include "QTLIntDlg.h"
+#include "SimuDlg.h"
+#include "UsersGuide.h"
 #include "VellamyView.h"
 #include "formats/analysis_settings.h"
 #include "formats/resultnames.h"
 #include "formats/tokens.h"
-
-#if __has_include("SimuDlg.h")
-#include "SimuDlg.h"
-#define VELLAMY_HAS_SIMUDLG 1
-#endif
-#if __has_include("QTLIntDlg.h")
-#include "QTLIntDlg.h"
-#define VELLAMY_HAS_QTLINTDLG 1
-#endif
-#if __has_include("MarkovDlg.h")
-#include "MarkovDlg.h"
-#define VELLAMY_HAS_MARKOVDLG 1
-#endif
-#if __has_include("UsersGuide.h")
-#include "UsersGuide.h"
-#define VELLAMY_HAS_USERSGUIDE 1
-#endif
 
 namespace {
 
@@ -206,26 +193,14 @@ void CMainFrame::createMenus() {
   QAction* markov = addItem(qtl, QStringLiteral("Markov chains"),
                             QStringLiteral("Display graphs of Markov chain values for model "
                                            "parameters "));
-#ifdef VELLAMY_HAS_QTLINTDLG
   connect(graphs, &QAction::triggered, this, [this] { showTool<CQTLIntDlg>(graphsDlg); });
-#else
-  graphs->setEnabled(false);
-#endif
-#ifdef VELLAMY_HAS_MARKOVDLG
   connect(markov, &QAction::triggered, this, [this] { showTool<CMarkovDlg>(chainsDlg); });
-#else
-  markov->setEnabled(false);
-#endif
 
   QMenu* simu = menuBar()->addMenu(tr("&Simulation"));
   QAction* simuPar = addItem(simu, QStringLiteral("Set &parameters"),
                              QStringLiteral("Set simulation parameters for QTL effects and "
                                             "positions "));
-#ifdef VELLAMY_HAS_SIMUDLG
   connect(simuPar, &QAction::triggered, this, [this] { showModal<CSimuDlg>(this); });
-#else
-  simuPar->setEnabled(false);
-#endif
   simu->addSeparator();
   connect(addItem(simu, QStringLiteral("&Go Simulation"),
                   QStringLiteral("Simulation markers, QTL and trait values for all progeny")),
@@ -237,11 +212,7 @@ void CMainFrame::createMenus() {
           &QAction::triggered, this, &CMainFrame::onAbout);
   QAction* guide = addItem(help, QStringLiteral("&Users' Guide"),
                            QStringLiteral("Display users' guide for using this applicaiton"));
-#ifdef VELLAMY_HAS_USERSGUIDE
   connect(guide, &QAction::triggered, this, [this] { showUsersGuide(this); });
-#else
-  guide->setEnabled(false);
-#endif
 }
 
 void CMainFrame::createToolBar() {

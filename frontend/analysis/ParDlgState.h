@@ -63,6 +63,11 @@ struct ParState {
   double maxMean = 20;    // family mean
   double maxVar = 2;      // family variance
 
+  // Extension entries (secondary seed, mixing aid, covariate file) the dialog
+  // has no boxes for: taken from the analysis file in the folder when the
+  // dialog opens, or from the default file, and written back unchanged.
+  formats::AnalysisExtensions ext;
+
   // Chromosomes read from the genome file: 0 not read since opening, -1
   // after the genome file was missing or a default file was refused.
   int nChr = 0;
@@ -148,6 +153,10 @@ bool parOk(ParState& s, const ParCtx& ctx);
 bool parSetDefault(ParState& s, const ParCtx& ctx);
 // "Use default": loads the default file; true when loaded.
 bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
+
+// The extension entries of the analysis parameter file at path; the
+// defaults when it is missing or does not read cleanly to its end.
+formats::AnalysisExtensions parFileExtensions(const QString& path);
 
 // The settings the dialog's state gives, with the QTL in writing order.
 formats::AnalysisSettings parSettings(const ParState& s);

@@ -4,9 +4,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "ParDlgState.h"
 #include "Prompt.h"
+#include "numerics/comma_locale.h"
 
 namespace {
 
@@ -168,6 +170,26 @@ class ParDlgTest : public QObject {
     openExample(rec);
     QVERIFY(parOk(s, ctx));
     QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
+  }
+
+  // Extension entries the dialog has no boxes for survive an Ok: taken from
+  // the folder's analysis file when the dialog opens, written back as they were.
+  void okKeepsTheExtensionEntriesOfTheFolder() {
+    formats::AnalysisExtensions ext;
+    ext.secondarySeed = 17;
+    ext.covariateFile = "cov.txt";
+    const QString entries = QString::fromStdString(formats::settingsExtensionsText(ext));
+    QVERIFY(entries.contains(QStringLiteral("Secondary_seed")));
+    writeFile(dir, "multAl_in.txt", QString(kExample) + entries);
+    RecordingPrompter rec;
+    openExample(rec);
+    QVERIFY(parOk(s, ctx));
+    QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample) + entries);
+    // A file that does not read cleanly gives no entries.
+    writeFile(dir, "multAl_in.txt", QString(kExample) + QStringLiteral("Unknown_label 3\n"));
+    openExample(rec);
+    QVERIFY(parOk(s, ctx));
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
   }
 
@@ -738,7 +760,21 @@ class ParDlgTest : public QObject {
     QCOMPARE(rec.messages, message.isEmpty() ? QStringList() : QStringList{message});
   }
 
+  void dialogWidgetWritesTheFileOnOk_data() {
+    QTest::addColumn<bool>("comma");
+    QTest::newRow("C locale") << false;
+    QTest::newRow("decimal comma locale") << true;
+  }
+
+  // Under a desktop locale with a decimal comma the dialog still takes
+  // "75.5" and writes the very same file.
   void dialogWidgetWritesTheFileOnOk() {
+    QFETCH(bool, comma);
+    std::optional<numerics::CommaLocale> locale;
+    if (comma) {
+      locale.emplace();
+      if (!locale->active()) QSKIP(numerics::CommaLocale::kMissing);
+    }
     RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "formats/codes.h"
 #include "formats/pedigree.h"
 
 PedigreeHead readPedigreeHead(const QString& path) {
@@ -17,19 +18,6 @@ PedigreeHead readPedigreeHead(const QString& path) {
 }
 
 QString progenyTypeOf(const QString& token) {
-  if (token.isEmpty()) return QString();
-  switch (token.at(0).toUpper().unicode()) {
-    case 'D':
-      return QStringLiteral("DHL");
-    case 'B':
-      if (token.size() >= 3 && token.at(2) == QLatin1Char('1')) return QStringLiteral("BC1");
-      if (token.size() >= 3 && token.at(2) == QLatin1Char('2')) return QStringLiteral("BC2");
-      return QString();
-    case 'F':
-      return QStringLiteral("F2");
-    case 'R':
-      return QStringLiteral("RIL");
-    default:
-      return QString();
-  }
+  const std::optional<formats::CrossType> type = formats::crossTypeOfToken(token.toStdString());
+  return type ? QString::fromLatin1(formats::crossTypeName(*type)) : QString();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "PlotGeometry.h"
+#include "formats/tokens.h"
 
 QString readMarkerPositions(std::istream& in, int nChr, std::vector<std::vector<double>>& pos) {
   pos.assign(static_cast<size_t>(std::max(nChr, 0)), {});
@@ -24,16 +25,11 @@ QString readMarkerPositions(std::istream& in, int nChr, std::vector<std::vector<
     std::string chrTok, name, posTok;
     if (!(ss >> chrTok >> name >> posTok))
       return QStringLiteral("The genome file is not in correct format at line %1!").arg(lineNo);
-    try {
-      size_t used = 0;
-      const int chr = std::stoi(chrTok, &used);
-      if (used != chrTok.size()) throw 0;
-      const double x = std::stod(posTok, &used);
-      if (used != posTok.size() || !std::isfinite(x)) throw 0;
-      if (chr >= 1 && chr <= nChr) pos[static_cast<size_t>(chr - 1)].push_back(x);
-    } catch (...) {
+    int chr = 0;
+    double x = 0.0;
+    if (!formats::parseInt(chrTok, chr) || !formats::parseReal(posTok, x))
       return QStringLiteral("The genome file is not in correct format at line %1!").arg(lineNo);
-    }
+    if (chr >= 1 && chr <= nChr) pos[static_cast<size_t>(chr - 1)].push_back(x);
   }
   return {};
 }

@@ -4,23 +4,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QSvgGenerator>
 
 #include "Folders.h"
 #include "Prompt.h"
 
-#if __has_include(<QSvgGenerator>)
-#include <QSvgGenerator>
-#define VELLAMY_HAS_SVG 1
-#else
-#define VELLAMY_HAS_SVG 0
-#endif
-
 QString plotImageFilter() {
-#if VELLAMY_HAS_SVG
   return QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)");
-#else
-  return QStringLiteral("PNG image (*.png)");
-#endif
 }
 
 QString plotImagePath(const QString& path, const QString& chosenFilter) {
@@ -47,7 +37,6 @@ QString savePlotImage(QString path, QSize size, const PlotPainter& paint,
   const QString failed = QStringLiteral("Unable to write the image file: ") +
                          QFileInfo(path).fileName() + QLatin1Char('!');
   if (suffix == QLatin1String("svg")) {
-#if VELLAMY_HAS_SVG
     QSvgGenerator gen;
     gen.setFileName(path);
     gen.setSize(size);
@@ -58,9 +47,6 @@ QString savePlotImage(QString path, QSize size, const PlotPainter& paint,
     paint(p, size);
     p.end();
     return QFileInfo::exists(path) ? QString() : failed;
-#else
-    return QStringLiteral("This build cannot write SVG drawings; save the image as .png!");
-#endif
   }
   if (suffix != QLatin1String("png"))
     return QStringLiteral("Save the image as a .png or .svg file!");

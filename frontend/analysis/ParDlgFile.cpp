@@ -3,6 +3,7 @@
 // dialog's default file.
 #include <QFile>
 #include <cmath>
+#include <sstream>
 
 #include "ParDlgState.h"
 #include "ParamText.h"
@@ -50,8 +51,22 @@ bool writeOrReport(const ParCtx& ctx, const QString& name, const QString& text) 
 
 }  // namespace
 
+formats::AnalysisExtensions parFileExtensions(const QString& path) {
+  std::string text;
+  if (!formats::readFileText(QFile::encodeName(path).toStdString(), text)) return {};
+  formats::TokenReader tok(formats::kSettingsFile, std::move(text));
+  formats::AnalysisSettings set;
+  std::ostringstream cautions;  // the engine's notes are not the dialog's
+  if (!formats::readSettingsHead(tok, set, cautions).ok() ||
+      !formats::readSettingsBody(tok, set).ok() || !formats::readSeed(tok, set).ok() ||
+      !formats::readSettingsExtensions(tok, set).ok())
+    return {};
+  return set.ext;
+}
+
 formats::AnalysisSettings parSettings(const ParState& s) {
   formats::AnalysisSettings set;
+  set.ext = s.ext;
   const auto txt = [](const QString& base) {
     return (base + QStringLiteral(".txt")).toStdString();
   };
@@ -60,16 +75,9 @@ formats::AnalysisSettings parSettings(const ParState& s) {
   set.progenyMarkerFile = txt(s.markerFile);
   set.traitFile = txt(s.traitFile);
   set.pedigreeFile = txt(s.pedFile);
-  using formats::CrossType;
-  set.crossType = CrossType::RIL;  // any other type
-  if (s.progenyType == QStringLiteral("DHL"))
-    set.crossType = CrossType::DHL;
-  else if (s.progenyType == QStringLiteral("BC1"))
-    set.crossType = CrossType::BC1;
-  else if (s.progenyType == QStringLiteral("BC2"))
-    set.crossType = CrossType::BC2;
-  else if (s.progenyType == QStringLiteral("F2"))
-    set.crossType = CrossType::F2;
+  // Any other type is written as inbred lines.
+  set.crossType =
+      formats::crossTypeOfName(s.progenyType.toStdString()).value_or(formats::CrossType::RIL);
 
   set.mcmcType = s.sampler == 0 ? formats::McmcType::metropolisHastings : formats::McmcType::gibbs;
   set.radAlVal = s.radAlVal;
@@ -194,6 +202,7 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   // and the progeny type stay as the dialog has them; the lengths and marker
   // counts come from the genome file.
   ParState d = s;
+  d.ext = def.ext;
   const bool mh = def.metropolisHastings();
   d.sampler = mh ? 0 : 1;
   if (mh) {
