@@ -172,9 +172,9 @@ std::string readRows(std::istream& in, ChainFile& file, int& expectQtl) {
         if (file.samples.empty()) return atLine(lineNo, "a QTL row comes before the first sample");
         ChainSample& s = file.samples.back();
         int qNo = 0;
+        if (tok.size() != fixed + 1 + nPar) return atLine(lineNo, "wrong number of values");
         if (!toInt(tok[1], qNo) || qNo != static_cast<int>(s.qtl.size()) + 1 || qNo > expectQtl)
           return atLine(lineNo, "QTL number out of sequence");
-        if (tok.size() != fixed + 1 + nPar) return atLine(lineNo, "wrong number of values");
         ChainQtl q;
         if (!readQtl(tok, q) || !parseDoubles(tok, fixed + 1, nPar, q.alVal))
           return atLine(lineNo, "a value is not a number");

@@ -56,6 +56,24 @@ TEST(ChainFileCovariates, EffectsReadBackWithEverySampleLayout) {
   }
 }
 
+// A sample that announces more QTL rows than follow, cut by a row of one
+// value: the reader stops at that line and keeps the samples before it.
+TEST(ChainFileCovariates, AShortRowWhereAQtlRowIsDueEndsTheReading) {
+  const ChainLayout layout{true, true, true, true, 2, 0};
+  ChainSample s;
+  s.logL = -5;
+  s.resVar = {1};
+  s.qtl = {ChainQtl{1, 2, 2, 0.5, {1, -1}}, ChainQtl{2, 3, 2, 0.5, {1, -1}}};
+  std::string rows = chainSampleRows(layout, 10, s, {0.25});
+  rows = rows.substr(0, rows.find('\n') + 1) + "17\n";  // the second QTL row cut to one value
+  std::istringstream in(chainHeaderLine(layout, {"weight"}) + chainSampleRows(layout, 0, s, {1}) +
+                        rows);
+  ChainFile back;
+  const std::string message = readChainFile(in, back);
+  EXPECT_NE(message.find("line 5"), std::string::npos) << message;
+  EXPECT_EQ(back.samples.size(), 1u);
+}
+
 TEST(ChainFileCovariates, WithoutCovariatesTheRowsAreUnchanged) {
   const ChainLayout layout{true, false, false, true, 2, 0};
   ChainSample s;

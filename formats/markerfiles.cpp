@@ -40,14 +40,16 @@ class CodeScanner {
     const bool negative = *p_ == '-';
     if (negative || *p_ == '+') ++p_;
     const char* digits = p_;
-    int v = 0;
+    // Ten digits are read to tell a code of nine from a longer number; they
+    // fit 64 bits, so no token can overflow the sum.
+    long long v = 0;
     while (p_ < end_ && p_ - digits < 10 && static_cast<unsigned>(*p_ - '0') < 10u) {
       v = v * 10 + (*p_ - '0');
       ++p_;
     }
     const long long n = p_ - digits;
     if (n == 0 || n > 9 || (p_ < end_ && !separator(*p_))) return false;
-    value = negative ? -v : v;
+    value = static_cast<int>(negative ? -v : v);
     return true;
   }
 

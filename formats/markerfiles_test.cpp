@@ -69,6 +69,22 @@ TEST(MarkerFiles, UnusualButValidCodesReadAsTheTokenReaderReadsThem) {
   EXPECT_EQ(codes.progCode[1], (std::vector<signed char>{0, 99}));
 }
 
+// Numbers of ten or more digits are no codes: refused with the token
+// reader's message, never summed past what an int holds.
+TEST(MarkerFiles, LongNumbersAreRefusedWithoutOverflow) {
+  for (const char* code : {"-2147483648", "4294967296", "9999999999", "99999999999999999999"}) {
+    MarkerCodes codes;
+    const std::string f1 = std::string("M1 ") + code + " 34\nM2 21 43\n";
+    const Status s = readMarkerTexts(f1, "f1.txt", "M1 11 12 11\nM2 11 12 11\n", "markers.txt", 2,
+                                     kFamSize, codes);
+    EXPECT_FALSE(s.ok()) << code;
+    EXPECT_NE(s.message.find("f1.txt, line 1"), std::string::npos) << s.message;
+    const std::string prog = std::string("M1 11 ") + code + " 11\nM2 11 12 11\n";
+    EXPECT_FALSE(readMarkerTexts(kF1, "f1.txt", prog, "markers.txt", 2, kFamSize, codes).ok())
+        << code;
+  }
+}
+
 // Read from files in blocks of any size, the two files give what their
 // texts give: the same codes, or the same message about the first fault.
 TEST(MarkerFiles, FilesInBlocksReadAsTheirTexts) {
