@@ -94,19 +94,13 @@ std::string chainFileName(int k, const char* file) {
 
 }  // namespace
 
-std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& log,
+std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& log,
                                     std::string& error) {
   ChainInputs inputs;
-  if (formats::Status s = readChainInputs(asked.folder, inputs); !s.ok()) {
+  if (formats::Status s = readChainInputs(request.folder, inputs); !s.ok()) {
     error = s.message;
     return {};
   }
-  // Checkpoints do not hold covariate effects or the mixing aids' state yet:
-  // chains of such an analysis run without them (a rerun starts an
-  // unfinished chain afresh).
-  ChainsRequest request = asked;
-  if (!inputs.set.ext.covariateFile.empty() || inputs.set.ext.betterMixing)
-    request.checkpointEvery.clear();
 
   std::vector<ChainOutcome> outcomes;
   std::vector<int> toRun;

@@ -180,16 +180,6 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
   if (Status s = formats::readSettingsExtensions(tok, set); !s.ok()) return fatal(in, out, s);
-  // Checkpoints do not hold the covariate effects or the mixing aids' tuned
-  // radii yet, so a run with either can neither save nor resume one.
-  if (checkpointing && (!set.ext.covariateFile.empty() || set.ext.betterMixing))
-    return fatal(in, out,
-                 Status::failure(std::string("  Error: checkpoints (--checkpoint-every, "
-                                             "--resume) do not yet cover covariate effects or "
-                                             "the mixing aids; run without them when ") +
-                                 formats::kSettingsFile + " names a covariate file or asks for " +
-                                 formats::kExtBetterMixing));
-
   Pedigree ped;
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
     return fatal(in, out, s);
@@ -352,6 +342,15 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         return fatal(in, out, s);
       out << "\n  Covariates: " << cov.nCov << " effects; " << cov.nLeftOut
           << " progeny with a trait value left out for a missing covariate value";
+      if (resuming) {
+        if (cp.beta.size() != cov.beta.size())
+          return fatal(in, out,
+                       Status::failure(std::string("  Error: ") + kCheckpointFile +
+                                       " cannot be used to resume: its covariate effects do not "
+                                       "fit the covariate file"));
+        cov.beta = cp.beta;
+        applyCovariates(cov, fams);
+      }
     }
     out << "\n\n\n";
 
@@ -380,6 +379,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         from.sweep = cp.sweep;
         from.st = std::move(cp.st);
         from.post = std::move(cp.post);
+        from.aids = cp.aids;
         resuming = false;
       }
       const AnalysisResult result =
