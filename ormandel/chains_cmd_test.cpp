@@ -98,6 +98,19 @@ TEST_F(ChainsCommand, SlurmWithoutSubmittingWritesTheScriptOnly) {
   EXPECT_FALSE(fs::exists(dir_ / "chains" / "chain_1"));
 }
 
+TEST_F(ChainsCommand, SlurmWithoutSbatchPointsToNoSubmit) {
+  const fs::path empty = root_ / "no-programs";
+  fs::create_directories(empty);
+  const Result r = runIn(
+      "/usr/bin/env", "",
+      {"PATH=" + empty.string(), ORMANDEL_PROGRAM, "chains", "2", "--slurm", dir_.string()}, "");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err,
+            "ormandel chains: sbatch is not found on PATH (is this a Slurm login node?); "
+            "--no-submit writes the script without submitting it\n");
+  EXPECT_FALSE(fs::exists(dir_ / "chains"));
+}
+
 TEST_F(ChainsCommand, SlurmRerunSubmitsOnlyTheUnfinishedChains) {
   ASSERT_EQ(run({"3", "--only", "2", dir_.string()}).status, 0);
   Result r = run({"3", "--slurm", "--no-submit", dir_.string()});
