@@ -17,6 +17,7 @@
 #include "cli/console_options.h"
 #include "cli/help_format.h"
 #include "cli/process.h"
+#include "engine/run/rundata.h"
 #include "ormandel/commands.h"
 #include "report/report.h"
 #include "report/writers.h"
@@ -114,6 +115,12 @@ int runSlurm(ChainsOptions& o) {
   chains::ChainInputs inputs;
   if (formats::Status s = chains::readChainInputs(folder, inputs); !s.ok()) {
     std::cerr << "ormandel chains: " << trimmed(s.message) << "\n";
+    return 1;
+  }
+  // And the data, as the engine reads them: an array whose every task would
+  // fail at once is not submitted.
+  if (std::string err = engine::checkRunData(folder); !err.empty()) {
+    std::cerr << "ormandel chains: nothing submitted: " << err << "\n";
     return 1;
   }
   r.folder = folder.string();

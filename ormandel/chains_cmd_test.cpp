@@ -111,6 +111,29 @@ TEST_F(ChainsCommand, SlurmWithoutSbatchPointsToNoSubmit) {
   EXPECT_FALSE(fs::exists(dir_ / "chains"));
 }
 
+TEST_F(ChainsCommand, SlurmChecksTheDataBeforeWritingOrSubmitting) {
+  struct Case {
+    const char* file;      // data file replaced
+    const char* contents;  // its new contents
+    const char* message;   // what the refusal says after "nothing submitted: "
+  };
+  const std::vector<Case> cases = {
+      {"pheno.txt", "11.6 10.7\n", "Error in file pheno.txt"},
+      {"genome.txt", "", "Error in file genome.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string kept = slurp(dir_ / c.file);
+    std::ofstream(dir_ / c.file, std::ios::binary | std::ios::trunc) << c.contents;
+    const Result r = run({"3", "--slurm", "--no-submit", dir_.string()});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("ormandel chains: nothing submitted: ") + c.message, 0), 0u)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "chains"));
+    std::ofstream(dir_ / c.file, std::ios::binary | std::ios::trunc) << kept;
+  }
+}
+
 TEST_F(ChainsCommand, SlurmRerunSubmitsOnlyTheUnfinishedChains) {
   ASSERT_EQ(run({"3", "--only", "2", dir_.string()}).status, 0);
   Result r = run({"3", "--slurm", "--no-submit", dir_.string()});
