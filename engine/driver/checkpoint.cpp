@@ -146,14 +146,27 @@ void getPosterior(ByteReader& in, Posterior& p) {
   in.realTable(p.blockAvp);
 }
 
-// The mixing aids field by field, through the record's own list of fields.
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class V>
+inline constexpr bool kIsVector<std::vector<V>> = true;
+
+// The mixing aids field by field, through the record's own list of fields:
+// numbers, flags, fixed arrays and vectors of int or double.
 void putAids(ByteWriter& w, const MixingAids& aids) {
   forEachAidField(aids, [&w](const auto& field) {
     using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, int>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      w.flag(field);
+    } else if constexpr (std::is_same_v<T, int>) {
       w.i32(field);
     } else if constexpr (std::is_same_v<T, double>) {
       w.f64(field);
+    } else if constexpr (kIsVector<T> && std::is_same_v<typename T::value_type, int>) {
+      w.intVec(field);
+    } else if constexpr (kIsVector<T>) {
+      static_assert(std::is_same_v<typename T::value_type, double>);
+      w.realVec(field);
     } else if constexpr (std::is_same_v<typename T::value_type, int>) {
       w.ints(field.data(), field.size());
     } else {
@@ -166,10 +179,17 @@ void putAids(ByteWriter& w, const MixingAids& aids) {
 void getAids(ByteReader& in, MixingAids& aids) {
   forEachAidField(aids, [&in](auto& field) {
     using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, int>) {
+    if constexpr (std::is_same_v<T, bool>) {
+      field = in.flag();
+    } else if constexpr (std::is_same_v<T, int>) {
       field = in.i32();
     } else if constexpr (std::is_same_v<T, double>) {
       field = in.f64();
+    } else if constexpr (kIsVector<T> && std::is_same_v<typename T::value_type, int>) {
+      in.intVec(field);
+    } else if constexpr (kIsVector<T>) {
+      static_assert(std::is_same_v<typename T::value_type, double>);
+      in.realVec(field);
     } else if constexpr (std::is_same_v<typename T::value_type, int>) {
       in.ints(field.data(), field.size());
     } else {
