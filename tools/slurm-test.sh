@@ -127,9 +127,9 @@ echo "slurm test: 3 chains through Slurm are byte-identical to the local run"
 # unfinished chain resumes it, until it has finished. Its results must be
 # those of the same chain run locally without a stop (the local run uses the
 # other core meanwhile). About a minute and a half of sampling on an idle
-# machine: Slurm signals a one-minute job 30 to 60 seconds after its start
-# (it looks at time limits every 30 seconds), so the first job never
-# finishes the chain, and two or three jobs do.
+# machine: Slurm signals a one-minute job at the latest 60 seconds after its
+# start, often much earlier (it looks at time limits every 30 seconds), so
+# the first job never finishes the chain, and three or four jobs do.
 for run in long-cluster long-local; do
   mkdir -p "$tmp/$run"
   cp "$data"/data/* "$tmp/$run/"
@@ -146,7 +146,8 @@ while :; do
   echo "slurm test: $out"
   case "$out" in *"have finished"*) break ;; esac
   rounds=$((rounds + 1))
-  [ "$rounds" -le 12 ] || { echo "slurm test: the long chain did not finish in 12 jobs" >&2; exit 1; }
+  # Each job runs at most a minute; on a busy machine a job gets little done.
+  [ "$rounds" -le 30 ] || { echo "slurm test: the long chain did not finish in 30 jobs" >&2; exit 1; }
   job=$(cat "$tmp/long-cluster/chains/sbatch.out")
   grep -q '^#SBATCH --signal=B:TERM@30$' "$tmp/long-cluster/chains/chains.sbatch"
   for _ in $(seq 600); do
