@@ -156,11 +156,11 @@ int summariseStudy(const study::StudyCase& c, const StudyArgs& a, const fs::path
 }
 
 int runStudy(StudyArgs& a) {
-  if (std::string e = cli::checkFolder(a.caseDir); !e.empty()) return fail(e);
   if (a.only > a.replicates)
     return fail("--only " + std::to_string(a.only) + " is not one of the " +
                     std::to_string(a.replicates) + " replicates",
                 2);
+  if (std::string e = cli::checkFolder(a.caseDir); !e.empty()) return fail(e);
   if (a.slurm)
     if (std::string e = chains::checkSlurmValues(a.slurmRequest); !e.empty()) return fail(e, 2);
   std::error_code ec;
