@@ -46,11 +46,26 @@ Status readFounders(const fs::path& dir, const std::string& pedigreeFile, int& n
   return {};
 }
 
+// No file of the case may take a name that a replicate folder keeps for its
+// own files.
+Status notOwnName(const std::string& name) {
+  for (const char* own : kReplicateOwnFiles)
+    if (name == own)
+      return Status::failure("the file " + name +
+                             " named by the case has the name of a file that each replicate "
+                             "folder keeps for itself");
+  return {};
+}
+
 }  // namespace
 
 Status readCase(const fs::path& folder, StudyCase& c) {
   c = {};
   if (Status s = readSimulation(folder, c.simulationText, c.sim); !s.ok()) return s;
+  for (const std::string* name :
+       {&c.sim.genomeFile, &c.sim.f1File, &c.sim.markerFile, &c.sim.traitFile, &c.sim.pedigreeFile,
+        &c.sim.valueFile, &c.sim.confFile, &c.sim.ext.covariateFile})
+    if (Status s = notOwnName(*name); !s.ok()) return s;
   if (Status s = readFounders(folder, c.sim.pedigreeFile, c.nPar); !s.ok()) return s;
 
   const std::string source = formats::kSettingsFile;
@@ -91,6 +106,7 @@ Status readCase(const fs::path& folder, StudyCase& c) {
                              ") is not the one " + formats::kSimuParamFileName + " names (" +
                              p.simulation + ")");
 
+  if (Status s = notOwnName(c.set.ext.covariateFile); !s.ok()) return s;
   std::vector<std::string> names = {c.sim.pedigreeFile};
   if (c.sim.valuesFromFile) names.push_back(c.sim.valueFile);
   if (c.sim.confFromFile && !c.sim.sampleAlleles) names.push_back(c.sim.confFile);

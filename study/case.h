@@ -15,6 +15,13 @@
 
 namespace study {
 
+// Names a replicate folder keeps for its own files; no file of the case may
+// have one of them.
+inline constexpr const char* kReplicateOwnFiles[] = {
+    "simuAl_in.txt", "multAl_in.txt", "replicate.json", "replicate.done",
+    "brackwen.txt",  "tamsell.txt",   "report",         "scan",
+    "logAV.txt",     "logPAV.txt",    "logErr.txt"};
+
 struct StudyCase {
   std::string simulationText;       // simuAl_in.txt as the folder holds it
   formats::SimulationParams sim;    // the settings read from it

@@ -84,6 +84,8 @@ TEST_F(CaseFolder, RefusesSettingsThatDoNotFitTogether) {
        replaced(simulation, "Input_Allele_value_from_file?   n",
                 "Input_Allele_value_from_file?   y\n__IF'y'=>Allele_value_file:    values.txt"),
        "values.txt named by the case is missing"},
+      {"simuAl_in.txt", replaced(simulation, "pheno.txt", "tamsell.txt"),
+       "tamsell.txt named by the case has the name of a file that each replicate folder keeps"},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -21,6 +21,7 @@
 
 namespace study {
 
+// Files of a replicate folder (all among kReplicateOwnFiles).
 inline constexpr const char* kResultFile = "replicate.json";
 inline constexpr const char* kDoneFile = "replicate.done";
 inline constexpr const char* kSimulatorConsole = "brackwen.txt";
