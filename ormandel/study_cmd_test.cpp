@@ -80,10 +80,9 @@ TEST_F(StudyCommand, WritesItsFilesAndARerunSkipsOrRedoesReplicates) {
   EXPECT_NE(skipped.out.find("2 replicates finished before, skipped"), std::string::npos);
   EXPECT_EQ(skipped.out.find("started"), std::string::npos) << skipped.out;
 
-  // A replicate without its marker did not finish: it runs again, to the
-  // same result, and the other one is left alone.
-  fs::remove(rep2 / "replicate.done");
-  fs::remove(rep2 / "replicate.json");
+  // A replicate whose result is damaged did not finish: it runs again, to
+  // the same result, and the other one is left alone.
+  std::ofstream(rep2 / "replicate.json") << "{\"replicate\": 2";
   const Result redone = run(args);
   ASSERT_EQ(redone.status, 0) << redone.err;
   EXPECT_NE(redone.out.find("replicate 2: started"), std::string::npos) << redone.out;

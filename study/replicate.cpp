@@ -208,7 +208,9 @@ std::string doneMarker(const StudyCase& c, const fs::path& caseDir, int r, int n
 
 bool replicateFinished(const fs::path& dir, const std::string& marker) {
   std::string text;
-  return formats::readFileText(dir / kDoneFile, text) && text == marker;
+  ReplicateResult result;
+  return formats::readFileText(dir / kDoneFile, text) && text == marker &&
+         readResult(dir, result).ok();
 }
 
 ReplicateOutcome runReplicate(const StudyCase& c, const ReplicateRequest& q, std::string& message) {

@@ -53,7 +53,8 @@ struct ReplicateRequest {
 // since is not taken for finished.
 std::string doneMarker(const StudyCase& c, const std::filesystem::path& caseDir, int r, int nPerm);
 
-// True when dir holds a completion marker equal to marker.
+// True when dir holds a completion marker equal to marker and a result file
+// that reads.
 bool replicateFinished(const std::filesystem::path& dir, const std::string& marker);
 
 // What running a replicate came to.
