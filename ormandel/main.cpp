@@ -1,4 +1,4 @@
-// ormandel: QTL reports, independent chains, genome scans and data import
+// ormandel: QTL reports, independent chains, genome scans, design studies and data import
 // around the Tamsell engine. Usage errors exit with status 2, failures with 1.
 #include <CLI/CLI.hpp>
 #include <iostream>
