@@ -140,6 +140,7 @@ for run in long-cluster long-local; do
 done
 "$build/bin/ormandel" chains 1 --checkpoint-every 100000 "$tmp/long-local" >"$tmp/long-local.log" 2>&1 &
 local_run=$!
+pids+=("$local_run")  # stopped with the daemons should the test end early
 rounds=0
 while :; do
   out=$("$build/bin/ormandel" chains 1 --slurm --time 1 --checkpoint-every 100000 "$tmp/long-cluster")
