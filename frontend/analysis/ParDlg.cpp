@@ -110,7 +110,7 @@ void CParDlg::build() {
   int r = 0;
   for (const auto& [caption, key] : fileBoxes) {
     fl->addWidget(label(caption, files), r, 0);
-    fl->addWidget(addBox(key, 8), r, 1);
+    fl->addWidget(addBox(key), r, 1);
     QPushButton* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setAutoDefault(false);
     browse->setMaximumWidth(30);
@@ -269,7 +269,13 @@ void CParDlg::wire() {
     showValues();
   });
   connect(boxes[QStringLiteral("curQtl")], &QLineEdit::textEdited, this, [this] {
+    // The QTL shown so far keeps what was typed for it before another is shown.
+    const int shown = st.curQtl;
     takeValues();
+    const int wanted = st.curQtl;
+    st.curQtl = shown;
+    if (!parKeepCurrent(st, ctx())) return;
+    st.curQtl = wanted;
     if (parShowCurrent(st, ctx())) showValues();
   });
   connect(boxes[QStringLiteral("pedFile")], &QLineEdit::textEdited, this, [this] {
@@ -282,6 +288,8 @@ void CParDlg::wire() {
                                                            {QStringLiteral(">>|"), parLast}};
   for (const auto& [caption, fn] : navs) {
     connect(button(caption), &QPushButton::clicked, this, [this, f = fn] {
+      takeValues();
+      if (!parKeepCurrent(st, ctx())) return;
       f(st);
       showValues();
     });

@@ -168,16 +168,17 @@ class MarkovDlgTest : public QObject {
     QVERIFY(dlg.plot()->view().caption.contains("variance"));
   }
 
-  void browsedNameLongerThanTheBoxIsRefused() {
+  void browsedLongNameIsKeptWhole() {
     QTemporaryDir dir;
     writeFile(dir.filePath("mix_00M0.txt"), kChain);
+    writeFile(dir.filePath("mix_00M0_long.txt"), kChain);
     RecordingPrompter rec;
     rec.fileAnswers << dir.filePath("mix_00M0_long.txt");
     CMarkovDlg dlg(nullptr, QDir(dir.path()));
     dlg.setFileName("mix_00M0");
     dlg.browse();
-    QCOMPARE(rec.messages, QStringList{"Please enter no more than 10 characters."});
-    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M0"));
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M0_long"));
     QVERIFY(dlg.state().loaded);
   }
 
