@@ -243,6 +243,15 @@ class ParDlgTest : public QObject {
     QCOMPARE(readFile(dir, "multAl_in.txt.bak"), example);
   }
 
+  void dialogFitsA1024WideScreen() {
+    CParDlg dlg(nullptr, dir);
+    dlg.show();
+    QVERIFY2(dlg.minimumSizeHint().width() <= 1000,
+             qPrintable(QString::number(dlg.minimumSizeHint().width())));
+    QVERIFY2(dlg.minimumSizeHint().height() <= 700,
+             qPrintable(QString::number(dlg.minimumSizeHint().height())));
+  }
+
   void typedQtlPriorsAreKeptWhenMovingToAnotherQtl() {
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
