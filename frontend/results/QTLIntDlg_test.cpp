@@ -80,10 +80,21 @@ class QTLIntDlgTest : public QObject {
   }
 
   void everyReplicationHasItsOwnReadableColour() {
-    // The first colours of the original table stay where they are distinct.
-    QCOMPARE(replicationColour(0), QColor(0, 0, 0));
-    QCOMPARE(replicationColour(1), QColor(0, 0, 255));
-    QCOMPARE(replicationColour(2), QColor(0, 0, 128));
+    // The first ten never share a hue (two shades of blue, of red or of
+    // purple are hard to tell apart in a legend); the greys differ in
+    // lightness.
+    for (int i = 0; i < 10; ++i)
+      for (int j = i + 1; j < 10; ++j) {
+        const QColor a = replicationColour(i), b = replicationColour(j);
+        const QString pair = QString("replications %1 and %2").arg(i + 1).arg(j + 1);
+        const bool greyA = a.hsvSaturationF() < 0.3, greyB = b.hsvSaturationF() < 0.3;
+        if (greyA && greyB) {
+          QVERIFY2(std::abs(a.valueF() - b.valueF()) >= 0.35, qPrintable(pair));
+        } else if (!greyA && !greyB) {
+          const int dh = std::abs(a.hsvHue() - b.hsvHue());
+          QVERIFY2(std::min(dh, 360 - dh) >= 25, qPrintable(pair));
+        }
+      }
     QSet<QRgb> seen;
     for (int r = 0; r < 100; ++r) {
       const QColor c = replicationColour(r);
