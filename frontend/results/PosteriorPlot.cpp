@@ -22,10 +22,10 @@ const QColor kTable[16] = {
 
 // The first ten replications: hues far apart, each dark enough to stand out
 // on white, so that neighbours in the legend are never two shades of one hue.
-const QColor kFirstTen[10] = {
-    QColor(0, 0, 0),     QColor(0, 92, 230),   QColor(220, 20, 20),  QColor(0, 140, 0),
-    QColor(200, 100, 0), QColor(140, 40, 200), QColor(0, 140, 140),  QColor(210, 0, 160),
-    QColor(100, 100, 100), QColor(128, 128, 0)};
+const QColor kFirstTen[10] = {QColor(0, 0, 0),     QColor(0, 92, 230),  QColor(220, 20, 20),
+                              QColor(0, 140, 0),   QColor(200, 100, 0), QColor(140, 40, 200),
+                              QColor(0, 140, 140), QColor(210, 0, 160), QColor(100, 100, 100),
+                              QColor(128, 128, 0)};
 
 // One colour per replication: the ten above, then the table's colours that
 // stand out on white and differ from those, then further hues spread round
@@ -209,10 +209,9 @@ int paintPosterior(QPainter& p, QSize size, const PosteriorView& view, const QCo
       case PosteriorView::Mode::all:
         for (int r = 0; r < c->nRep; ++r)
           drawCurve(p, f, c->value[static_cast<size_t>(r)], length, top, replicationColour(r));
-        drawLegend(p, size, f, c->nRep, legendTop,
-                   legendTop >= 0 || view.yTitle.isEmpty()
-                       ? 0
-                       : fm.horizontalAdvance(view.yTitle) + 16);
+        drawLegend(
+            p, size, f, c->nRep, legendTop,
+            legendTop >= 0 || view.yTitle.isEmpty() ? 0 : fm.horizontalAdvance(view.yTitle) + 16);
         break;
       case PosteriorView::Mode::average:
         drawCurve(p, f, c->value.back(), length, top, QColor(0, 0, 255));

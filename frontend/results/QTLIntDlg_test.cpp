@@ -417,6 +417,39 @@ class QTLIntDlgTest : public QObject {
     QVERIFY(svg.readAll().contains("<svg"));
     QCOMPARE(rec.messages, QStringList{QStringLiteral("Save the image as a .png or .svg file!")});
   }
+
+  void figureIsWrittenAtTheChosenSizeAndResolution() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
+    writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
+    RecordingPrompter rec;
+    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    dlg.resize(800, 500);
+    dlg.setShowAll(true);
+    rec.fileAnswers = QStringList{dir.filePath("paper.png"), dir.filePath("screen.png")};
+    rec.figureAnswers = {FigureSize{180, 100, 300}};
+    dlg.saveImage();
+    dlg.saveImage();
+    QImage paper(dir.filePath("paper.png"));
+    QCOMPARE(paper.size(), QSize(2126, 1181));
+    QCOMPARE(paper.dotsPerMeterX(), 11811);
+    // Laid out as on a screen and scaled: the text is as large on paper as in
+    // the window, so the ink's extent grows with the figure, not its detail.
+    QImage screen(dir.filePath("screen.png"));
+    const auto inkRows = [](const QImage& img) {
+      int rows = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixelColor(x, y) != QColor(Qt::white)) {
+            ++rows;
+            break;
+          }
+      return static_cast<double>(rows) / img.height();
+    };
+    QVERIFY2(std::abs(inkRows(paper) - inkRows(screen)) < 0.1,
+             qPrintable(QString("%1 %2").arg(inkRows(paper)).arg(inkRows(screen))));
+    QCOMPARE(rec.messages, QStringList());
+  }
 };
 
 QTEST_MAIN(QTLIntDlgTest)
