@@ -361,6 +361,21 @@ class MainFrmTest : public QObject {
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
   }
 
+  void consoleKeepsTheNewestLineInView() {
+    const QFileInfo standin(QStringLiteral(STANDIN_PROGRAM));
+    CConsoleWnd wnd;
+    wnd.resize(400, 300);
+    wnd.show();
+    wnd.launch(standin.fileName(), work.path(), standin.absolutePath());
+    QVERIFY(waitForOutput(&wnd, "arguments: 0"));
+    for (int i = 0; i < 200; ++i) wnd.sendLine(QString("line %1 ").arg(i).repeated(8));
+    QApplication::processEvents();
+    auto* view = wnd.findChild<QPlainTextEdit*>();
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    QVERIFY(wnd.process()->waitForFinished(30000));
+  }
+
   void workingFolderIsRememberedBetweenSessions() {
     {
       CMainFrame frame;

@@ -35,6 +35,11 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   view->setFont(mono);
+  // The wrapped lines are laid out after the text arrives, so the scroll
+  // range grows later: the view keeps to the end as it does.
+  connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+    if (followEnd) view->verticalScrollBar()->setValue(max);
+  });
   progressLabel = new QLabel(this);
   bar = new QProgressBar(this);
   bar->setRange(0, 1000);
@@ -210,9 +215,13 @@ void CConsoleWnd::appendText(const QString& text) {
   QString clean = text;
   clean.remove(QLatin1Char('\r'));
   shown += clean;
-  view->moveCursor(QTextCursor::End);
-  view->insertPlainText(clean);
-  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  QScrollBar* vbar = view->verticalScrollBar();
+  // The view follows the newest line unless the user scrolled back to read.
+  followEnd = vbar->value() >= vbar->maximum() - 1;
+  QTextCursor end(view->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(clean);
+  if (followEnd) vbar->setValue(vbar->maximum());
   view->horizontalScrollBar()->setValue(0);
   updatePrompt();
 }
@@ -256,6 +265,8 @@ void CConsoleWnd::updateProgress() {
     if (!left.isEmpty()) line += QStringLiteral(", ") + left;
   }
   if (f >= 0) bar->setValue(static_cast<int>(f * bar->maximum()));
+  // At the end prompt there is nothing left to stop.
+  if (tracker.progress().finished) stopKeep->hide();
   if (line == progressLabel->text()) return;
   progressLabel->setText(line);
   emit progressChanged(line);

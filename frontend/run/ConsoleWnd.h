@@ -89,6 +89,7 @@ class CConsoleWnd : public QWidget {
   RunTracker tracker;                // how far an engine run has got, from its console output
   EngineProgress engineProgress;     // the engine's latest progress line, when it writes them
   QString errPending;                // standard error after its last line end
+  bool followEnd = true;             // the view shows the newest line
   QElapsedTimer clock;               // time since the start, for the time left
   QPlainTextEdit* view = nullptr;    // what the program printed
   QLabel* progressLabel = nullptr;   // "meta-run i of R, iteration x of N", time left
