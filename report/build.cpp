@@ -190,7 +190,8 @@ double binWidth(const Chromosome& c, int j) {
 }
 
 // Regions from the pooled chains.
-void regionsFromChains(const std::vector<Chain>& chains, const std::vector<double>& pk, Report& r) {
+void regionsFromChains(const std::vector<Chain>& chains, const std::vector<double>& pk,
+                       const PopulationDesign& design, Report& r) {
   const int n = r.nSamples;
   const double nd = static_cast<double>(n);
   for (std::size_t ci = 0; ci < r.chromosomes.size(); ++ci) {
@@ -219,7 +220,7 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
         if (density[static_cast<std::size_t>(j)] > density[static_cast<std::size_t>(top)]) top = j;
       g.modeCM = top * chr.binCM + binWidth(chr, top) / 2;
 
-      std::vector<double> positions, variances, present;
+      std::vector<double> positions, variances, explained, present;
       std::vector<std::vector<double>> founderValues;
       for (const Chain& c : chains)
         for (const ChainSample& s : c.file.samples) {
@@ -234,8 +235,10 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
           }
           present.push_back(chosen ? 1.0 : 0.0);
           g.position.push_back(chosen ? chosen->pos : kNaN);
+          g.explained.push_back(chosen ? varianceExplained(chosen->alVal, design) : kNaN);
           if (!chosen) continue;
           if (c.file.hasSigQ) variances.push_back(chosen->sigQ * chosen->sigQ);
+          if (std::isfinite(g.explained.back())) explained.push_back(g.explained.back());
           if (static_cast<int>(chosen->alVal.size()) == r.nPar)
             founderValues.push_back(chosen->alVal);
         }
@@ -244,7 +247,11 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
       g.expectedQtl = static_cast<double>(positions.size()) / nd;
       g.posteriorProb = nPresent / nd;
       g.priorProb = priorRegionProb(pk, g.endCM - g.startCM, r.genomeCM);
-      g.twoLnBf = twoLnBayesFactor(g.posteriorProb, g.priorProb, n);
+      const JudgedBf bf = judgeBayesFactor(twoLnBayesFactor(g.posteriorProb, g.priorProb, n),
+                                           std::llround(nPresent),
+                                           static_cast<long long>(n) - std::llround(nPresent));
+      g.twoLnBf = bf.twoLn;
+      g.twoLnBfBound = bf.bound;
       g.meanCM = mean(positions);
       const Interval hpd = hpdInterval(positions, r.options.level);
       g.hpdLowCM = hpd.low;
@@ -254,6 +261,10 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
           r.randomModel ? hpdInterval(variances, r.options.level) : Interval{kNaN, kNaN};
       g.varianceLow = vi.low;
       g.varianceHigh = vi.high;
+      g.explainedMean = mean(explained);
+      const Interval ei = hpdInterval(explained, r.options.level);
+      g.explainedLow = ei.low;
+      g.explainedHigh = ei.high;
       if (!founderValues.empty()) {
         const SharingSummary sh = summariseSharing(founderValues, r.nPar);
         g.nAlleles = sh.nAlleles;
@@ -320,6 +331,7 @@ void regionsFromIntensity(const std::vector<double>& pk, Report& r) {
       g.priorProb = priorRegionProb(pk, g.endCM - g.startCM, r.genomeCM);
       g.twoLnBf = kNaN;
       g.varianceMean = g.varianceLow = g.varianceHigh = kNaN;
+      g.explainedMean = g.explainedLow = g.explainedHigh = kNaN;
       if (g.expectedQtl >= r.options.minProb) r.regions.push_back(std::move(g));
     }
   }
@@ -361,8 +373,13 @@ void numberPosterior(const std::vector<Chain>& chains, const std::vector<double>
   for (int k = lo; k <= hi; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     NumberRow row{k, chains.empty() ? kNaN : post[kk], pk[kk], kNaN};
-    if (!chains.empty() && k > 0)
-      row.twoLnBf = twoLnBayesFactorStep(post[kk], post[kk - 1], pk[kk], pk[kk - 1], r.nSamples);
+    if (!chains.empty() && k > 0) {
+      const JudgedBf bf = judgeBayesFactor(
+          twoLnBayesFactorStep(post[kk], post[kk - 1], pk[kk], pk[kk - 1], r.nSamples),
+          std::llround(post[kk] * r.nSamples), std::llround(post[kk - 1] * r.nSamples));
+      row.twoLnBf = bf.twoLn;
+      row.twoLnBfBound = bf.bound;
+    }
     r.numberRows.push_back(row);
   }
 }
@@ -392,6 +409,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     runs.push_back(std::move(run));
   }
   const RunInputs& first = runs[0];
+  for (const std::string& n : first.restrictions) r.notes.push_back(n);
   int a = options.analysis;
   if (a < 0) {
     a = first.aTypeOn[1] ? 1 : first.aTypeOn[2] ? 2 : 0;
@@ -521,7 +539,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   }
 
   numberPosterior(chains, pk, r);
-  regionsFromChains(chains, pk, r);
+  regionsFromChains(chains, pk, first.design, r);
   for (std::size_t i = 0; i < r.regions.size(); ++i) r.regions[i].number = static_cast<int>(i + 1);
   addCommonConvergence(chains, r);
   addCovariates(chains, r);
@@ -534,7 +552,12 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
           g.presence.begin() + static_cast<std::ptrdiff_t>(at + c.file.samples.size()));
       at += c.file.samples.size();
     }
-    r.convergence.push_back(diagnose("region_" + std::to_string(g.number) + "_presence", presence));
+    ConvergenceRow row = diagnose("region_" + std::to_string(g.number) + "_presence", presence);
+    // The tail indicators of a 0/1 series are both constant when the region
+    // is absent from (nearly) no sample: there is no tail to measure.
+    if (!std::isfinite(row.essTail) && g.posteriorProb >= 0.5)
+      row.remark = "present in nearly every sample: no tail to measure";
+    r.convergence.push_back(std::move(row));
   }
   addChainwiseDiagnostics(chains, r);
   noteUndrawable(r);

@@ -12,29 +12,6 @@ namespace report {
 
 namespace {
 
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        o += "&amp;";
-        break;
-      case '<':
-        o += "&lt;";
-        break;
-      case '>':
-        o += "&gt;";
-        break;
-      case '"':
-        o += "&quot;";
-        break;
-      default:
-        o += c;
-    }
-  }
-  return o;
-}
-
 std::string px(double x) {
   return numerics::fmtFixed(x, 1);
 }
@@ -49,7 +26,7 @@ std::string fixed(double x, int d) {
 std::string text(double x, double y, const std::string& s, const char* anchor = "middle",
                  const std::string& extra = "") {
   return "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
-         ">" + esc(s) + "</text>";
+         ">" + htmlEscape(s) + "</text>";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* style) {
@@ -240,11 +217,39 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 .curve{fill:none;stroke:#1f5fa8;stroke-width:1.5}.region{fill:#ffd38a;opacity:0.55}.prior{stroke:#a01010;stroke-dasharray:5,4}
 .post{fill:#1f5fa8}.priorbar{fill:#c8c8c8}.interval{stroke:#1f5fa8;stroke-width:2}.point{fill:#a01010}
 .cell{stroke:#fff}.light{fill:#fff}.small{fill:#555;font-size:10px}.label{font-weight:bold;fill:#8a4b00}
-.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
+.help{font-size:13px;color:#444}.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
 </style>)";
 
+// A region's variance explained with its interval: "0.21 (0.15 - 0.27)".
+std::string explainedText(const Region& g) {
+  if (!std::isfinite(g.explainedMean)) return "NA";
+  return fixed(g.explainedMean, 3) + " (" + fixed(g.explainedLow, 3) + " - " +
+         fixed(g.explainedHigh, 3) + ")";
+}
+
+// How to read the Bayes factors, their bounds and NA, and the two variances.
+std::string bayesFactorHelp(const Report& r) {
+  const std::string bound =
+      r.nSamples > 0 ? fixed(2 * std::log(2.0 * r.nSamples), 1) : std::string("NA");
+  return "<p class=\"help\">2 ln BF compares posterior and prior odds: above 2 the data "
+         "favour the larger number of QTL (or the region's QTL) positively, above 6 strongly, "
+         "above 10 very strongly; a negative value favours the alternative as much. A share of "
+         "0 or 1 among the " +
+         std::to_string(r.nSamples) + " samples supports no more than one sample in " +
+         std::to_string(2 * r.nSamples) +
+         " would, so such a value is a bound (&gt;= or &lt;=, about " + bound +
+         " for even prior odds), not a measurement. NA: the factor rests on fewer than " +
+         std::to_string(kMinBfSamples) +
+         " samples on one side, too few to measure it. Variance explained: per sample, the "
+         "variance of the QTL's genotypic values among the progeny of each family under its "
+         "cross type, pooled over the families, over the trait's variance within families. "
+         "Allele-effect variance: the sampler's variance of the allele values (Sig(q)^2), a "
+         "scale of the effects that is not a share of the trait variance and can exceed "
+         "it.</p>\n";
+}
+
 std::string cell(const std::string& s, bool leftAlign = false) {
-  return std::string(leftAlign ? "<td class=\"l\">" : "<td>") + esc(s) + "</td>";
+  return std::string(leftAlign ? "<td class=\"l\">" : "<td>") + htmlEscape(s) + "</td>";
 }
 
 }  // namespace
@@ -282,13 +287,14 @@ std::string reportHtml(const Report& r) {
   s += kStyle;
   s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) +
        "</h1>\n<p>Run folder(s) ";
-  for (std::size_t i = 0; i < r.folders.size(); ++i) s += (i ? ", " : "") + esc(r.folders[i]);
+  for (std::size_t i = 0; i < r.folders.size(); ++i)
+    s += (i ? ", " : "") + htmlEscape(r.folders[i]);
   s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
        " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +
        " cM.</p>\n";
-  for (const std::string& n : r.notes) s += "<p class=\"note\">" + esc(n) + "</p>\n";
-  s +=
-      std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + esc(r.verdict) + "</p>\n";
+  for (const std::string& n : r.notes) s += "<p class=\"note\">" + htmlEscape(n) + "</p>\n";
+  s += std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + htmlEscape(r.verdict) +
+       "</p>\n";
   if (r.analysis > 0) {
     s += "<h2>QTL intensity along the genome</h2>\n" + intensityPlot(r) + "\n";
     s += scanSection(r);
@@ -297,21 +303,22 @@ std::string reportHtml(const Report& r) {
         "<table><tr><th>n_qtl</th><th>posterior</th><th>prior</th><th>2 ln BF (k vs k-1)</th></tr>";
     for (const NumberRow& n : r.numberRows)
       s += "<tr>" + cell(std::to_string(n.nQtl)) + cell(fixed(n.posterior, 3)) +
-           cell(fixed(n.prior, 3)) + cell(fixed(n.twoLnBf, 2)) + "</tr>";
-    s += "</table></div>\n<h2>QTL regions</h2>\n";
+           cell(fixed(n.prior, 3)) + cell(bfText(n.twoLnBf, n.twoLnBfBound, 2)) + "</tr>";
+    s += "</table></div>\n" + bayesFactorHelp(r) + "<h2>QTL regions</h2>\n";
     if (r.regions.empty())
       s += "<p>No region reaches the listed probability.</p>\n";
     else {
       s += "<table><tr><th>region</th><th>chr</th><th>span, cM</th><th>mode</th><th>mean</th><th>" +
            fixed(r.options.level * 100, 0) +
-           "% HPD</th><th>P(QTL)</th><th>prior</th><th>2 ln BF</th><th>QTL "
-           "variance</th><th>alleles</th><th class=\"l\">partition</th></tr>";
+           "% HPD</th><th>P(QTL)</th><th>prior</th><th>2 ln BF</th><th>variance "
+           "explained</th><th>allele-effect variance</th><th>alleles</th><th "
+           "class=\"l\">partition</th></tr>";
       for (const Region& g : r.regions)
         s += "<tr>" + cell(std::to_string(g.number)) + cell(std::to_string(g.chromosome)) +
              cell(fixed(g.startCM, 1) + " - " + fixed(g.endCM, 1)) + cell(fixed(g.modeCM, 1)) +
              cell(fixed(g.meanCM, 1)) + cell(fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1)) +
              cell(fixed(g.posteriorProb, 3)) + cell(fixed(g.priorProb, 3)) +
-             cell(fixed(g.twoLnBf, 2)) +
+             cell(bfText(g.twoLnBf, g.twoLnBfBound, 2)) + cell(explainedText(g)) +
              cell(std::isfinite(g.varianceMean) ? fmtNum(g.varianceMean) : "NA") +
              cell(g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA") +
              cell(g.bestPartition.empty()
@@ -325,11 +332,11 @@ std::string reportHtml(const Report& r) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
            std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
-           fixed(g.hpdHighCM, 1) +
-           " cM</h3>\n<p>Number of alleles (posterior): " + esc(alleleNumberText(g.nAlleles)) +
-           "; most probable partition " + esc(partitionText(g.bestPartition)) + " (" +
-           fixed(g.bestPartitionProb, 2) + ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
-           sharingPlot(g, r.nPar) + "</div>\n";
+           fixed(g.hpdHighCM, 1) + " cM</h3>\n<p>Number of alleles (posterior): " +
+           htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
+           htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
+           ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) + sharingPlot(g, r.nPar) +
+           "</div>\n";
     }
   }
   s += covariateHtml(r);
@@ -338,7 +345,9 @@ std::string reportHtml(const Report& r) {
          "bulk</th><th>ESS tail</th></tr>";
     for (const ConvergenceRow& c : r.convergence)
       s += "<tr>" + cell(c.parameter, true) + cell(fixed(c.rhat, 3)) + cell(fixed(c.essBulk, 0)) +
-           cell(fixed(c.essTail, 0)) + "</tr>";
+           cell(std::isfinite(c.essTail) || c.remark.empty() ? fixed(c.essTail, 0)
+                                                             : "NA (" + c.remark + ")") +
+           "</tr>";
     s += "</table>\n" + chainNumbersHtml(r);
   }
   if (!r.acceptance.empty()) {
@@ -355,7 +364,7 @@ std::string reportHtml(const Report& r) {
   if (!r.traces.empty()) {
     s += "<h2>Traces</h2>\n";
     for (const ChainTrace& t : r.traces) {
-      s += "<h3>" + esc(t.label) + "</h3>\n<div class=\"panels\">" +
+      s += "<h3>" + htmlEscape(t.label) + "</h3>\n<div class=\"panels\">" +
            tracePlot(t.logL, "log-likelihood");
       if (r.analysis > 0) s += tracePlot(t.nQtl, "number of QTL");
       s += "</div>\n";

@@ -30,11 +30,14 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
     const char* name;
     char varQtlNum, varAlNum;
     int putativeNAl;
+    const char* restriction;  // the note that says what the settings held fixed
   };
   // The allele number sampled with two QTL fixed; the QTL number sampled with
-  // two alleles fixed (the two cannot both vary).
-  const Case cases[] = {{"variable allele number", 'n', 'y', 4},
-                        {"variable QTL number", 'y', 'n', 2}};
+  // two alleles fixed (the two cannot both vary: asked for both, the engine
+  // fixes the allele number).
+  const Case cases[] = {{"variable allele number", 'n', 'y', 4, "number of QTL was fixed at 2"},
+                        {"variable QTL number", 'y', 'n', 2, "alleles of every QTL was fixed"},
+                        {"both asked to vary", 'y', 'y', 2, "samples only one of them"}};
   for (const Case& c : cases) {
     RunSetup rs;
     rs.qtl = truth;
@@ -48,6 +51,10 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
     EXPECT_TRUE(r.fromChains) << c.name;
     EXPECT_EQ(r.nChains, 2) << c.name;
     EXPECT_EQ(r.nSamples, 400) << c.name;
+    bool noted = false;
+    for (const std::string& n : r.notes)
+      noted = noted || n.find(c.restriction) != std::string::npos;
+    EXPECT_TRUE(noted) << c.name << "\n" << textSummary(r);
     ASSERT_EQ(r.regions.size(), 2u) << c.name << "\n" << textSummary(r);
     for (std::size_t i = 0; i < 2; ++i) {
       const Region& g = r.regions[i];
@@ -58,6 +65,12 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
       EXPECT_GT(g.posteriorProb, 0.9) << c.name;
       EXPECT_GT(g.twoLnBf, 10) << c.name;
       EXPECT_EQ(g.nAllelesMode, 2) << c.name;
+      // Each QTL explains a clear share of the trait variance within
+      // families, and no more than all of it.
+      EXPECT_GT(g.explainedLow, 0.05) << c.name;
+      EXPECT_LE(g.explainedLow, g.explainedMean) << c.name;
+      EXPECT_LE(g.explainedMean, g.explainedHigh) << c.name;
+      EXPECT_LT(g.explainedHigh, 1.0) << c.name;
       for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b) {
           const bool share =

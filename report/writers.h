@@ -51,4 +51,13 @@ std::string alleleNumberText(const std::vector<double>& nAlleles);
 // Number in 6 significant digits, "NA" when not finite.
 std::string fmtNum(double x);
 
+// Text made safe inside HTML elements and quoted attributes: & < > " escaped.
+std::string htmlEscape(const std::string& s);
+
+// A Bayes factor as the page and the summary show it: the value with the
+// given decimals, "NA" when not finite, ">= " or "<= " in front of a bound.
+std::string bfText(double twoLn, BfBound bound, int decimals);
+// The tables' word for a bound: "at_least", "at_most" or "no".
+const char* bfBoundName(BfBound bound);
+
 }  // namespace report
