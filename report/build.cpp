@@ -384,6 +384,52 @@ void numberPosterior(const std::vector<Chain>& chains, const std::vector<double>
   }
 }
 
+// Every saved sample's fixed-dimension quantities: the log-likelihood, the
+// number of QTL, the residual variances, the covariate effects, and each
+// listed region's presence, position and variance explained.
+void addDraws(const std::vector<Chain>& chains, Report& r) {
+  DrawTable& t = r.draws;
+  t.columns.push_back("logL");
+  if (r.analysis > 0) t.columns.push_back("n_qtl");
+  std::size_t nVar = 0;
+  for (const Chain& c : chains)
+    for (const ChainSample& s : c.file.samples) nVar = std::max(nVar, s.resVar.size());
+  for (std::size_t k = 0; k < nVar; ++k)
+    t.columns.push_back(nVar == 1 ? std::string("residual_variance")
+                                  : "residual_variance_family_" + std::to_string(k + 1));
+  // Covariate effects only when every chain holds the same ones.
+  std::vector<std::string> terms =
+      chains.empty() ? std::vector<std::string>{} : chains.front().file.covLabels;
+  for (const Chain& c : chains)
+    if (c.file.covLabels != terms || c.file.beta.size() != c.file.samples.size()) terms.clear();
+  for (const std::string& term : terms) t.columns.push_back("beta_" + term);
+  for (const Region& g : r.regions) {
+    const std::string name = "region_" + std::to_string(g.number);
+    t.columns.insert(t.columns.end(),
+                     {name + "_presence", name + "_position", name + "_variance_explained"});
+  }
+  std::size_t at = 0;  // pooled sample index
+  for (std::size_t ci = 0; ci < chains.size(); ++ci) {
+    const ChainFile& f = chains[ci].file;
+    for (std::size_t i = 0; i < f.samples.size(); ++i, ++at) {
+      const ChainSample& s = f.samples[i];
+      std::vector<double> v{s.logL};
+      if (r.analysis > 0) v.push_back(static_cast<double>(s.qtl.size()));
+      for (std::size_t k = 0; k < nVar; ++k) v.push_back(k < s.resVar.size() ? s.resVar[k] : kNaN);
+      for (std::size_t k = 0; k < terms.size(); ++k) v.push_back(f.beta[i][k]);
+      for (const Region& g : r.regions) {
+        const auto pick = [at](const std::vector<double>& x) {
+          return at < x.size() ? x[at] : kNaN;
+        };
+        v.insert(v.end(), {pick(g.presence), pick(g.position), pick(g.explained)});
+      }
+      t.chain.push_back(static_cast<int>(ci + 1));
+      t.draw.push_back(static_cast<int>(i + 1));
+      t.values.push_back(std::move(v));
+    }
+  }
+}
+
 }  // namespace
 
 std::string buildReport(const std::vector<fs::path>& folders, const ReportOptions& options,
@@ -497,6 +543,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
         "the chains' convergence is shown.");
     if (!chains.empty()) addCommonConvergence(chains, r);
     addCovariates(chains, r);
+    if (options.draws) addDraws(chains, r);
     noteUndrawable(r);
     judgeConvergence(r);
     return {};
@@ -560,6 +607,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     r.convergence.push_back(std::move(row));
   }
   addChainwiseDiagnostics(chains, r);
+  if (options.draws) addDraws(chains, r);
   noteUndrawable(r);
   judgeConvergence(r);
   return {};

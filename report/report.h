@@ -13,6 +13,7 @@
 
 #include "formats/acceptrate.h"
 #include "report/covariates.h"
+#include "report/draws.h"
 #include "report/prior.h"
 #include "report/scan_overlay.h"
 
@@ -24,6 +25,7 @@ struct ReportOptions {
   double level = 0.95;   // probability of the highest-posterior-density intervals
   double minProb = 0.1;  // smallest posterior probability of a listed region
   int burn = 0;          // saved samples to drop at the start of every chain
+  bool draws = false;    // fill Report::draws
 };
 
 // Posterior of the number of QTL for one k.
@@ -164,6 +166,7 @@ struct Report {
   std::vector<ChainNumbers> chainNumbers;  // each chain's posterior of the number of QTL,
                                            // filled only when the chains disagree on it
   std::vector<ChainTrace> traces;
+  DrawTable draws;  // every saved sample's fixed-dimension quantities (options.draws only)
 
   // The genome scan of the first folder (FOLDER/scan), drawn under the
   // intensity; empty when the folder holds none.
