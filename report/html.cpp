@@ -289,7 +289,7 @@ std::string reportHtml(const Report& r) {
        "</h1>\n<p>Run folder(s) ";
   for (std::size_t i = 0; i < r.folders.size(); ++i)
     s += (i ? ", " : "") + htmlEscape(r.folders[i]);
-  s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
+  s += ": " + std::to_string(r.nChains) + " saved chain(s), " + std::to_string(r.nSamples) +
        " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +
        " cM.</p>\n";
   for (const std::string& n : r.notes) s += "<p class=\"note\">" + htmlEscape(n) + "</p>\n";

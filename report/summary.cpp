@@ -27,7 +27,7 @@ std::string textSummary(const Report& r) {
   std::string s;
   s += "QTL report of analysis type " + std::to_string(r.analysis) + ", " +
        std::to_string(r.folders.size()) + " folder(s), " + std::to_string(r.nChains) +
-       " chain(s), " + std::to_string(r.nSamples) + " saved sample(s)\n";
+       " saved chain(s), " + std::to_string(r.nSamples) + " saved sample(s)\n";
   for (const std::string& n : r.notes) s += "Note: " + n + "\n";
   if (r.analysis > 0) {
     s += "\nNumber of QTL (prior: " + r.qtlPrior +
