@@ -80,7 +80,7 @@ std::string textSummary(const Report& r) {
       std::string name = "  " + c.parameter;
       if (name.size() < 34) name.resize(34, ' ');
       s += name + pad(fixed(c.rhat, 3), 6) + pad(fixed(c.essBulk, 0), 10) +
-           pad(fixed(c.essTail, 0), 10) + "\n";
+           pad(fixed(c.essTail, 0), 10) + (c.remark.empty() ? "" : "  (" + c.remark + ")") + "\n";
     }
     s += chainNumbersText(r);
   }
