@@ -61,7 +61,9 @@ std::string yAxis(const LinearScale& y, const std::vector<double>& ticks, double
 // Genome-wide intensity: chromosomes side by side on one y scale, marker
 // ticks under the axis, regions shaded, the prior intensity dashed.
 std::string intensityPlot(const Report& r) {
-  const double w = 960, h = 300, left = 50, right = 10, top = 10, bottom = 50;
+  // The region numbers sit in the top margin, above the plot area, so that
+  // no peak runs through them.
+  const double w = 960, h = 314, left = 50, right = 10, top = 24, bottom = 50;
   if (!drawableRange(intensitySeries(r))) return undrawable(w, h, "QTL per 100 cM");
   const double gap = std::max(r.genomeCM * 0.02, 1.0);
   const double total =
@@ -98,7 +100,7 @@ std::string intensityPlot(const Report& r) {
     s += text(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + std::to_string(c.number));
     for (const Region& g : r.regions)
       if (g.chromosome == c.number)
-        s += text(x(offset + g.modeCM), top + 12, std::to_string(g.number), "middle",
+        s += text(x(offset + g.modeCM), top - 6, std::to_string(g.number), "middle",
                   " class=\"label\"");
     offset += c.lengthCM + gap;
   }
@@ -331,8 +333,10 @@ std::string reportHtml(const Report& r) {
     for (const Region& g : r.regions) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
-           std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
-           fixed(g.hpdHighCM, 1) + " cM</h3>\n<p>Number of alleles (posterior): " +
+           std::to_string(g.chromosome) + ", region span " + fixed(g.startCM, 1) + " - " +
+           fixed(g.endCM, 1) + " cM, " + fixed(r.options.level * 100, 0) + "% HPD interval " +
+           fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1) +
+           " cM</h3>\n<p>Number of alleles (posterior): " +
            htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
            htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
            ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) + sharingPlot(g, r.nPar) +
@@ -342,12 +346,10 @@ std::string reportHtml(const Report& r) {
   s += covariateHtml(r);
   if (!r.convergence.empty()) {
     s += "<h2>Convergence</h2>\n<table><tr><th class=\"l\">parameter</th><th>R-hat</th><th>ESS "
-         "bulk</th><th>ESS tail</th></tr>";
+         "bulk</th><th>ESS tail</th><th class=\"l\">remark</th></tr>";
     for (const ConvergenceRow& c : r.convergence)
       s += "<tr>" + cell(c.parameter, true) + cell(fixed(c.rhat, 3)) + cell(fixed(c.essBulk, 0)) +
-           cell(std::isfinite(c.essTail) || c.remark.empty() ? fixed(c.essTail, 0)
-                                                             : "NA (" + c.remark + ")") +
-           "</tr>";
+           cell(fixed(c.essTail, 0)) + cell(c.remark, true) + "</tr>";
     s += "</table>\n" + chainNumbersHtml(r);
   }
   if (!r.acceptance.empty()) {
