@@ -76,6 +76,9 @@ void addReportCommand(CLI::App& app, int& status) {
   sub->add_option("--burn", args->options.burn, "Saved samples to drop at the start of every chain")
       ->default_val(0)
       ->check(cli::atLeast(0));
+  sub->add_option("--reference-founder", args->options.referenceFounder,
+                  "Also give each founder's allele value minus founder K's (contrasts.tsv)")
+      ->check(cli::atLeast(0));
   sub->add_flag("--draws", args->options.draws,
                 "Also write draws.csv: every saved sample's fixed-dimension quantities");
   sub->set_version_flag("-V,--version", std::string("ormandel ") + ORMANDEL_VERSION);

@@ -284,6 +284,15 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
           const Interval e = hpdInterval(v, r.options.level);
           g.effects.push_back({p, mean(v), e.low, e.high});
         }
+        const int ref = r.options.referenceFounder;
+        if (ref >= 0 && ref < r.nPar)
+          for (int p = 0; p < r.nPar; ++p) {
+            std::vector<double> v;
+            for (const std::vector<double>& s : founderValues)
+              v.push_back(s[static_cast<std::size_t>(p)] - s[static_cast<std::size_t>(ref)]);
+            const Interval e = hpdInterval(v, r.options.level);
+            g.contrasts.push_back({p, mean(v), e.low, e.high});
+          }
       }
       g.presence = std::move(present);
       if (g.posteriorProb >= r.options.minProb) r.regions.push_back(std::move(g));
@@ -531,6 +540,9 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     kept.push_back(std::move(c));
   }
   chains = std::move(kept);
+  if (options.referenceFounder >= 0 && r.nPar > 0 && options.referenceFounder >= r.nPar)
+    return "The reference founder must be one of the founders 0 .. " + std::to_string(r.nPar - 1) +
+           ".";
   r.nChains = static_cast<int>(chains.size());
   r.fromChains = !chains.empty();
   if (r.nSamples == 1)

@@ -222,6 +222,26 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 .help{font-size:13px;color:#444}.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
 </style>)";
 
+// A region's founder effects as numbers, with the contrasts against the
+// reference founder when they were asked for.
+std::string effectTable(const Region& g, const Report& r) {
+  const bool vs = g.contrasts.size() == g.effects.size() && !g.contrasts.empty();
+  std::string s = "<table><tr><th>founder</th><th>effect</th><th>interval</th>";
+  if (vs)
+    s += "<th>vs founder " + std::to_string(r.options.referenceFounder) + "</th><th>interval</th>";
+  s += "</tr>";
+  for (std::size_t i = 0; i < g.effects.size(); ++i) {
+    const FounderEffect& e = g.effects[i];
+    s += "<tr><td>" + std::to_string(e.founder) + "</td><td>" + fixed(e.mean, 3) + "</td><td>" +
+         fixed(e.low, 3) + " - " + fixed(e.high, 3) + "</td>";
+    if (vs)
+      s += "<td>" + fixed(g.contrasts[i].mean, 3) + "</td><td>" + fixed(g.contrasts[i].low, 3) +
+           " - " + fixed(g.contrasts[i].high, 3) + "</td>";
+    s += "</tr>";
+  }
+  return s + "</table>";
+}
+
 // A region's variance explained with its interval: "0.21 (0.15 - 0.27)".
 std::string explainedText(const Region& g) {
   if (!std::isfinite(g.explainedMean)) return "NA";
@@ -340,7 +360,7 @@ std::string reportHtml(const Report& r) {
            htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
            htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
            ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) + sharingPlot(g, r.nPar) +
-           "</div>\n";
+           effectTable(g, r) + "</div>\n";
     }
   }
   s += covariateHtml(r);

@@ -48,6 +48,13 @@ json regionJson(const Region& g) {
                        {"effect_low", num(e.low)},
                        {"effect_high", num(e.high)}});
   j["founders"] = effects;
+  json contrasts = json::array();
+  for (const FounderEffect& e : g.contrasts)
+    contrasts.push_back({{"founder", e.founder},
+                         {"contrast_mean", num(e.mean)},
+                         {"contrast_low", num(e.low)},
+                         {"contrast_high", num(e.high)}});
+  j["contrasts"] = contrasts;
   json sharing = json::array();
   for (const PairSharing& p : g.sharing)
     sharing.push_back(

@@ -21,11 +21,12 @@ namespace report {
 
 // What the user asks for.
 struct ReportOptions {
-  int analysis = -1;     // QTL analysis type 1 or 2; -1 picks the one that ran
-  double level = 0.95;   // probability of the highest-posterior-density intervals
-  double minProb = 0.1;  // smallest posterior probability of a listed region
-  int burn = 0;          // saved samples to drop at the start of every chain
-  bool draws = false;    // fill Report::draws
+  int analysis = -1;          // QTL analysis type 1 or 2; -1 picks the one that ran
+  double level = 0.95;        // probability of the highest-posterior-density intervals
+  double minProb = 0.1;       // smallest posterior probability of a listed region
+  int burn = 0;               // saved samples to drop at the start of every chain
+  bool draws = false;         // fill Report::draws
+  int referenceFounder = -1;  // founder the others' allele values are contrasted with; -1: none
 };
 
 // Posterior of the number of QTL for one k.
@@ -80,8 +81,11 @@ struct Region {
   std::vector<double>
       nAlleles;          // [nPar + 1] P(k distinct alleles | QTL present); empty without a chain
   int nAllelesMode = 0;  // most probable number of alleles; 0 without a chain
-  std::vector<FounderEffect> effects;  // one per founder; empty without a chain
-  std::vector<PairSharing> sharing;    // every founder pair; empty without a chain
+  std::vector<FounderEffect> effects;    // one per founder; empty without a chain
+  std::vector<FounderEffect> contrasts;  // per founder, its allele value minus the reference
+                                         // founder's (options.referenceFounder); empty unless
+                                         // asked for
+  std::vector<PairSharing> sharing;      // every founder pair; empty without a chain
   std::vector<std::vector<int>>
       bestPartition;              // founders grouped by allele, groups by smallest founder
   double bestPartitionProb = 0;   // its posterior probability given presence

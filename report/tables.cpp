@@ -151,6 +151,18 @@ std::string founderTable(const Report& r) {
   return s;
 }
 
+std::string contrastTable(const Report& r) {
+  if (r.options.referenceFounder < 0) return {};
+  std::string s =
+      row({"region", "founder", "reference", "contrast_mean", "contrast_low", "contrast_high"});
+  for (const Region& g : r.regions)
+    for (const FounderEffect& e : g.contrasts)
+      s += row({std::to_string(g.number), std::to_string(e.founder),
+                std::to_string(r.options.referenceFounder), fmtNum(e.mean), fmtNum(e.low),
+                fmtNum(e.high)});
+  return s;
+}
+
 std::string sharingTable(const Report& r) {
   std::string s = row({"region", "founder_a", "founder_b", "p_same"});
   for (const Region& g : r.regions)
@@ -185,6 +197,13 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
     const std::filesystem::path path = dir / name;
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) return "The file " + path.string() + " cannot be written.";
+  }
+  if (const std::string contrasts = contrastTable(r); !contrasts.empty()) {
+    const std::filesystem::path path = dir / "contrasts.tsv";
+    std::ofstream out(path, std::ios::binary);
+    out << contrasts;
     out.close();
     if (!out) return "The file " + path.string() + " cannot be written.";
   }

@@ -47,7 +47,9 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
     const std::filesystem::path dir = testing::freshDir("truth");
     ASSERT_EQ(testing::simulateAndAnalyse(dir, rs), "") << c.name;
     Report r;
-    ASSERT_EQ(buildReport({dir}, ReportOptions{}, r), "") << c.name;
+    ReportOptions options;
+    options.referenceFounder = 0;
+    ASSERT_EQ(buildReport({dir}, options, r), "") << c.name;
     EXPECT_TRUE(r.fromChains) << c.name;
     EXPECT_EQ(r.nChains, 2) << c.name;
     EXPECT_EQ(r.nSamples, 400) << c.name;
@@ -88,6 +90,22 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
         EXPECT_GT(e.mean * v, 0) << c.name << " founder " << e.founder;
         EXPECT_LT(e.low, e.high);
       }
+      // Against founder 0: zero for itself and for the founder that shares
+      // its allele, the difference of the two values for the others.
+      ASSERT_EQ(g.contrasts.size(), g.effects.size()) << c.name;
+      for (const FounderEffect& e : g.contrasts) {
+        const std::size_t p = static_cast<std::size_t>(e.founder);
+        const double d = q.values[static_cast<std::size_t>(q.alleleOf[p])] -
+                         q.values[static_cast<std::size_t>(q.alleleOf[0])];
+        if (d == 0) {
+          EXPECT_LE(e.low, 0) << c.name << " founder " << p;
+          EXPECT_GE(e.high, 0) << c.name << " founder " << p;
+        } else {
+          EXPECT_GT(e.low * d, 0) << c.name << " founder " << p;
+          EXPECT_GT(e.high * d, 0) << c.name << " founder " << p;
+        }
+      }
+      EXPECT_EQ(g.contrasts[0].mean, 0.0) << c.name;
       const std::vector<std::vector<int>> groups =
           q.alleleOf[1] == 0 ? std::vector<std::vector<int>>{{0, 1}, {2, 3}}
                              : std::vector<std::vector<int>>{{0, 2}, {1, 3}};

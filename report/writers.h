@@ -18,6 +18,9 @@ std::string numberTable(const Report& r);       // nqtl.tsv: n_qtl posterior pri
 std::string founderTable(const Report& r);      // founders.tsv: region founder effect_mean ...
 std::string sharingTable(const Report& r);      // sharing.tsv: region founder_a founder_b p_same
 std::string convergenceTable(const Report& r);  // convergence.tsv: parameter rhat ess_bulk ess_tail
+// contrasts.tsv: region founder reference contrast_mean contrast_low
+// contrast_high; empty when no reference founder was asked for.
+std::string contrastTable(const Report& r);
 
 // summary.json: everything above plus settings, notes and acceptance rates.
 std::string summaryJson(const Report& r);
