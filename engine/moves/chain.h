@@ -26,6 +26,10 @@ struct MoveScratch {
   std::vector<int> colA;        // [nPar+1] saved column of parOfAl
   std::vector<int> colB;        // [nPar+1] saved column of parOfAl
   std::vector<int> nQtlPerChr;  // [nChr] saved QTL counts
+  std::vector<int> alIndex;     // [nPar] dense index of each allele label in use, or -1
+  std::vector<double> alPrec;   // [nPar*nPar] precision of a birth's allele values, then its factor
+  std::vector<double> alRhs;    // [nPar] right-hand side, then the conditional mean
+  std::vector<double> alDev;    // [nPar] normal draws, then values less the mean
 };
 
 // Sizes every scratch table for this pedigree, genome and family data.

@@ -15,6 +15,9 @@
 // nChr x length(c) / genome length and a death's its inverse. With
 // chromosomes of equal length the factor is 1; without it, unequal lengths
 // would leave the birth and the position move aiming at different priors.
+// The aids also draw a birth's allele values from their full conditional
+// given its genotypes rather than from the prior, and count that proposal in
+// both ratios (see birthvals.h).
 //
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
@@ -25,6 +28,7 @@
 #include <ostream>
 
 #include "engine/moves/alleletable.h"
+#include "engine/moves/birthvals.h"
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/mixing.h"
@@ -114,13 +118,15 @@ void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
   const int c = st.qtlChr[k];
   const int oldN = st.nQTL;
+  // The chance the reverse birth would give the QTL its values, against their prior.
+  const double valueRatio = ch.aids != nullptr ? birthAlleleValues(ch, k, false) : 0.0;
   rotateSlots(ch, k, oldN, false);
   st.nQTL = oldN - 1;
   --st.nQtlPerChr[c];
   const double sNew = evalAll(ch);
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
-  if (ch.aids != nullptr) ratio = ratio / placeFactor(ch, c);
+  if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld + valueRatio) / placeFactor(ch, c);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
@@ -178,10 +184,12 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   // Every row is drawn before any family is evaluated; the draws do not read
   // the likelihoods.
   for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
+  // With the aids the values in use are redrawn given the genotypes.
+  const double valueRatio = ch.aids != nullptr ? birthAlleleValues(ch, t, true) : 0.0;
   const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
-  if (ch.aids != nullptr) ratio = ratio * placeFactor(ch, c);
+  if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld - valueRatio) * placeFactor(ch, c);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = n - 1;
