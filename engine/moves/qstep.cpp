@@ -5,10 +5,6 @@
 
 namespace engine {
 
-namespace {
-
-// The chromosome whose span holds genome position x, searched from c
-// leftwards or rightwards.
 int chromosomeAt(const GenomeMap& g, int c, double x) {
   if (x < g.chrStart[c]) {
     while (c > 0 && x < g.chrStart[c]) --c;
@@ -17,8 +13,6 @@ int chromosomeAt(const GenomeMap& g, int c, double x) {
   }
   return c;
 }
-
-}  // namespace
 
 QtlWindow qtlWindow(const SamplerState& st, const GenomeMap& g, int i, double x, double r) {
   const double lower = i == 0 ? 0.0 : st.qGenPos[i - 1];

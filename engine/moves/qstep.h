@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// The chromosome whose span holds genome position x, searched from c
+// leftwards or rightwards.
+int chromosomeAt(const GenomeMap& g, int c, double x);
+
 // A QTL's window of radius r around x, never past its neighbouring QTL (so
 // the QTL keep their order) or the genome's ends.
 struct QtlWindow {
@@ -18,9 +22,9 @@ QtlWindow qtlWindow(const SamplerState& st, const GenomeMap& g, int i, double x,
 
 // What a step changed, so that a refused step can be taken back.
 struct QtlPlace {
-  int chr = 0;           // chromosome before the step
-  double dist = 0.0;     // position within it before the step, cM
-  double genPos = 0.0;   // genome position before the step, cM
+  int chr = 0;          // chromosome before the step
+  double dist = 0.0;    // position within it before the step, cM
+  double genPos = 0.0;  // genome position before the step, cM
 };
 
 // Moves QTL i to genome position x (possibly onto another chromosome); the
