@@ -116,8 +116,9 @@ void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   const int c = st.qtlChr[k];
   const double gp = st.qGenPos[k];
   const int oldN = st.nQTL;
-  // The chance the reverse birth would give the QTL its values, against their prior.
-  const double valueRatio = ch.aids != nullptr ? birthAlleleValues(ch, k, false) : 0.0;
+  // The values' proposals against their priors, both ways (birthvals.h).
+  const int j = ch.aids != nullptr ? valueNeighbour(st, k) : -1;
+  const double valueRatio = ch.aids != nullptr ? deathValues(ch, k, j) : 0.0;
   rotateSlots(ch, k, oldN, false);
   st.nQTL = oldN - 1;
   --st.nQtlPerChr[c];
@@ -131,6 +132,7 @@ void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
     ++st.nQtlPerChr[c];
     restoreLogL(ch);
     rotateSlots(ch, k, oldN, true);
+    restoreNeighbour(ch, j);
   }
 }
 
@@ -190,14 +192,17 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   // Every row is drawn before any family is evaluated; the draws do not read
   // the likelihoods.
   for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
-  // With the aids the values in use are redrawn given the genotypes.
-  const double valueRatio = ch.aids != nullptr ? birthAlleleValues(ch, t, true) : 0.0;
+  // With the aids the values in use are redrawn given the genotypes, and
+  // those of the nearer neighbour given the newcomer's (birthvals.h).
+  const int j = ch.aids != nullptr ? valueNeighbour(st, t) : -1;
+  const double valueRatio = ch.aids != nullptr ? birthValues(ch, t, j) : 0.0;
   const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
   if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld - valueRatio) * placeFactor(ch, gp);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
+    restoreNeighbour(ch, j);
     st.nQTL = n - 1;
     --st.nQtlPerChr[c];
     restoreLogL(ch);
