@@ -15,7 +15,8 @@
 //    during burn-in. Birth and death count that density of the place, so
 //    positions keep their uniform prior on the genome.
 //  - A birth draws its allele values from their full conditional given its
-//    genotypes (birthvals.h).
+//    genotypes, and birth and death redraw those of the nearer neighbour
+//    (birthvals.h).
 // Radii and the birth density change only during burn-in: afterwards every move is a fixed
 // Metropolis-Hastings kernel, and the run is a pure function of its inputs
 // and seed.
