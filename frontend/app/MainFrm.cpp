@@ -15,8 +15,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <filesystem>
-#include <sstream>
 
 #include "AboutDlg.h"
 #include "AnalysisSummary.h"
@@ -29,9 +27,7 @@
 #include "SimuDlg.h"
 #include "UsersGuide.h"
 #include "VellamyView.h"
-#include "formats/analysis_settings.h"
 #include "formats/resultnames.h"
-#include "formats/tokens.h"
 
 namespace {
 
@@ -402,37 +398,13 @@ void CMainFrame::onWorkingFolder() {
   if (!dir.isEmpty()) setWorkingFolder(dir);
 }
 
-namespace {
-
-// Whether an engine run in folder can keep checkpoints: they do not hold
-// covariate effects or the mixing aids' state yet. A settings file that does
-// not read leaves the verdict to the engine, which names the fault.
-bool checkpointsFit(const QString& folder) {
-  std::string text;
-  if (!formats::readFileText(std::filesystem::path(folder.toStdString()) / formats::kSettingsFile,
-                             text))
-    return true;
-  formats::TokenReader tok(formats::kSettingsFile, text);
-  formats::AnalysisSettings set;
-  std::ostringstream cautions;
-  if (!formats::readSettingsHead(tok, set, cautions).ok() ||
-      !formats::readSettingsBody(tok, set).ok() || !formats::readSeed(tok, set).ok() ||
-      !formats::readSettingsExtensions(tok, set).ok())
-    return true;
-  return set.ext.covariateFile.empty() && !set.ext.betterMixing;
-}
-
-}  // namespace
-
 CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
   RunPlan plan;
   QStringList arguments;
   if (program == QLatin1String("Tamsell")) {
     // With checkpoints the run can be stopped and kept, and resumed.
-    if (checkpointsFit(QDir::currentPath())) {
-      arguments << QStringLiteral("--checkpoint-every") << QStringLiteral("60s");
-      if (resume) arguments << QStringLiteral("--resume");
-    }
+    arguments << QStringLiteral("--checkpoint-every") << QStringLiteral("60s");
+    if (resume) arguments << QStringLiteral("--resume");
     const QStringList old = resume ? QStringList() : existingResults(QDir::currentPath());
     if (!old.isEmpty()) {
       const QString names = old.size() <= 3
