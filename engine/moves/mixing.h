@@ -69,6 +69,9 @@ void forEachAidField(Aids& aids, Visit&& visit) {
   visit(aids.tries);
   visit(aids.batchSweeps);
   visit(aids.batches);
+  visit(aids.placeBin);
+  visit(aids.placeCount);
+  visit(aids.placeCum);
 }
 
 // Starting radii: the settings' radii, and the mean marker spacing (at most
