@@ -55,11 +55,11 @@ std::string bound(const char* label, double upper);
 std::string radius(const char* label, double radius, const char* boundLabel, double upper);
 std::string poissonMean(double mean);
 std::string chrCount(int nChr);
-std::string chrLength(int c, double len);       // c 0-based
-std::string markerCount(int c, int n);          // c 0-based
-std::string markerTotal(long long total);       // markers of all chromosomes
-std::string qtlCount(int c, int n);             // c 0-based
-std::string qtlTotal(int maxQtl);               // the putative QTL of all chromosomes exceed maxQtl
+std::string chrLength(int c, double len);  // c 0-based
+std::string markerCount(int c, int n);     // c 0-based
+std::string markerTotal(long long total);  // markers of all chromosomes
+std::string qtlCount(int c, int n);        // c 0-based
+std::string qtlTotal(int maxQtl);          // the putative QTL of all chromosomes exceed maxQtl
 std::string qtlPosition(int q, int c, double pos, double chrLen);  // q, c 0-based
 std::string qtlOrder(int c, double pos, double previous);          // previous QTL of chromosome c
 std::string qtlVariance(int q, double v);                          // q 0-based

@@ -55,7 +55,8 @@ TEST(CheckAnalysisSettings, RefusesExactlyWhatTheEngineRefuses) {
        kLabelRadFamMean},
       {"family-variance radius", [](AnalysisSettings& s) { s.radFamVar = 201; }, kLabelRadFamVar},
       {"QTL-variance radius", [](AnalysisSettings& s) { s.radQtlVar = -0.1; }, kLabelRadQtlVar},
-      {"QTL-variance radius, fixed effects", [](AnalysisSettings& s) {
+      {"QTL-variance radius, fixed effects",
+       [](AnalysisSettings& s) {
          s.qtlModel = 'f';
          s.radQtlVar = -0.1;
        },
@@ -66,13 +67,15 @@ TEST(CheckAnalysisSettings, RefusesExactlyWhatTheEngineRefuses) {
       {"QTL variance", [](AnalysisSettings& s) { s.qtlVar[0] = -1; }, kLabelQtlVar},
       {"meta-runs", [](AnalysisSettings& s) { s.nMeta = 0; }, kLabelNMeta},
       {"sweeps", [](AnalysisSettings& s) { s.burnIn = 2147483000; }, kLabelNIter},
-      {"thinning above the iterations", [](AnalysisSettings& s) {
+      {"thinning above the iterations",
+       [](AnalysisSettings& s) {
          s.nIter = 1000;
          s.thin = 100000;
        },
        kLabelNIter},
       {"bin width 0", [](AnalysisSettings& s) { s.binRes = 0; }, kLabelBinRes},
-      {"bin width x iterations", [](AnalysisSettings& s) {
+      {"bin width x iterations",
+       [](AnalysisSettings& s) {
          s.binRes = 1;
          s.nIter = 50;
          s.thin = 1;
@@ -134,16 +137,25 @@ TEST(CheckAnalysisSettings, ChecksWhatTheDataFilesTell) {
   const Case cases[] = {
       {"nothing known", false, {}, nullptr, ""},
       {"four founders", false, {4, {}, false}, nullptr, ""},
-      {"three founders", false, {3, {}, false}, kLabelAlleleNum,
+      {"three founders",
+       false,
+       {3, {}, false},
+       kLabelAlleleNum,
        "  Error in file multAl_in.txt: the allele number of QTL 1 must be a whole number 1 .. 3 "
        "(the number of founder parents), found 4"},
       {"batch burn-in", false, {0, {}, true}, nullptr, ""},
       {"means inside", false, {0, {0.5, 20}, false}, nullptr, ""},
-      {"mean below", false, {0, {3, -1.5}, false}, kLabelMaxFamMean,
+      {"mean below",
+       false,
+       {0, {3, -1.5}, false},
+       kLabelMaxFamMean,
        "  Error in file pheno.txt: the observed trait mean of Family_2 is -1.5, outside the "
        "family means' range (0, 20] (__if'1'_Max_bound_of_family_means); shift or rescale the "
        "trait"},
-      {"mean above", false, {0, {20.5}, false}, kLabelMaxFamMean,
+      {"mean above",
+       false,
+       {0, {20.5}, false},
+       kLabelMaxFamMean,
        "  Error in file pheno.txt: the observed trait mean of Family_1 is 20.5, outside the "
        "family means' range (0, 20] (__if'1'_Max_bound_of_family_means); shift or rescale the "
        "trait"},
