@@ -89,7 +89,7 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
   if (Status s = labelled(tok, kLabelMcmcType, mcmc); !s.ok()) return s;
   if (Status s = check.entry(entry::mcmcType(mcmc)); !s.ok()) return s;
   // Unchecked, any value but 1 selects Gibbs sampling.
-  set.mcmcType = mcmc == 1 ? McmcType::metropolisHastings : McmcType::gibbs;
+  set.mcmcType = mcmcTypeOfCode(mcmc).value_or(McmcType::gibbs);
   if (set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelRadAlVal, set.radAlVal); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
@@ -258,7 +258,7 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
   if (Status s = labelled(tok, kLabelSaveMCerr, set.saveMCerr); !s.ok()) return s;
 
   if (Status s = tok.skip(quote(kLabelAnalysisTypes)); !s.ok()) return s;
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < kAnalysisTypeCount; ++t) {
     if (Status s = tok.readInt(set.aTypeOn[t], "the switch of analysis type " + std::to_string(t));
         !s.ok())
       return s;

@@ -29,7 +29,7 @@ std::string crossType(int code) {
 }
 
 std::string mcmcType(int code) {
-  return ifNot(code == 1 || code == 2,
+  return ifNot(mcmcTypeOfCode(code).has_value(),
                quote(kLabelMcmcType) + " must be 1 or 2, found " + std::to_string(code));
 }
 
@@ -38,10 +38,10 @@ std::string bound(const char* label, double upper) {
 }
 
 std::string radius(const char* label, double radius, const char* boundLabel, double upper) {
-  return ifNot(radiusFits(radius, upper),
-               quote(label) + " must be above 0 and at most " +
-                   numerics::fmtG(kRadiusFactor * upper) + " (100 times " + quote(boundLabel) +
-                   "), found " + numerics::fmtG(radius));
+  return ifNot(radiusFits(radius, upper), quote(label) + " must be above 0 and at most " +
+                                              numerics::fmtG(kRadiusFactor * upper) +
+                                              " (100 times " + quote(boundLabel) + "), found " +
+                                              numerics::fmtG(radius));
 }
 
 std::string poissonMean(double mean) {
@@ -50,8 +50,7 @@ std::string poissonMean(double mean) {
 }
 
 std::string chrCount(int nChr) {
-  return ifNot(nChr >= 1,
-               quote(kLabelNChr) + " must be at least 1, found " + std::to_string(nChr));
+  return ifNot(nChr >= 1, quote(kLabelNChr) + " must be at least 1, found " + std::to_string(nChr));
 }
 
 std::string chrLength(int c, double len) {
@@ -80,10 +79,10 @@ std::string qtlTotal(int maxQtl) {
 }
 
 std::string qtlPosition(int q, int c, double pos, double chrLen) {
-  return ifNot(positionFits(pos, chrLen),
-               "the position of QTL " + std::to_string(q + 1) + " must lie within 0 .. " +
-                   numerics::fmtG(chrLen) + " (chromosome " + std::to_string(c + 1) +
-                   "), found " + numerics::fmtG(pos));
+  return ifNot(positionFits(pos, chrLen), "the position of QTL " + std::to_string(q + 1) +
+                                              " must lie within 0 .. " + numerics::fmtG(chrLen) +
+                                              " (chromosome " + std::to_string(c + 1) +
+                                              "), found " + numerics::fmtG(pos));
 }
 
 std::string qtlOrder(int c, double pos, double previous) {
@@ -110,8 +109,7 @@ std::string sweeps(int burnIn, int nIter) {
 }
 
 std::string thin(int thin) {
-  return ifNot(thin >= 1,
-               quote(kLabelThin) + " must be at least 1, found " + std::to_string(thin));
+  return ifNot(thin >= 1, quote(kLabelThin) + " must be at least 1, found " + std::to_string(thin));
 }
 
 std::string binRes(int binRes) {
@@ -121,9 +119,9 @@ std::string binRes(int binRes) {
 
 std::string familyMean(int f, double mean, double maxFamMean, const std::string& traitFile) {
   if (mean > 0.0 && mean <= maxFamMean) return {};
-  return "  Error in file " + traitFile + ": the observed trait mean of " + famName(f) + " is " + numerics::fmtG(mean) +
-         ", outside the family means' range (0, " + numerics::fmtG(maxFamMean) + "] (" +
-         kLabelMaxFamMean + "); shift or rescale the trait";
+  return "  Error in file " + traitFile + ": the observed trait mean of " + famName(f) + " is " +
+         numerics::fmtG(mean) + ", outside the family means' range (0, " +
+         numerics::fmtG(maxFamMean) + "] (" + kLabelMaxFamMean + "); shift or rescale the trait";
 }
 
 }  // namespace entry
@@ -224,8 +222,8 @@ std::vector<SettingsProblem> checkAnalysisSettings(const AnalysisSettings& set,
     p.status(kLabelAlleleNum, checkAlleleNumbers(set, data.nPar));
   if (set.metropolisHastings()) {
     for (std::size_t f = 0; f < data.familyMeans.size(); ++f) {
-      const std::string text =
-          entry::familyMean(static_cast<int>(f), data.familyMeans[f], set.maxFamMean, set.traitFile);
+      const std::string text = entry::familyMean(static_cast<int>(f), data.familyMeans[f],
+                                                 set.maxFamMean, set.traitFile);
       if (!text.empty()) p.status(kLabelMaxFamMean, Status::failure(text));
     }
   }

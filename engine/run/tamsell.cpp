@@ -221,8 +221,8 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
 
   std::vector<AnalysisType> types;
-  for (AnalysisType t : {kNoQtl, kMultiAllelic, kFounderAlleles})
-    if (set.aTypeOn[t] != 0) types.push_back(t);
+  for (const formats::AnalysisTypeName& t : formats::kAnalysisTypeNames)
+    if (set.aTypeOn[t.type] != 0) types.push_back(t.type);
 
   // A resumed run checks its checkpoint before it touches any result file.
   const std::uint64_t digest = checkpointing ? runInputDigest(settingsText, set, dir) : 0;
