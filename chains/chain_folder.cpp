@@ -6,6 +6,7 @@
 
 #include "chains/seed.h"
 #include "formats/extensions.h"
+#include "formats/settings_check.h"
 #include "formats/tokens.h"
 
 namespace chains {
@@ -66,8 +67,12 @@ Status readChainInputs(const fs::path& folder, ChainInputs& inputs) {
   // The extension entries after the seed are checked here and copied to
   // every chain as they stand.
   if (Status s = formats::readSettingsExtensions(tok, inputs.set); !s.ok()) return s;
-  if (Status s = formats::checkRunLengths(inputs.set, "file " + source); !s.ok()) return s;
-  if (Status s = formats::checkBurnInForBatch(inputs.set, source); !s.ok()) return s;
+  // Chains run without a console: the burn-in conditions are errors too.
+  formats::SettingsData known;
+  known.batch = true;
+  const std::vector<formats::SettingsProblem> problems =
+      formats::checkAnalysisSettings(inputs.set, known);
+  if (!problems.empty()) return Status::failure(problems.front().message);
 
   const formats::AnalysisSettings& set = inputs.set;
   inputs.dataFiles.clear();

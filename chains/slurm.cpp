@@ -87,7 +87,11 @@ std::string arraySpec(const SlurmRequest& r) {
     while (j + 1 < tasks.size() && tasks[j + 1] == tasks[j] + 1) ++j;
     if (!spec.empty()) spec += ",";
     spec += std::to_string(tasks[i]);
-    if (j > i) spec += "-" + std::to_string(tasks[j]);
+    if (j > i) {
+      // Appended piece by piece: GCC 12 warns falsely about "-" + std::string.
+      spec += '-';
+      spec += std::to_string(tasks[j]);
+    }
     i = j + 1;
   }
   return spec;

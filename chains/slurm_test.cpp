@@ -40,6 +40,12 @@ TEST(Slurm, AcceptsSlurmFormsAndRefusesAnythingElse) {
   }
 }
 
+// GCC 12 warns falsely that the short-string buffer of r.mem may be used
+// uninitialized when it is assigned from a C string in the test below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(Slurm, ScriptRunsOneChainPerTaskWithQuotedPaths) {
   EXPECT_EQ(shellQuote("plain"), "'plain'");
   EXPECT_EQ(shellQuote("it's $HOME"), "'it'\\''s $HOME'");
@@ -71,6 +77,9 @@ TEST(Slurm, ScriptRunsOneChainPerTaskWithQuotedPaths) {
             (std::vector<std::string>{"sbatch", "--parsable", "--chdir=/data/x's run/chains",
                                       "/data/x's run/chains/chains.sbatch"}));
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 TEST(Slurm, SignalLeadIsAtMostHalfTheTimeLimit) {
   struct Case {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "formats/codes.h"
 #include "formats/textline.h"
 #include "numerics/textfmt.h"
 
@@ -68,7 +69,7 @@ std::string readAcceptRate(std::istream& in, std::vector<AcceptRateRow>& rows) {
       return atLine(lineNo, std::to_string(kAcceptRateLabels.size()) + " values expected, " +
                                 std::to_string(tok.size()) + " found");
     AcceptRateRow row;
-    if (!toInt(tok[0], row.aType) || row.aType < 0 || row.aType > 2)
+    if (!toInt(tok[0], row.aType) || !analysisTypeOfCode(row.aType))
       return atLine(lineNo, "the analysis type is not 0, 1 or 2");
     if (!toDouble(tok[1], row.likeMu)) return atLine(lineNo, "likeMu is not a number");
     if (!std::isfinite(row.likeMu)) return atLine(lineNo, "likeMu is not a finite number");

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "numerics/textfmt.h"
+#include "formats/settings_check.h"
 
 namespace formats {
 
@@ -63,23 +63,9 @@ class Checks {
     if (!on_ || good) return {};
     return tok_.fail(text);
   }
-  // An upper bound of a walk: above 0.
-  Status bound(const char* label, double upper) {
-    return require(upper > 0.0, quote(label) + " must be above 0, found " + numerics::fmtG(upper));
-  }
-  // A change radius of a walk that redraws until it lands inside (0, upper]:
-  // radiusFits, so that a redraw lands inside often enough for the loop to end.
-  Status radius(const char* label, double radius, const char* boundLabel, double upper) {
-    return require(radiusFits(radius, upper), quote(label) + " must be above 0 and at most " +
-                                                  numerics::fmtG(kRadiusFactor * upper) +
-                                                  " (100 times " + quote(boundLabel) + "), found " +
-                                                  numerics::fmtG(radius));
-  }
-  // A Poisson mean of a prior: above 0.
-  Status poissonMean(double mean) {
-    return require(mean > 0.0,
-                   quote(kLabelPoissonMean) + " must be above 0, found " + numerics::fmtG(mean));
-  }
+  // A failure of an entry condition (see formats/settings_check.h); text
+  // empty when the value is good.
+  Status entry(const std::string& text) { return require(text.empty(), text); }
 
  private:
   TokenReader& tok_;
@@ -97,33 +83,27 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
 
   int cross = 0;
   if (Status s = labelled(tok, kLabelCrossType, cross); !s.ok()) return s;
-  if (Status s =
-          check.require(cross >= 1 && cross <= 5,
-                        quote(kLabelCrossType) + " must be 1 .. 5, found " + std::to_string(cross));
-      !s.ok())
-    return s;
+  if (Status s = check.entry(entry::crossType(cross)); !s.ok()) return s;
   set.crossType = static_cast<CrossType>(cross);  // the default file may hold any code
   int mcmc = 0;
   if (Status s = labelled(tok, kLabelMcmcType, mcmc); !s.ok()) return s;
-  if (Status s =
-          check.require(mcmc == 1 || mcmc == 2,
-                        quote(kLabelMcmcType) + " must be 1 or 2, found " + std::to_string(mcmc));
-      !s.ok())
-    return s;
+  if (Status s = check.entry(entry::mcmcType(mcmc)); !s.ok()) return s;
   // Unchecked, any value but 1 selects Gibbs sampling.
-  set.mcmcType = mcmc == 1 ? McmcType::metropolisHastings : McmcType::gibbs;
+  set.mcmcType = mcmcTypeOfCode(mcmc).value_or(McmcType::gibbs);
   if (set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelRadAlVal, set.radAlVal); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
-    if (Status s = check.bound(kLabelMaxFamMean, set.maxFamMean); !s.ok()) return s;
+    if (Status s = check.entry(entry::bound(kLabelMaxFamMean, set.maxFamMean)); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadFamMean, set.radFamMean); !s.ok()) return s;
-    if (Status s = check.radius(kLabelRadFamMean, set.radFamMean, kLabelMaxFamMean, set.maxFamMean);
+    if (Status s = check.entry(
+            entry::radius(kLabelRadFamMean, set.radFamMean, kLabelMaxFamMean, set.maxFamMean));
         !s.ok())
       return s;
     if (Status s = labelled(tok, kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
-    if (Status s = check.bound(kLabelMaxFamVar, set.maxFamVar); !s.ok()) return s;
+    if (Status s = check.entry(entry::bound(kLabelMaxFamVar, set.maxFamVar)); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadFamVar, set.radFamVar); !s.ok()) return s;
-    if (Status s = check.radius(kLabelRadFamVar, set.radFamVar, kLabelMaxFamVar, set.maxFamVar);
+    if (Status s = check.entry(
+            entry::radius(kLabelRadFamVar, set.radFamVar, kLabelMaxFamVar, set.maxFamVar));
         !s.ok())
       return s;
   }
@@ -131,9 +111,10 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
   if (Status s = labelled(tok, kLabelQtlModel, set.qtlModel); !s.ok()) return s;
   if (set.randomModel() && set.metropolisHastings()) {
     if (Status s = labelled(tok, kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
-    if (Status s = check.bound(kLabelMaxQtlVar, set.maxQtlVar); !s.ok()) return s;
+    if (Status s = check.entry(entry::bound(kLabelMaxQtlVar, set.maxQtlVar)); !s.ok()) return s;
     if (Status s = labelled(tok, kLabelRadQtlVar, set.radQtlVar); !s.ok()) return s;
-    if (Status s = check.radius(kLabelRadQtlVar, set.radQtlVar, kLabelMaxQtlVar, set.maxQtlVar);
+    if (Status s = check.entry(
+            entry::radius(kLabelRadQtlVar, set.radQtlVar, kLabelMaxQtlVar, set.maxQtlVar));
         !s.ok())
       return s;
   }
@@ -143,7 +124,7 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
     if (Status s = labelled(tok, kLabelPriorType, set.qtlNumPrior); !s.ok()) return s;
     if (set.qtlNumPrior == 'p') {
       if (Status s = labelled(tok, kLabelPoissonMean, set.qtlNumMean); !s.ok()) return s;
-      if (Status s = check.poissonMean(set.qtlNumMean); !s.ok()) return s;
+      if (Status s = check.entry(entry::poissonMean(set.qtlNumMean)); !s.ok()) return s;
     }
   }
 
@@ -154,7 +135,7 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
     if (Status s = labelled(tok, kLabelPriorType, set.alNumPrior); !s.ok()) return s;
     if (set.alNumPrior == 'p') {
       if (Status s = labelled(tok, kLabelPoissonMean, set.alNumMean); !s.ok()) return s;
-      if (Status s = check.poissonMean(set.alNumMean); !s.ok()) return s;
+      if (Status s = check.entry(entry::poissonMean(set.alNumMean)); !s.ok()) return s;
     }
     if (set.varQtlNum == 'y' && check.on()) {
       set.varAlNum = 'n';
@@ -169,8 +150,7 @@ Status readHead(TokenReader& tok, AnalysisSettings& set, std::ostream* out, Sett
 Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) {
   Checks check(tok, kind);
   if (Status s = labelled(tok, kLabelNChr, set.nChr); !s.ok()) return s;
-  if (set.nChr < 1)
-    return tok.fail(quote(kLabelNChr) + " must be at least 1, found " + std::to_string(set.nChr));
+  if (std::string text = entry::chrCount(set.nChr); !text.empty()) return tok.fail(text);
 
   set.chrLen.clear();
   if (Status s = tok.skip(quote(kLabelChrLen)); !s.ok()) return s;
@@ -178,15 +158,7 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
     double len = 0.0;
     const std::string what = "the length of chromosome " + std::to_string(c + 1);
     if (Status s = tok.readReal(len, what); !s.ok()) return s;
-    if (Status s =
-            check.require(len > 0.0, what + " must be above 0, found " + numerics::fmtG(len));
-        !s.ok())
-      return s;
-    if (Status s = check.require(len <= kMaxChrLen, what + " must be at most " +
-                                                        numerics::fmtG(kMaxChrLen) + " cM, found " +
-                                                        numerics::fmtG(len));
-        !s.ok())
-      return s;
+    if (Status s = check.entry(entry::chrLength(c, len)); !s.ok()) return s;
     set.chrLen.push_back(len);
   }
 
@@ -197,13 +169,9 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
     int n = 0;
     const std::string what = "the number of markers on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (Status s = check.require(n >= 0, what + " must be at least 0, found " + std::to_string(n));
-        !s.ok())
-      return s;
+    if (Status s = check.entry(entry::markerCount(c, n)); !s.ok()) return s;
     nMarkTot += n;
-    if (Status s = check.require(nMarkTot <= INT_MAX, "the total number of markers is too large");
-        !s.ok())
-      return s;
+    if (Status s = check.entry(entry::markerTotal(nMarkTot)); !s.ok()) return s;
     set.nMarkPerChr.push_back(n);
   }
 
@@ -218,10 +186,8 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
     int n = 0;
     const std::string what = "the number of putative QTL on chromosome " + std::to_string(c + 1);
     if (Status s = tok.readInt(n, what); !s.ok()) return s;
-    if (n < 0) return tok.fail(what + " must be at least 0, found " + std::to_string(n));
-    if (n > maxQtl - set.nQTL)
-      return tok.fail("at most " + std::to_string(maxQtl) +
-                      " putative QTL are allowed in all, found more");
+    if (std::string text = entry::qtlCount(c, n); !text.empty()) return tok.fail(text);
+    if (n > maxQtl - set.nQTL) return tok.fail(entry::qtlTotal(maxQtl));
     set.nQTL += n;
     set.nQtlPerChr.push_back(n);
   }
@@ -238,17 +204,11 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
       double pos = 0.0;
       const std::string what = "the position of QTL " + std::to_string(set.qDist.size() + 1);
       if (Status s = tok.readReal(pos, what); !s.ok()) return s;
-      if (Status s = check.require(positionFits(pos, set.chrLen[c]),
-                                   what + " must lie within 0 .. " + numerics::fmtG(set.chrLen[c]) +
-                                       " (chromosome " + std::to_string(c + 1) + "), found " +
-                                       numerics::fmtG(pos));
-          !s.ok())
-        return s;
-      if (Status s = check.require(i == 0 || pos >= set.qDist.back(),
-                                   "the putative QTL of chromosome " + std::to_string(c + 1) +
-                                       " must be listed by increasing position");
-          !s.ok())
-        return s;
+      const int q = static_cast<int>(set.qDist.size());
+      if (Status s = check.entry(entry::qtlPosition(q, c, pos, set.chrLen[c])); !s.ok()) return s;
+      if (i > 0) {
+        if (Status s = check.entry(entry::qtlOrder(c, pos, set.qDist.back())); !s.ok()) return s;
+      }
       set.qtlChr.push_back(c);
       set.qDist.push_back(pos);
       set.qGenPos.push_back(pos + chrStart);
@@ -272,10 +232,7 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
     double v = 0.0;
     const std::string what = "the additive variance of QTL " + std::to_string(q + 1);
     if (Status s = tok.readReal(v, what); !s.ok()) return s;
-    if (Status s =
-            check.require(v >= 0.0, what + " must be at least 0, found " + numerics::fmtG(v));
-        !s.ok())
-      return s;
+    if (Status s = check.entry(entry::qtlVariance(q, v)); !s.ok()) return s;
     set.qtlVar.push_back(v);
     set.sigQ.push_back(std::sqrt(v));
   }
@@ -301,39 +258,23 @@ Status readBody(TokenReader& tok, AnalysisSettings& set, SettingsFileKind kind) 
   if (Status s = labelled(tok, kLabelSaveMCerr, set.saveMCerr); !s.ok()) return s;
 
   if (Status s = tok.skip(quote(kLabelAnalysisTypes)); !s.ok()) return s;
-  for (int t = 0; t < 3; ++t) {
+  for (int t = 0; t < kAnalysisTypeCount; ++t) {
     if (Status s = tok.readInt(set.aTypeOn[t], "the switch of analysis type " + std::to_string(t));
         !s.ok())
       return s;
   }
 
   if (Status s = labelled(tok, kLabelNMeta, set.nMeta); !s.ok()) return s;
-  if (Status s = check.require(set.nMeta >= 1 && set.nMeta <= kMaxMeta,
-                               quote(kLabelNMeta) + " must be 1 .. " + std::to_string(kMaxMeta) +
-                                   ", found " + std::to_string(set.nMeta));
-      !s.ok())
-    return s;
+  if (Status s = check.entry(entry::nMeta(set.nMeta)); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelBurnIn, set.burnIn); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelNIter, set.nIter); !s.ok()) return s;
   // The sweep counter runs up to burn-in plus iterations.
-  if (Status s = check.require(static_cast<long long>(set.burnIn) + set.nIter <= kMaxSweeps,
-                               quote(kLabelNIter) + " plus " + quote(kLabelBurnIn) +
-                                   " must be at most " + std::to_string(kMaxSweeps) + ", found " +
-                                   std::to_string(set.nIter) + " + " + std::to_string(set.burnIn));
-      !s.ok())
-    return s;
+  if (Status s = check.entry(entry::sweeps(set.burnIn, set.nIter)); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelThin, set.thin); !s.ok()) return s;
-  if (Status s = check.require(set.thin >= 1, quote(kLabelThin) + " must be at least 1, found " +
-                                                  std::to_string(set.thin));
-      !s.ok())
-    return s;
+  if (Status s = check.entry(entry::thin(set.thin)); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelRadQPos, set.radQPos); !s.ok()) return s;
   if (Status s = labelled(tok, kLabelBinRes, set.binRes); !s.ok()) return s;
-  if (Status s =
-          check.require(set.binRes >= 1, quote(kLabelBinRes) + " must be at least 1, found " +
-                                             std::to_string(set.binRes));
-      !s.ok())
-    return s;
+  if (Status s = check.entry(entry::binRes(set.binRes)); !s.ok()) return s;
   return {};
 }
 

@@ -168,7 +168,7 @@ struct AnalysisSettings {
   char saveMix = 'n';
   char saveMCerr = 'n';
 
-  std::array<int, 3> aTypeOn{};  // non-zero enables analysis type 0, 1, 2
+  std::array<int, kAnalysisTypeCount> aTypeOn{};  // [AnalysisType] non-zero enables the type
   int nMeta = 0;
   int burnIn = 0;
   int nIter = 0;  // iterations after burn-in

@@ -30,7 +30,7 @@ Status checkRunLengths(const AnalysisSettings& set, const std::string& source) {
   if (set.nIter < set.thin)
     return fail("the total iterations (" + std::to_string(set.nIter) +
                 ") must be at least the iterations per save (" + std::to_string(set.thin) + ")");
-  const bool qtlAnalysis = set.aTypeOn[1] != 0 || set.aTypeOn[2] != 0;
+  const bool qtlAnalysis = set.aTypeOn[kMultiAllelic] != 0 || set.aTypeOn[kFounderAlleles] != 0;
   if (qtlAnalysis && static_cast<long long>(set.binRes) * set.nIter < 100)
     return fail("the bin width times the total iterations must be at least 100, found " +
                 std::to_string(static_cast<long long>(set.binRes) * set.nIter));
@@ -41,7 +41,7 @@ Status checkRunLengths(const AnalysisSettings& set, const std::string& source) {
 }
 
 Status checkAlleleNumbers(const AnalysisSettings& set, int nPar) {
-  if (set.aTypeOn[1] == 0) return {};
+  if (set.aTypeOn[kMultiAllelic] == 0) return {};
   for (int q = 0; q < set.nQTL; ++q) {
     const double n = set.nAl[q];
     if (n != std::floor(n) || n < 1.0 || n > nPar)

@@ -98,9 +98,9 @@ std::string settingsText(const AnalysisSettings& set, SettingsFileKind kind, Map
   t += scalar(kLabelMissingMarkers, letter(set.missingMarkers));
   t += scalar(kLabelSaveMix, letter(set.saveMix));
   t += scalar(kLabelSaveMCerr, letter(set.saveMCerr));
-  t += scalar(kLabelAnalysisTypes, std::to_string(set.aTypeOn[0]) + "  " +
-                                       std::to_string(set.aTypeOn[1]) + "  " +
-                                       std::to_string(set.aTypeOn[2]));
+  t += scalar(kLabelAnalysisTypes, std::to_string(set.aTypeOn[kNoQtl]) + "  " +
+                                       std::to_string(set.aTypeOn[kMultiAllelic]) + "  " +
+                                       std::to_string(set.aTypeOn[kFounderAlleles]));
   t += eol;
   t += scalar(kLabelNMeta, std::to_string(set.nMeta));
   t += scalar(kLabelBurnIn, std::to_string(set.burnIn));

@@ -2,6 +2,18 @@
 
 namespace formats {
 
+std::optional<AnalysisType> analysisTypeOfCode(int code) {
+  for (const AnalysisTypeName& a : kAnalysisTypeNames)
+    if (a.type == code) return a.type;
+  return std::nullopt;
+}
+
+std::optional<McmcType> mcmcTypeOfCode(int code) {
+  for (const McmcTypeName& m : kMcmcTypeNames)
+    if (static_cast<int>(m.type) == code) return m.type;
+  return std::nullopt;
+}
+
 const char* crossTypeName(CrossType type) {
   for (const CrossTypeName& c : kCrossTypeNames)
     if (c.type == type) return c.name;

@@ -23,6 +23,43 @@ enum class McmcType : int {
   gibbs = 2,
 };
 
+// The analysis types of the engine: the positions of the switches of
+// "Type_of_analysis_(e_g___1_1_0)" and the numbers of the result files.
+enum AnalysisType : int {
+  kNoQtl = 0,           // family means and residual variances only
+  kMultiAllelic = 1,    // QTL whose founders may share alleles
+  kFounderAlleles = 2,  // QTL with one allele per founder
+};
+inline constexpr int kAnalysisTypeCount = 3;
+
+// Every analysis type with its description, in switch order.
+struct AnalysisTypeName {
+  AnalysisType type;  // the code
+  const char* name;   // what the analysis estimates
+};
+inline constexpr AnalysisTypeName kAnalysisTypeNames[kAnalysisTypeCount] = {
+    {kNoQtl, "without QTL"},
+    {kMultiAllelic, "multi-allelic QTL"},
+    {kFounderAlleles, "one allele per founder"}};
+
+// The analysis type of a code 0 .. 2.
+std::optional<AnalysisType> analysisTypeOfCode(int code);
+// Whether an analysis of this type has QTL.
+constexpr bool hasQtl(AnalysisType type) {
+  return type != kNoQtl;
+}
+
+// Every sampler with its name as the dialogs show it.
+struct McmcTypeName {
+  McmcType type;     // the code
+  const char* name;  // "Metropolis-Hastings", "Gibbs sampling"
+};
+inline constexpr McmcTypeName kMcmcTypeNames[] = {
+    {McmcType::metropolisHastings, "Metropolis-Hastings"}, {McmcType::gibbs, "Gibbs sampling"}};
+
+// The sampler of a code as the analysis parameter file writes it (1 or 2).
+std::optional<McmcType> mcmcTypeOfCode(int code);
+
 // Every cross type with its name as the pedigree file and the dialogs write it.
 struct CrossTypeName {
   CrossType type;    // the code

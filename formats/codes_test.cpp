@@ -23,5 +23,14 @@ TEST(CrossTypes, NamesAndTokensMapToOneTable) {
   for (const auto& t : tokens) EXPECT_EQ(crossTypeOfToken(t.token), t.type) << t.token;
 }
 
+TEST(AnalysisAndSamplerCodes, OnlyTheTablesCodesMapToATypeOrSampler) {
+  for (const AnalysisTypeName& a : kAnalysisTypeNames)
+    EXPECT_EQ(analysisTypeOfCode(a.type), a.type);
+  for (int bad : {-1, kAnalysisTypeCount}) EXPECT_FALSE(analysisTypeOfCode(bad).has_value()) << bad;
+  EXPECT_EQ(mcmcTypeOfCode(1), McmcType::metropolisHastings);
+  EXPECT_EQ(mcmcTypeOfCode(2), McmcType::gibbs);
+  for (int bad : {0, 3}) EXPECT_FALSE(mcmcTypeOfCode(bad).has_value()) << bad;
+}
+
 }  // namespace
 }  // namespace formats

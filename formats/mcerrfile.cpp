@@ -1,5 +1,6 @@
 #include "formats/mcerrfile.h"
 
+#include "formats/codes.h"
 #include "formats/textline.h"
 #include "numerics/textfmt.h"
 
@@ -88,8 +89,8 @@ std::string readMcErrFile(std::istream& in, std::vector<McErrAnalysis>& analyses
       if (tok.size() != 4 || tok[1] != "new" || tok[2].rfind(kNewAnalysis, 0) != 0)
         return atLine(lineNo, "a section header is malformed");
       McErrAnalysis a;
-      if (!toInt(tok[2].substr(std::string(kNewAnalysis).size()), a.aType) || a.aType < 0 ||
-          a.aType > 2)
+      if (!toInt(tok[2].substr(std::string(kNewAnalysis).size()), a.aType) ||
+          !analysisTypeOfCode(a.aType))
         return atLine(lineNo, "the analysis type is not 0, 1 or 2");
       analyses.push_back(std::move(a));
       wantLabels = true;

@@ -4,14 +4,23 @@
 
 namespace numerics {
 
+namespace {
+
+// ":" and v (0 .. 59) in two digits. Built digit by digit: GCC 12 warns
+// falsely (-Wrestrict) about inserting a "0" before a short string.
+std::string colonTwoDigits(long long v) {
+  std::string t = ":00";
+  t[1] = static_cast<char>('0' + v / 10);
+  t[2] = static_cast<char>('0' + v % 10);
+  return t;
+}
+
+}  // namespace
+
 std::string clockText(double seconds) {
   if (!(seconds >= 0.0)) seconds = 0.0;
   const long long s = std::llround(seconds);
-  std::string mm = std::to_string(s / 60 % 60);
-  std::string ss = std::to_string(s % 60);
-  if (mm.size() < 2) mm.insert(0, "0");
-  if (ss.size() < 2) ss.insert(0, "0");
-  return std::to_string(s / 3600) + ":" + mm + ":" + ss;
+  return std::to_string(s / 3600) + colonTwoDigits(s / 60 % 60) + colonTwoDigits(s % 60);
 }
 
 }  // namespace numerics

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "numerics/ticks.h"
+
 namespace report {
 
 // Maps the data range [d0, d1] linearly onto the pixel range [p0, p1]
@@ -15,14 +17,8 @@ struct LinearScale {
   }
 };
 
-// "Nice" tick values (steps of 1, 2 or 5 times a power of ten) covering
-// [lo, hi] with at most maxTicks + 3 ticks; the first tick <= lo, the last >= hi.
-// An empty range (hi <= lo) widens to [lo, lo + 1].
-// Ends for any input and returns at least one finite tick: where no round
-// step divides the range (an end not finite, a width that overflows or is
-// lost in the precision of the ends) it returns the finite ends themselves,
-// or {0, 1} when neither is finite.
-std::vector<double> niceTicks(double lo, double hi, int maxTicks);
+// The tick rule of every plot.
+using numerics::niceTicks;
 
 // True when a plot can show every value: all finite, and their spread
 // divisible into at least two ticks. An empty series is drawable.

@@ -7,26 +7,13 @@
 
 namespace simulator {
 
-namespace {
-
 using numerics::clockText;
-using Clock = std::chrono::steady_clock;
-
-// Shortest pause between two reports: a terminal line is redrawn often, a log
-// gets a line now and then.
-constexpr double kTerminalInterval = 0.25;
-constexpr double kLogInterval = 5.0;
-
-double secondsBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-}  // namespace
+using numerics::secondsBetween;
+using Clock = numerics::ProgressClock;
 
 void startSimProgress(SimProgress& meter) {
   meter.start = Clock::now();
-  meter.lastShown = meter.start;
-  meter.shown = false;
+  numerics::startProgressLine(meter, meter.start);
 }
 
 std::string simProgressLine(long long done, long long total, double elapsedSeconds) {
@@ -41,19 +28,13 @@ void simProgressTick(void* context, long long done, long long total) {
   SimProgress& meter = *static_cast<SimProgress*>(context);
   if (meter.err == nullptr) return;
   const Clock::time_point now = Clock::now();
-  const double interval = meter.terminal ? kTerminalInterval : kLogInterval;
-  if (done < total && secondsBetween(meter.lastShown, now) < interval) return;
-  const std::string line = simProgressLine(done, total, secondsBetween(meter.start, now));
-  if (meter.terminal)
-    *meter.err << "\r" << line << "\033[K" << std::flush;
-  else
-    *meter.err << line << "\n" << std::flush;
-  meter.lastShown = now;
-  meter.shown = true;
+  if (!numerics::progressDue(meter, now, done >= total)) return;
+  numerics::showProgressLine(meter, simProgressLine(done, total, secondsBetween(meter.start, now)),
+                             now);
 }
 
 void endSimProgress(SimProgress& meter) {
-  if (meter.err != nullptr && meter.terminal && meter.shown) *meter.err << "\r\033[K" << std::flush;
+  numerics::endProgressLine(meter);
 }
 
 }  // namespace simulator

@@ -6,14 +6,13 @@
 #include <iosfwd>
 #include <string>
 
+#include "numerics/progress_line.h"
+
 namespace simulator {
 
-struct SimProgress {
-  std::ostream* err = nullptr;  // where the line goes; null shows nothing
-  bool terminal = false;        // redraw one line in place; else one line per report
-  std::chrono::steady_clock::time_point start;      // when the walk began
-  std::chrono::steady_clock::time_point lastShown;  // when the line was last written
-  bool shown = false;                               // whether a line has been written
+// The line itself (err, terminal) is the shared progress line.
+struct SimProgress : numerics::ProgressLine {
+  std::chrono::steady_clock::time_point start;  // when the walk began
 };
 
 // Starts the clock of the walk.

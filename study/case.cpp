@@ -6,6 +6,7 @@
 
 #include "formats/allelefiles.h"
 #include "formats/pedigree.h"
+#include "formats/settings_check.h"
 #include "formats/tokens.h"
 
 namespace study {
@@ -78,12 +79,16 @@ Status readCase(const fs::path& folder, StudyCase& c) {
   if (Status s = formats::readSettingsBody(tok, c.set); !s.ok()) return failure(s.message);
   if (Status s = formats::readSeed(tok, c.set); !s.ok()) return failure(s.message);
   if (Status s = formats::readSettingsExtensions(tok, c.set); !s.ok()) return failure(s.message);
-  if (Status s = formats::checkRunLengths(c.set, "file " + source); !s.ok())
-    return failure(s.message);
-  if (Status s = formats::checkBurnInForBatch(c.set, source); !s.ok()) return failure(s.message);
+  // The replicates run without a console: the burn-in conditions are errors too.
+  formats::SettingsData known;
+  known.batch = true;
+  const std::vector<formats::SettingsProblem> problems =
+      formats::checkAnalysisSettings(c.set, known);
+  if (!problems.empty()) return failure(problems.front().message);
 
   // The replicates' calls need the posterior probabilities of the QTL regions.
-  if (c.set.saveMix != 'y' || (c.set.aTypeOn[1] == 0 && c.set.aTypeOn[2] == 0))
+  if (c.set.saveMix != 'y' ||
+      (c.set.aTypeOn[formats::kMultiAllelic] == 0 && c.set.aTypeOn[formats::kFounderAlleles] == 0))
     return Status::failure("the analysis of " + source +
                            " must run a QTL analysis (type 1 or 2) and save the Markov chain "
                            "(Save_Markov_chain_values y) for a study");

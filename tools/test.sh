@@ -14,7 +14,8 @@ bash tools/check-format.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+# The release build stays free of warnings: any warning fails it.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORMANDEL_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # Chains through a one-node Slurm started for the test (skipped unless root).

@@ -7,6 +7,7 @@
 #include "formats/datafiles.h"
 #include "formats/markerfiles.h"
 #include "formats/pedigree.h"
+#include "formats/settings_check.h"
 #include "formats/tokens.h"
 #include "numerics/textfmt.h"
 
@@ -219,11 +220,7 @@ Status readFamily(CrossType crossType, const GenomeMap& genome, const Pedigree& 
 
 Status checkFamilyMeanInRange(const FamilyData& fam, int f, double maxFamMean,
                               const std::string& traitFile) {
-  if (fam.famMean > 0.0 && fam.famMean <= maxFamMean) return {};
-  return Status::failure("  Error in file " + traitFile + ": the observed trait mean of " +
-                         famName(f) + " is " + numerics::fmtG(fam.famMean) +
-                         ", outside the family means' range (0, " + numerics::fmtG(maxFamMean) +
-                         "] (__if'1'_Max_bound_of_family_means); shift or rescale the trait");
+  return Status::failure(formats::entry::familyMean(f, fam.famMean, maxFamMean, traitFile));
 }
 
 }  // namespace engine

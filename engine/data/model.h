@@ -22,12 +22,12 @@ inline constexpr int maxQTL = formats::kMaxPutativeQtl;  // the engine's tables 
 using formats::CrossType;
 using formats::McmcType;
 
-// The analysis types of the engine, the numbers of the result files.
-enum AnalysisType : int {
-  kNoQtl = 0,           // family means and residual variances only
-  kMultiAllelic = 1,    // QTL whose founders may share alleles
-  kFounderAlleles = 2,  // QTL with one allele per founder
-};
+// The analysis types, the numbers of the result files.
+using formats::AnalysisType;
+using formats::hasQtl;
+using formats::kFounderAlleles;
+using formats::kMultiAllelic;
+using formats::kNoQtl;
 
 // Slots of the acceptance counters (SamplerState::acc), one per move.
 enum AccIndex : int {

@@ -50,7 +50,7 @@ struct Chain {
   MoveScratch& scratch;
   numerics::Rng& rng;
   std::ostream& out;              // console: the moves' warnings go here
-  int aType;                      // 0 no QTL, 1 multi-allelic, 2 one allele per founder
+  AnalysisType aType;             // the analysis the chain samples
   const char* fatal = nullptr;    // set by a move that cannot go on (a value no proposal
                                   // can reach); the driver then stops the run with it
   CovariateModel* cov = nullptr;  // the covariate effects; null when the model has none

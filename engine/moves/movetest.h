@@ -23,7 +23,7 @@ namespace engine::movetest {
 
 struct Spec {
   CrossType crossType = CrossType::F2;
-  int aType = 1;  // 1 multi-allelic, 2 one per founder
+  int aType = 1;  // 1 multi-allelic, 2 one per founder (AnalysisType codes)
   int nPar = 4;   // founders
   std::vector<std::pair<int, int>> families{{0, 1}, {1, 2}, {2, 3}, {0, 3}};
   int nInd = 12;                            // progeny per family
@@ -92,7 +92,7 @@ inline void fillPedigree(TestChain& s, int nPar, const std::vector<std::pair<int
 inline void build(TestChain& s, const Spec& sp) {
   numerics::Rng data;
   data.seed = sp.seed;
-  s.aType = sp.aType;
+  s.aType = static_cast<AnalysisType>(sp.aType);
   AnalysisSettings& set = s.set;
   set.crossType = sp.crossType;
   set.mcmcType = sp.mcmcType;
@@ -185,7 +185,7 @@ inline void build(TestChain& s, const Spec& sp) {
     st.qGenPos[q] = st.qDist[q] + g.chrStart[c];
     ++st.nQtlPerChr[c];
     st.sigQ[q] = sp.sigQ;
-    st.nAl[q] = sp.aType == 2 ? nPar : sp.nAl;
+    st.nAl[q] = sp.aType == kFounderAlleles ? nPar : sp.nAl;
     const int k = static_cast<int>(st.nAl[q]);
     for (int p = 0; p < nPar; ++p) st.alCnf[q][p] = p % k;
     buildAlleleTable(nPar, st.alCnf[q], st.alleles[q], st.nAl[q], st.nShared[q]);

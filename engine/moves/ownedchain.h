@@ -14,15 +14,15 @@
 namespace engine {
 
 struct OwnedChain {
-  AnalysisSettings set;          // the analysis settings
-  GenomeMap genome;              // the map
-  Pedigree ped;                  // the pedigree tables
-  std::vector<FamilyData> fams;  // the families with their chain state
-  SamplerState st;               // the chain state
-  MoveScratch scratch;           // sized by sizeScratch once the families are in
-  numerics::Rng rng;             // the random stream of the moves
-  std::ostringstream out;        // the moves' console lines
-  int aType = 1;                 // 0 no QTL, 1 multi-allelic, 2 one allele per founder
+  AnalysisSettings set;                // the analysis settings
+  GenomeMap genome;                    // the map
+  Pedigree ped;                        // the pedigree tables
+  std::vector<FamilyData> fams;        // the families with their chain state
+  SamplerState st;                     // the chain state
+  MoveScratch scratch;                 // sized by sizeScratch once the families are in
+  numerics::Rng rng;                   // the random stream of the moves
+  std::ostringstream out;              // the moves' console lines
+  AnalysisType aType = kMultiAllelic;  // the analysis the chain samples
 
   // The moves' view of this chain.
   Chain chain() { return Chain{set, genome, ped, fams, st, scratch, rng, out, aType}; }

@@ -7,20 +7,8 @@
 
 namespace engine {
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Shortest pause between two reports: a terminal line is redrawn often, a log
-// gets a line now and then.
-constexpr double kTerminalInterval = 0.25;
-constexpr double kLogInterval = 5.0;
-
-double secondsBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
-
-}  // namespace
+using Clock = numerics::ProgressClock;
+using numerics::secondsBetween;
 
 void startProgress(ProgressMeter& meter, int nMeta, const std::vector<int>& types,
                    long long sweepsPerAnalysis) {
@@ -35,8 +23,7 @@ void startProgress(ProgressMeter& meter, int nMeta, const std::vector<int>& type
   meter.start = Clock::now();
   meter.analysisStart = meter.start;
   meter.lastTick = meter.start;
-  meter.lastShown = meter.start;
-  meter.shown = false;
+  numerics::startProgressLine(meter, meter.start);
   meter.seenMeta = meter.seenTypeIndex = -1;
 }
 
@@ -94,22 +81,15 @@ void progressTick(void* context, int done, int total) {
   const double analysisSeconds = secondsBetween(meter.analysisStart, now);
   if (last && done > 0)
     meter.sweepSeconds[static_cast<std::size_t>(meter.aType)] = analysisSeconds / done;
-  const double interval = meter.terminal ? kTerminalInterval : kLogInterval;
-  if (!last && secondsBetween(meter.lastShown, now) < interval) return;
+  if (!numerics::progressDue(meter, now, last)) return;
 
   const double elapsed = secondsBetween(meter.start, now);
   const TimeLeft left = secondsLeft(meter, done, analysisSeconds);
-  const std::string line = progressLine(meter, done, elapsed, left);
-  if (meter.terminal)
-    *meter.err << "\r" << line << "\033[K" << std::flush;
-  else
-    *meter.err << line << "\n" << std::flush;
-  meter.lastShown = now;
-  meter.shown = true;
+  numerics::showProgressLine(meter, progressLine(meter, done, elapsed, left), now);
 }
 
 void endProgress(ProgressMeter& meter) {
-  if (meter.err != nullptr && meter.terminal && meter.shown) *meter.err << "\r\033[K" << std::flush;
+  numerics::endProgressLine(meter);
 }
 
 }  // namespace engine

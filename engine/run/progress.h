@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "numerics/clocktext.h"
+#include "numerics/progress_line.h"
 
 namespace engine {
 
 // The analyses of one meta-run differ much in speed (an analysis without QTL
 // sweeps far faster than one with them), so the time left is summed analysis
 // by analysis, each at the speed measured for its own type.
-struct ProgressMeter {
-  std::ostream* err = nullptr;      // where the line goes; null shows nothing
-  bool terminal = false;            // redraw one line in place; else one line per report
+// The line itself (err, terminal) is the shared progress line.
+struct ProgressMeter : numerics::ProgressLine {
   int nMeta = 0;                    // meta-runs of the run
   int nTypes = 0;                   // enabled analysis types per meta-run, 1 .. 3
   std::array<int, 3> typeOf{};      // [nTypes] analysis type of each analysis of a meta-run
@@ -31,8 +31,6 @@ struct ProgressMeter {
   std::chrono::steady_clock::time_point start;          // when the run began
   std::chrono::steady_clock::time_point analysisStart;  // when the current analysis began
   std::chrono::steady_clock::time_point lastTick;       // when the last sweep ended
-  std::chrono::steady_clock::time_point lastShown;      // when the line was last written
-  bool shown = false;                                   // whether a line has been written
   int seenMeta = -1, seenTypeIndex = -1;                // the analysis of the last tick
 };
 

@@ -22,6 +22,7 @@
 #include "formats/analysis_settings.h"
 #include "formats/binfile.h"
 #include "formats/resultnames.h"
+#include "formats/settings_check.h"
 #include "formats/tokens.h"
 #include "numerics/console_mode.h"
 #include "numerics/datasize.h"
@@ -30,8 +31,6 @@
 
 namespace engine {
 
-using formats::checkAlleleNumbers;
-using formats::checkBurnInForBatch;
 using formats::checkRunLengths;
 using formats::intensityFileName;
 using formats::kAcceptRateFile;
@@ -103,6 +102,13 @@ Status checkBurnIn(std::istream& in, std::ostream& out, AnalysisSettings& set) {
   return {};
 }
 
+// The first problem of the settings as far as the data are known, as a
+// fatal error.
+Status firstProblem(const AnalysisSettings& set, const formats::SettingsData& known) {
+  const std::vector<formats::SettingsProblem> problems = formats::checkAnalysisSettings(set, known);
+  return problems.empty() ? Status{} : Status::failure(problems.front().message);
+}
+
 // One line of "acceptRate.txt" for analysis type aType.
 std::string acceptRateLine(AnalysisType aType, const AnalysisResult& r, int nIter) {
   formats::AcceptRateRow row;
@@ -172,19 +178,22 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     return fatal(in, out, Status::failure("  The pedigree file is not found: " + set.pedigreeFile));
 
   if (Status s = readSettingsBody(tok, set); !s.ok()) return fatal(in, out, s);
-  if (Status s = checkRunLengths(set, std::string("file ") + kSettingsFile); !s.ok())
-    return fatal(in, out, s);
-  if (options.batch) {
-    if (Status s = checkBurnInForBatch(set, kSettingsFile); !s.ok()) return fatal(in, out, s);
-  } else if (Status s = checkBurnIn(in, out, set); !s.ok()) {
-    return fatal(in, out, s);
+  // The reader has checked each entry; the run lengths (and, without a
+  // console, the burn-in) are checked here, the allele numbers once the
+  // founders are known.
+  formats::SettingsData known;
+  known.batch = options.batch;
+  if (Status s = firstProblem(set, known); !s.ok()) return fatal(in, out, s);
+  if (!options.batch) {
+    if (Status s = checkBurnIn(in, out, set); !s.ok()) return fatal(in, out, s);
   }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
   if (Status s = formats::readSettingsExtensions(tok, set); !s.ok()) return fatal(in, out, s);
   Pedigree ped;
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
     return fatal(in, out, s);
-  if (Status s = checkAlleleNumbers(set, ped.nPar); !s.ok()) return fatal(in, out, s);
+  known.nPar = ped.nPar;
+  if (Status s = firstProblem(set, known); !s.ok()) return fatal(in, out, s);
   // Sized before any data file is read or result file written, so that every
   // build refuses the same data sets with the same message.
   if (!numerics::fitsBudget(engineDataSize(set, ped))) return fatal(in, out, tooMuchData());
@@ -203,8 +212,8 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
 
   std::vector<AnalysisType> types;
-  for (AnalysisType t : {kNoQtl, kMultiAllelic, kFounderAlleles})
-    if (set.aTypeOn[t] != 0) types.push_back(t);
+  for (const formats::AnalysisTypeName& t : formats::kAnalysisTypeNames)
+    if (set.aTypeOn[t.type] != 0) types.push_back(t.type);
 
   // A resumed run checks its checkpoint before it touches any result file.
   const std::uint64_t digest = checkpointing ? runInputDigest(settingsText, set, dir) : 0;

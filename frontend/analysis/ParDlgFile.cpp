@@ -2,12 +2,17 @@
 // parameter file, "Set as default" and "Use default" save and load the
 // dialog's default file.
 #include <QFile>
+#include <QStringList>
+#include <cmath>
 #include <sstream>
 
 #include "ParDlgState.h"
 #include "ParamText.h"
 #include "Prompt.h"
 #include "formats/analysis_settings.h"
+#include "formats/datafiles.h"
+#include "formats/pedigree.h"
+#include "formats/settings_check.h"
 
 namespace {
 
@@ -40,6 +45,40 @@ bool checkTables(ParState& s, const ParCtx& ctx, const QString& wrongChrMessage)
     return false;
   }
   return true;
+}
+
+// What the folder's pedigree and trait files tell the settings' check: the
+// founders and each family's observed trait mean. Whatever cannot be read
+// stays unknown; the engine names the file when it runs.
+formats::SettingsData folderData(const ParState& s, const ParCtx& ctx) {
+  formats::SettingsData data;
+  const auto read = [&ctx](const QString& base, std::string& text) {
+    const QString path = ctx.dir.filePath(base + QStringLiteral(".txt"));
+    return formats::readFileText(QFile::encodeName(path).toStdString(), text);
+  };
+  std::string text;
+  if (!read(s.pedFile, text)) return data;
+  formats::TokenReader tok("pedigree", std::move(text));
+  formats::PedigreeFile ped;
+  if (!formats::readPedigree(tok, ped).ok()) return data;
+  data.nPar = ped.nPar;
+  std::vector<double> traits;
+  if (read(s.traitFile, text) && formats::readTraits(text, "traits", ped.famSize, traits).ok())
+    data.familyMeans = formats::familyTraitMeans(ped.famSize, traits);
+  return data;
+}
+
+// The engine's own check of the settings the dialog would write: every
+// problem in one message box, false when there is one.
+bool engineAccepts(const ParState& s, const ParCtx& ctx) {
+  const std::vector<formats::SettingsProblem> problems =
+      formats::checkAnalysisSettings(parSettings(s), folderData(s, ctx));
+  if (problems.empty()) return true;
+  QStringList lines;
+  for (const formats::SettingsProblem& p : problems)
+    lines << QString::fromStdString(p.message).trimmed();
+  errorMessage(ctx.parent, lines.join(QLatin1Char('\n')));
+  return false;
 }
 
 bool writeOrReport(const ParCtx& ctx, const QString& name, const QString& text) {
@@ -152,6 +191,7 @@ bool parOk(ParState& s, const ParCtx& ctx) {
     errorMessage(ctx.parent, QStringLiteral("The engine accepts at most 30 QTL!"));
     return false;
   }
+  if (!engineAccepts(s, ctx)) return false;
   const QString text = parFileText(s, false);
   if (!parConfirmReplace(s, text, ctx)) return false;
   const QString path = ctx.dir.filePath(kParFileName);

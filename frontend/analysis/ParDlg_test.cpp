@@ -638,6 +638,29 @@ class ParDlgTest : public QObject {
     QTest::newRow("ok 31 qtl") << "ok"
                                << "31 qtl"
                                << "The engine accepts at most 30 QTL!";
+    // What the engine refuses, Ok refuses with the engine's words.
+    QTest::newRow("ok thinning above iterations")
+        << "ok"
+        << "thinning"
+        << "Error in file multAl_in.txt: the total iterations (1000) must be at least the "
+           "iterations per save (100000)";
+    QTest::newRow("ok wide radius")
+        << "ok"
+        << "wide radius"
+        << "Error in file multAl_in.txt: \"__if'1'_Chng_rad_of_family_means\" must be above 0 "
+           "and at most 2000 (100 times \"__if'1'_Max_bound_of_family_means\"), found 2001";
+    QTest::newRow("ok bin width 0")
+        << "ok"
+        << "bin width"
+        << "Error in file multAl_in.txt: \"Map_resolution_(bin_in_cM)\" must be at least 1, "
+           "found 0\nError in file multAl_in.txt: the bin width times the total iterations "
+           "must be at least 100, found 0";
+    QTest::newRow("ok family mean below 0")
+        << "ok"
+        << "negative mean"
+        << "Error in file pheno.txt: the observed trait mean of Family_2 is -1, outside the "
+           "family means' range (0, 20] (__if'1'_Max_bound_of_family_means); shift or rescale "
+           "the trait";
     QTest::newRow("use without pedigree") << "use"
                                           << "no pedigree"
                                           << "The pedigree file is not found!";
@@ -665,6 +688,14 @@ class ParDlgTest : public QObject {
       s.nQtl = 31;
       parQtlCountChanged(s, e, ctx);
     }
+    if (setup == "thinning") {
+      s.nIter = 1000;
+      s.thin = 100000;
+    }
+    if (setup == "wide radius") s.radMean = 2001;
+    if (setup == "bin width") s.binRes = 0;
+    if (setup == "negative mean")
+      writeFile(dir, "pheno.txt", QString("5 ").repeated(50) + QString("-1 ").repeated(50));
     if (setup == "no default") dir.remove("multAl_in.def");
     if (setup == "other genome") writeFile(dir, "genome.txt", genome({16}, {150}));
     const QString target = action == "default" ? "multAl_in.def" : "multAl_in.txt";

@@ -32,33 +32,6 @@ int posteriorY(const PlotFrame& f, double s, int top) {
   return f.base - static_cast<int>(std::clamp(d, -limit, limit));
 }
 
-std::vector<double> niceTicks(double lo, double hi, int maxTicks) {
-  std::vector<double> ticks;
-  if (!std::isfinite(lo) || !std::isfinite(hi) || maxTicks < 1) return ticks;
-  if (hi < lo) std::swap(lo, hi);
-  if (hi == lo) {
-    ticks.push_back(lo);
-    return ticks;
-  }
-  const double raw = (hi - lo) / maxTicks;
-  const double mag = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = 10 * mag;
-  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (m * mag >= raw * (1 - 1e-9)) {
-      step = m * mag;
-      break;
-    }
-  const double first = std::floor(lo / step + 1e-9) * step;
-  const double last = std::ceil(hi / step - 1e-9) * step;
-  const int n = static_cast<int>(std::lround((last - first) / step));
-  for (int i = 0; i <= n; ++i) {
-    double t = first + i * step;
-    if (std::fabs(t) < step * 1e-9) t = 0;  // no -0 labels
-    ticks.push_back(t);
-  }
-  return ticks;
-}
-
 NiceAxis niceAxis(const std::vector<double>& values, int maxTicks) {
   NiceAxis a;
   bool any = false;

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "numerics/ticks.h"
+
 // The two axes: the horizontal one from (left, base) to (right, base), the
 // vertical one from (left, base) up to (left, top).
 struct PlotFrame {
@@ -34,10 +36,9 @@ struct LinearMap {
   double operator()(double v) const { return p0 + (v - lo) * (p1 - p0) / (hi - lo); }
 };
 
-// "Nice" tick values covering [lo, hi]: steps of 1, 2, 2.5 or 5 times a power
-// of ten, at most maxTicks intervals; the first tick is at or below lo and the
-// last at or above hi.
-std::vector<double> niceTicks(double lo, double hi, int maxTicks);
+// The tick rule of every plot (numerics/ticks.h): it ends and yields finite
+// ticks for any range.
+using numerics::niceTicks;
 
 // A data range for a trace: [min, max] widened to nice ticks; a flat series
 // gets a range around its value.
