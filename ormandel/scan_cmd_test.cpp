@@ -130,6 +130,19 @@ TEST_F(ScanCommand, TheReportDrawsTheScanWhenTheFolderHoldsOne) {
   EXPECT_LT(intensity, lod);
   EXPECT_NE(html.find("stroke-dasharray", lod), std::string::npos);  // the thresholds
 
+  // The chains of a study pool under the study's scan.
+  const fs::path study = root_ / "study";
+  fs::create_directories(study / "chains");
+  fs::copy(dir_, study / "chains" / "chain_1", fs::copy_options::recursive);
+  fs::rename(study / "chains" / "chain_1" / "scan", study / "scan");
+  fs::remove_all(study / "chains" / "chain_1" / "report");
+  const Result pooled =
+      runIn(ORMANDEL_PROGRAM, "", {"report", (study / "chains" / "chain_1").string() + "/"}, "");
+  ASSERT_EQ(pooled.status, 0) << pooled.err;
+  EXPECT_NE(
+      slurp(study / "chains" / "chain_1" / "report" / "report.html").find("LOD of the genome scan"),
+      std::string::npos);
+
   // A damaged scan table is named in a note; the report is still written.
   std::ofstream(dir_ / "scan" / "scan.tsv") << "chromosome\tposition_cM\tmarker\tlod\n9\t1\t-\t2\n";
   const std::string damaged = report();

@@ -153,8 +153,9 @@ struct Report {
                                            // filled only when the chains disagree on it
   std::vector<ChainTrace> traces;
 
-  // The genome scan of the first folder (FOLDER/scan), drawn under the
-  // intensity; empty when the folder holds none.
+  // The genome scan of the first folder (FOLDER/scan, or the study's scan for
+  // a chain folder STUDY/chains/chain_K), drawn under the intensity; empty
+  // when there is none.
   LodCurve scan;
 };
 
