@@ -23,6 +23,9 @@ MarkovState markovOpening(const QString& dir) {
     s.qtlModel = summary.qtlModel;
     s.varAlNum = summary.varAlNum;
   }
+  const formats::FolderNames names = formats::folderNames(dir.toStdString());
+  s.haveNames = names.found;
+  s.names = names.names;
   s.nChains = markovChains(s, s.param);
   return s;
 }
@@ -101,14 +104,47 @@ ChainTrace markovTrace(const MarkovState& s) {
   // The file holds the QTL's standard deviation Sig(q); the choice is the variance.
   if (s.param == ChainParam::qtlVariance)
     for (double& v : t.value) v *= v;
+  if (!s.haveNames) return t;
+  for (double& v : t.value) {
+    switch (s.param) {
+      case ChainParam::familyMean:
+        v = s.names.traitValue(v);
+        break;
+      case ChainParam::alleleEffect:
+        v = s.names.traitEffect(v);
+        break;
+      case ChainParam::qtlVariance:
+      case ChainParam::residualVariance:
+        v = s.names.traitEffect(s.names.traitEffect(v));
+        break;
+      default:
+        break;
+    }
+  }
   return t;
 }
 
+namespace {
+
+// Whether the chosen parameter is a value in the trait's units.
+bool inTraitUnits(ChainParam p) {
+  return p == ChainParam::familyMean || p == ChainParam::alleleEffect ||
+         p == ChainParam::qtlVariance || p == ChainParam::residualVariance;
+}
+
+}  // namespace
+
 QString markovChainLabel(const MarkovState& s) {
   if (!s.loaded || s.nChains < 1) return {};
-  if (s.param == ChainParam::qtlVariance)
-    return QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain);
-  return QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  const QString label = s.param == ChainParam::qtlVariance
+                            ? QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain)
+                            : QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  if (!s.haveNames || !inTraitUnits(s.param)) return label;
+  const bool squared =
+      s.param == ChainParam::qtlVariance || s.param == ChainParam::residualVariance;
+  return label +
+         (squared ? QStringLiteral(", in squared units of %1") : QStringLiteral(", in units of %1"))
+             .arg(QString::fromStdString(formats::traitLabel(s.names)));
 }
 
 QString markovCaption(const MarkovState& s) {

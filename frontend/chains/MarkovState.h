@@ -7,6 +7,7 @@
 
 #include "Navigation.h"
 #include "formats/chainfile.h"
+#include "formats/importnames.h"
 
 struct MarkovState {
   // From "multAl_in.txt" (when it could be read).
@@ -14,6 +15,9 @@ struct MarkovState {
   int nQtl = 0;              // putative QTL of the analysis
   char qtlModel = 'r';       // QTL-model letter
   char varAlNum = 'n';       // allele-number letter
+  // From "import_names.txt" (when the folder holds one).
+  bool haveNames = false;      // the names file was read
+  formats::ImportNames names;  // the trait's name, scale and shift
   // The controls.
   QString fileName = QStringLiteral("mix_01M1");  // chain file base name, at most 10 characters
   ChainParam param = ChainParam::familyMean;      // chosen parameter
@@ -52,10 +56,13 @@ void markovLoad(MarkovState& s, const QString& dir);
 
 // The trace of the current choice (empty when no file is loaded). "QTL
 // variance" is the square of the standard deviation Sig(q) the file holds.
+// With a names file, family means, allele effects and variances are in the
+// trait's own units (the import's shift and scale undone).
 ChainTrace markovTrace(const MarkovState& s);
 
 // Name of the current chain, e.g. "QTL 2 variance (Sig(q) squared)"; empty
-// when nothing is loaded.
+// when nothing is loaded. With a names file a value in the trait's units
+// says so: "Family 1 mean, in units of height".
 QString markovChainLabel(const MarkovState& s);
 
 // Description of the current chain, or of why nothing is drawn.
