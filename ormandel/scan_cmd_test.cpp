@@ -107,6 +107,10 @@ TEST_F(ScanCommand, ExtensionEntriesAreReadAsTheEngineReadsThem) {
   EXPECT_NE(fitted.out.find("Note: 1 progeny with a missing covariate value are left out"),
             std::string::npos)
       << fitted.out;
+  const std::string summary = slurp(dir_ / "scan" / "summary.json");
+  EXPECT_NE(summary.find("\"covariates\": [\n    \"dose\",\n    \"batch:b\"\n  ]"),
+            std::string::npos)
+      << summary;
 
   std::ofstream(dir_ / "multAl_in.txt", std::ios::app) << "Bogus_entry 3\n";
   const Result refused = run({dir_.string()});

@@ -106,6 +106,14 @@ class MarkovDlgTest : public QObject {
     dlg.chooseParam(ChainParam::residualVariance);
     QCOMPARE(dlg.plot()->view().trace.value, (std::vector<double>(5, 0.125)));
     QVERIFY(dlg.plot()->view().caption.endsWith(QStringLiteral(", in squared units of angle")));
+
+    // A broken names file is named; the engine's numbers are shown.
+    writeFile(dir.filePath("import_names.txt"), "Trait angle\n");
+    CMarkovDlg plain(nullptr, QDir(dir.path()));
+    plain.setFileName("mix_00M0");
+    QCOMPARE(plain.plot()->view().trace.value, (std::vector<double>{1, 2, 3, 4, 5}));
+    QVERIFY(plain.state().namesProblem.contains("import_names.txt: needs the entries"));
+    QVERIFY(markovCaption(plain.state()).endsWith(plain.state().namesProblem));
   }
 
   void typedNameAndReturnLoadsWithoutClosing() {

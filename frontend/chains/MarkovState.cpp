@@ -26,6 +26,7 @@ MarkovState markovOpening(const QString& dir) {
   const formats::FolderNames names = formats::folderNames(dir.toStdString());
   s.haveNames = names.found;
   s.names = names.names;
+  s.namesProblem = QString::fromStdString(names.problem);
   s.nChains = markovChains(s, s.param);
   return s;
 }
@@ -150,7 +151,9 @@ QString markovChainLabel(const MarkovState& s) {
 QString markovCaption(const MarkovState& s) {
   if (!s.loaded) return s.loadError;
   if (s.nChains < 1) return QStringLiteral("The chain file holds no values of this parameter.");
-  return markovChainLabel(s) + QStringLiteral(" in %1.txt (%2 saved samples)")
-                                   .arg(s.fileName.trimmed())
-                                   .arg(s.file.samples.size());
+  QString c = markovChainLabel(s) + QStringLiteral(" in %1.txt (%2 saved samples)")
+                                        .arg(s.fileName.trimmed())
+                                        .arg(s.file.samples.size());
+  if (!s.namesProblem.isEmpty()) c += QStringLiteral("\n") + s.namesProblem;
+  return c;
 }

@@ -18,6 +18,7 @@ struct MarkovState {
   // From "import_names.txt" (when the folder holds one).
   bool haveNames = false;      // the names file was read
   formats::ImportNames names;  // the trait's name, scale and shift
+  QString namesProblem;        // why a names file there is not used; empty otherwise
   // The controls.
   QString fileName = QStringLiteral("mix_01M1");  // chain file base name, at most 10 characters
   ChainParam param = ChainParam::familyMean;      // chosen parameter
