@@ -1,6 +1,7 @@
 #include "MarkovState.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 #include <fstream>
 
@@ -28,6 +29,18 @@ MarkovState markovOpening(const QString& dir) {
   s.names = names.names;
   s.namesProblem = QString::fromStdString(names.problem);
   s.nChains = markovChains(s, s.param);
+  static const QRegularExpression chainFile(QStringLiteral(R"(^(mix_\d+M(\d))\.txt$)"));
+  QString first;
+  for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+    const QRegularExpressionMatch m = chainFile.match(name);
+    if (!m.hasMatch()) continue;
+    if (m.captured(2) == QLatin1String("1")) {
+      first = m.captured(1);
+      break;
+    }
+    if (first.isEmpty()) first = m.captured(1);
+  }
+  if (!first.isEmpty()) s.fileName = first;
   return s;
 }
 
@@ -137,9 +150,11 @@ bool inTraitUnits(ChainParam p) {
 
 QString markovChainLabel(const MarkovState& s) {
   if (!s.loaded || s.nChains < 1) return {};
-  const QString label = s.param == ChainParam::qtlVariance
-                            ? QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain)
-                            : QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  QString label = s.param == ChainParam::qtlVariance
+                      ? QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain)
+                      : QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  if (s.param == ChainParam::qtlPosition)
+    label += QStringLiteral(" (on whichever chromosome the QTL lies at each sample)");
   if (!s.haveNames || !inTraitUnits(s.param)) return label;
   const bool squared =
       s.param == ChainParam::qtlVariance || s.param == ChainParam::residualVariance;
