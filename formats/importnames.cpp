@@ -1,5 +1,8 @@
 #include "formats/importnames.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "formats/paramlines.h"
 #include "formats/textline.h"
 #include "formats/tokens.h"
@@ -77,6 +80,47 @@ Status readImportNames(const std::string& fileName, const std::string& text, Imp
     return Status::failure(fileName + ": needs the entries " + kNamesTrait + ", " + kNamesScale +
                            " and " + kNamesShift);
   return {};
+}
+
+FolderNames folderNames(const std::string& folder) {
+  FolderNames out;
+  const std::filesystem::path file = std::filesystem::path(folder) / kImportNamesFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return out;
+  std::string text;
+  if (!readFileText(file, text)) {
+    out.problem = "The names file " + file.string() +
+                  " cannot be read; the engine's labels and scale are used.";
+    return out;
+  }
+  ImportNames names;
+  if (Status s = readImportNames(file.string(), text, names); !s.ok()) {
+    out.problem = s.message + " (the engine's labels and scale are used)";
+    return out;
+  }
+  out.names = std::move(names);
+  out.found = true;
+  return out;
+}
+
+std::string traitLabel(const ImportNames& names) {
+  return names.trait.empty() ? std::string("trait") : names.trait;
+}
+
+std::string traitLabel(const std::string& folder) {
+  return traitLabel(folderNames(folder).names);
+}
+
+std::string founderLabel(const ImportNames& names, int founder) {
+  if (founder >= 0 && static_cast<std::size_t>(founder) < names.founders.size())
+    return names.founders[static_cast<std::size_t>(founder)];
+  return std::to_string(founder);
+}
+
+std::string chromosomeLabel(const ImportNames& names, int chromosome) {
+  if (chromosome >= 1 && static_cast<std::size_t>(chromosome) <= names.chromosomes.size())
+    return names.chromosomes[static_cast<std::size_t>(chromosome) - 1];
+  return std::to_string(chromosome);
 }
 
 }  // namespace formats

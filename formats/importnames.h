@@ -52,4 +52,30 @@ std::string importNamesText(const ImportNames& names);
 // line of a malformed, repeated or missing entry.
 Status readImportNames(const std::string& fileName, const std::string& text, ImportNames& names);
 
+// The names of a run folder as the report and the front end show them.
+struct FolderNames {
+  ImportNames names;    // the folder's names file; the identity (scale 1, shift 0, no
+                        // names) when the folder has none or it cannot be read
+  bool found = false;   // the folder holds a readable names file
+  std::string problem;  // one line when the file exists but cannot be read or is
+                        // malformed (the identity is used then); empty otherwise
+};
+
+// Reads FOLDER/import_names.txt (a std::filesystem::path converts to the
+// folder's string). A folder without the file is not an error:
+// its values are on the engine's scale and its labels are the engine's.
+FolderNames folderNames(const std::string& folder);
+
+// The trait's name for labels: the names file's trait, or "trait" without one.
+std::string traitLabel(const ImportNames& names);
+std::string traitLabel(const std::string& folder);
+
+// A founder's name for labels (founder from 0, as in the pedigree file): the
+// names file's name, or the founder's number ("0", "1", ...) without one.
+std::string founderLabel(const ImportNames& names, int founder);
+
+// A chromosome's name for labels (chromosome from 1): the names file's name,
+// or the number itself without one.
+std::string chromosomeLabel(const ImportNames& names, int chromosome);
+
 }  // namespace formats

@@ -1,6 +1,10 @@
 #include "formats/importnames.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace formats {
 namespace {
@@ -49,6 +53,42 @@ TEST(ImportNames, MalformedEntriesAreRefusedWithTheirLine) {
     ImportNames n;
     EXPECT_EQ(readImportNames("n.txt", c.text, n).message, c.message) << c.text;
   }
+}
+
+// A folder's names drive the labels and the scale; a folder without the file,
+// or with a broken one, keeps the engine's labels and scale, and a broken file
+// is named.
+TEST(ImportNames, FolderNamesGiveLabelsOrTheEngineDefaults) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("importnames_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / kImportNamesFile;
+
+  FolderNames none = folderNames(dir);
+  EXPECT_FALSE(none.found);
+  EXPECT_EQ(none.problem, "");
+  EXPECT_EQ(traitLabel(dir), "trait");
+  EXPECT_EQ(founderLabel(none.names, 1), "1");
+  EXPECT_EQ(chromosomeLabel(none.names, 2), "2");
+  EXPECT_DOUBLE_EQ(none.names.traitValue(3.5), 3.5);
+
+  std::ofstream(file) << "Trait angle\nTrait_scale 2\nTrait_shift 90\nFounder 0 B6\n"
+                         "Founder 1 CAST\nChromosome 1 X1\n";
+  const FolderNames named = folderNames(dir);
+  EXPECT_TRUE(named.found);
+  EXPECT_EQ(traitLabel(dir), "angle");
+  EXPECT_EQ(founderLabel(named.names, 1), "CAST");
+  EXPECT_EQ(founderLabel(named.names, 2), "2");  // beyond the file's founders
+  EXPECT_EQ(chromosomeLabel(named.names, 1), "X1");
+  EXPECT_DOUBLE_EQ(named.names.traitValue(100), 5.0);
+
+  std::ofstream(file) << "Trait angle\nTrait_scale -1\nTrait_shift 0\n";
+  const FolderNames broken = folderNames(dir);
+  EXPECT_FALSE(broken.found);
+  EXPECT_NE(broken.problem.find("Trait_scale must be a positive number"), std::string::npos);
+  EXPECT_EQ(traitLabel(dir), "trait");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ int fuzzOne_mcerr_file(const std::uint8_t*, std::size_t);
 int fuzzOne_report_files(const std::uint8_t*, std::size_t);
 int fuzzOne_rqtl_csv(const std::uint8_t*, std::size_t);
 int fuzzOne_import_names(const std::uint8_t*, std::size_t);
+int fuzzOne_scan_table(const std::uint8_t*, std::size_t);
+int fuzzOne_qtl2_control(const std::uint8_t*, std::size_t);
 }
 
 namespace {
@@ -55,6 +57,8 @@ const Target kTargets[] = {
     {"report_files", fuzzOne_report_files},
     {"rqtl_csv", fuzzOne_rqtl_csv},
     {"import_names", fuzzOne_import_names},
+    {"scan_table", fuzzOne_scan_table},
+    {"qtl2_control", fuzzOne_qtl2_control},
 };
 
 // Names the target in test listings instead of dumping its bytes.

@@ -47,9 +47,14 @@ int runScanCommand(const ScanArgs& a) {
   }
   std::cout << "Genome scan (" << scan::modelName(options.model) << " model): " << r.nInd
             << " progeny in " << r.nFam << " families, " << r.pos.size() << " positions\n";
-  if (!r.covariateFile.empty())
-    std::cout << "Note: the covariate file " << r.covariateFile
-              << " is not used; the scan holds the family means only\n";
+  if (!r.covLabels.empty()) {
+    std::cout << "Covariates from " << r.covariateFile << ":";
+    for (const std::string& label : r.covLabels) std::cout << " " << label;
+    std::cout << " (in the null model and at every position)\n";
+    if (r.nLeftOut > 0)
+      std::cout << "Note: " << r.nLeftOut
+                << " progeny with a missing covariate value are left out\n";
+  }
   if (options.nPerm > 0)
     std::cout << "Thresholds from " << options.nPerm << " permutations: 5% "
               << scan::fmtLod(r.threshold5) << ", 10% " << scan::fmtLod(r.threshold10) << "\n";

@@ -86,9 +86,32 @@ TEST_F(ScanCommand, BadOptionsAreUsageErrorsAndBadFoldersFailInOneLine) {
 
 TEST_F(ScanCommand, ExtensionEntriesAreReadAsTheEngineReadsThem) {
   std::ofstream(dir_ / "multAl_in.txt", std::ios::app) << "\nCovariate_file covar.txt\n";
-  const Result noted = run({"--perm", "0", dir_.string()});
-  EXPECT_EQ(noted.status, 0) << noted.err;
-  EXPECT_NE(noted.out.find("Note: the covariate file covar.txt is not used"), std::string::npos);
+  const Result absent = run({"--perm", "0", dir_.string()});
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_EQ(absent.err, "ormandel scan: The covariate file is not found: covar.txt\n");
+  EXPECT_FALSE(fs::exists(dir_ / "scan"));
+
+  // 110 progeny rows; a numeric covariate with one missing value and a
+  // categorical one.
+  {
+    std::ofstream cov(dir_ / "covar.txt");
+    cov << "dose batch\n";
+    for (int k = 0; k < 110; ++k)
+      cov << (k == 3 ? std::string("NA") : std::to_string(k % 7)) << (k % 3 == 0 ? " a" : " b")
+          << "\n";
+  }
+  const Result fitted = run({"--perm", "8", dir_.string()});
+  EXPECT_EQ(fitted.status, 0) << fitted.err;
+  EXPECT_NE(fitted.out.find("Covariates from covar.txt: dose batch:b"), std::string::npos)
+      << fitted.out;
+  EXPECT_NE(fitted.out.find("Note: 1 progeny with a missing covariate value are left out"),
+            std::string::npos)
+      << fitted.out;
+  const std::string summary = slurp(dir_ / "scan" / "summary.json");
+  EXPECT_NE(summary.find("\"covariates\": [\n    \"dose\",\n    \"batch:b\"\n  ]"),
+            std::string::npos)
+      << summary;
+
   std::ofstream(dir_ / "multAl_in.txt", std::ios::app) << "Bogus_entry 3\n";
   const Result refused = run({dir_.string()});
   EXPECT_EQ(refused.status, 1);
@@ -110,6 +133,19 @@ TEST_F(ScanCommand, TheReportDrawsTheScanWhenTheFolderHoldsOne) {
   ASSERT_NE(lod, std::string::npos);
   EXPECT_LT(intensity, lod);
   EXPECT_NE(html.find("stroke-dasharray", lod), std::string::npos);  // the thresholds
+
+  // The chains of a study pool under the study's scan.
+  const fs::path study = root_ / "study";
+  fs::create_directories(study / "chains");
+  fs::copy(dir_, study / "chains" / "chain_1", fs::copy_options::recursive);
+  fs::rename(study / "chains" / "chain_1" / "scan", study / "scan");
+  fs::remove_all(study / "chains" / "chain_1" / "report");
+  const Result pooled =
+      runIn(ORMANDEL_PROGRAM, "", {"report", (study / "chains" / "chain_1").string() + "/"}, "");
+  ASSERT_EQ(pooled.status, 0) << pooled.err;
+  EXPECT_NE(
+      slurp(study / "chains" / "chain_1" / "report" / "report.html").find("LOD of the genome scan"),
+      std::string::npos);
 
   // A damaged scan table is named in a note; the report is still written.
   std::ofstream(dir_ / "scan" / "scan.tsv") << "chromosome\tposition_cM\tmarker\tlod\n9\t1\t-\t2\n";

@@ -172,8 +172,9 @@ struct Report {
   std::vector<ChainTrace> traces;
   DrawTable draws;  // every saved sample's fixed-dimension quantities (options.draws only)
 
-  // The genome scan of the first folder (FOLDER/scan), drawn under the
-  // intensity; empty when the folder holds none.
+  // The genome scan of the first folder (FOLDER/scan, or the study's scan for
+  // a chain folder STUDY/chains/chain_K), drawn under the intensity; empty
+  // when there is none.
   LodCurve scan;
 };
 

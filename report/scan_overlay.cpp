@@ -132,8 +132,23 @@ std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen)
   return s + "</svg>";
 }
 
+std::filesystem::path scanFolderOf(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(folder / "scan" / "scan.tsv", ec)) return folder / "scan";
+  // A chain of independent chains lives in STUDY/chains/chain_K; the scan is
+  // the study's.
+  fs::path f = fs::absolute(folder, ec).lexically_normal();
+  if (ec) return folder / "scan";
+  if (f.filename().empty()) f = f.parent_path();
+  if (f.parent_path().filename() == "chains" &&
+      fs::exists(f.parent_path().parent_path() / "scan" / "scan.tsv", ec))
+    return f.parent_path().parent_path() / "scan";
+  return folder / "scan";
+}
+
 void attachScanCurve(const std::filesystem::path& folder, Report& r) {
-  const std::filesystem::path dir = folder / "scan";
+  const std::filesystem::path dir = scanFolderOf(folder);
   std::error_code ec;
   if (!std::filesystem::exists(dir / "scan.tsv", ec)) return;
   if (std::string e = readLodCurve(dir, static_cast<int>(r.chromosomes.size()), r.scan); !e.empty())

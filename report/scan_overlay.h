@@ -30,8 +30,13 @@ std::string readLodCurve(const std::filesystem::path& scanDir, int nChr, LodCurv
 // the gaps and margins of the intensity plot, the thresholds dashed.
 std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen);
 
-// Reads folder/scan into r.scan when the folder holds a scan; a scan that
-// cannot be read adds a note instead. REQUIRES: r.chromosomes filled.
+// The scan folder of a run folder: folder/scan, or for a chain folder
+// STUDY/chains/chain_K without one, the study's STUDY/scan when it holds a
+// scan (the pooled report of independent chains draws the study's scan).
+std::filesystem::path scanFolderOf(const std::filesystem::path& folder);
+
+// Reads the folder's scan (scanFolderOf) into r.scan when there is one; a
+// scan that cannot be read adds a note instead. REQUIRES: r.chromosomes filled.
 void attachScanCurve(const std::filesystem::path& folder, Report& r);
 
 // The report's section of the LOD curve on the genome axis; empty without a scan.

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/data/covariates.h"
 #include "engine/data/family.h"
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
@@ -53,22 +54,52 @@ std::string readScanData(const std::filesystem::path& dir, ScanData& data) {
   if (engine::Status s = engine::readGenome(dir, set.genomeFile, data.genome); !s.ok())
     return trimmed(s.message);
 
-  const engine::FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
+  // The covariates, as the engine reads them: a progeny with a missing value
+  // is left out like one with a missing trait.
+  formats::CovariateFile covFile;
+  const std::string& covName = set.ext.covariateFile;
   engine::FamilySource src;
-  std::ostringstream console;  // the engine's per-family console lines are not shown
-  data.fams.resize(ped.nFam);
-  for (int f = 0; f < ped.nFam; ++f) {
-    engine::FamilyData fam;
-    fam.nMarkPerChr = set.nMarkPerChr;
-    if (engine::Status s =
-            engine::readFamily(set.crossType, data.genome, ped, f, names, dir, src, fam, console);
+  if (!covName.empty()) {
+    std::string covText;
+    if (!formats::readFileText(formats::resolveIn(dir, covName), covText))
+      return "The covariate file is not found: " + covName;
+    if (formats::Status s = formats::readCovariateFile(covText, covName, ped.famSize, covFile);
         !s.ok())
       return trimmed(s.message);
+    engine::markMissingCovariates(covFile, src.leftOut);
+  }
+
+  const engine::FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
+  std::ostringstream console;  // the engine's per-family console lines are not shown
+  std::vector<engine::FamilyData> fams(ped.nFam);
+  for (int f = 0; f < ped.nFam; ++f) {
+    fams[f].nMarkPerChr = set.nMarkPerChr;
+    if (engine::Status s = engine::readFamily(set.crossType, data.genome, ped, f, names, dir, src,
+                                              fams[f], console);
+        !s.ok())
+      return trimmed(s.message);
+  }
+  if (!covName.empty()) {
+    engine::CovariateModel model;
+    if (engine::Status s = engine::attachCovariates(covFile, covName, ped, src, fams, model);
+        !s.ok())
+      return trimmed(s.message);
+    data.covLabels = model.labels;
+    data.nLeftOut = model.nLeftOut;
+  }
+
+  data.fams.resize(ped.nFam);
+  for (int f = 0; f < ped.nFam; ++f) {
+    engine::FamilyData& fam = fams[f];
     ScanFamily& out = data.fams[f];
     out.parent1 = ped.parent1[f];
     out.parent2 = ped.parent2[f];
     out.y = std::move(fam.y);
     out.geno = std::move(fam.geno);
+    if (!data.covLabels.empty())
+      for (int i = 0; i < fam.nInd; ++i)
+        for (std::size_t t = 0; t < data.covLabels.size(); ++t)
+          out.cov.push_back(fam.covX[i][static_cast<int>(t)]);
     // The family's markers are the genome markers at which its F1 is
     // heterozygous, in genome order, as the family reader keeps them.
     out.rowOfMarker.assign(data.genome.nMarkTot, -1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "scan/covariates.h"
 #include "scan/genoprob.h"
 
 namespace scan {
@@ -208,8 +209,9 @@ ScanDesign buildDesign(const ScanData& data, const std::vector<Position>& pos, M
       founderFactor(d, w, tol, d.chol.data() + static_cast<std::size_t>(j) * packedSize(d.nPar));
   }
 
-  const std::vector<double> yc = centredTraits(data);
-  for (double v : yc) d.rss0 += v * v;
+  setCovariates(data, d);
+  const std::vector<double> r0 = nullResiduals(data, d);
+  for (double v : r0) d.rss0 += v * v;
   return d;
 }
 
@@ -296,31 +298,64 @@ double lodOf(const ScanDesign& d, double reduction) {
   return d.nInd / 2.0 * std::log10(d.rss0 / rss1);
 }
 
-std::vector<double> effectsAt(const ScanDesign& d, int j, const double* yc) {
+int coefCount(const ScanDesign& d) {
+  return d.model == Model::founder ? d.nPar : d.nFam * d.nCols;
+}
+
+void crossProducts(const ScanDesign& d, int j, const double* v, double* out) {
   if (d.model == Model::founder) {
-    std::vector<double> b(d.nPar);
-    founderRhs(d, j, yc, b.data());
-    cholSolve(d.chol.data() + static_cast<std::size_t>(j) * packedSize(d.nPar), d.nPar, b.data());
-    return b;
+    founderRhs(d, j, v, out);
+    return;
   }
-  std::vector<double> e(static_cast<std::size_t>(d.nFam) * 2, NAN);
+  for (int f = 0; f < d.nFam; ++f) {
+    double u[2];
+    familyRhs(d, j, f, v, u);
+    for (int k = 0; k < d.nCols; ++k) out[f * d.nCols + k] = u[k];
+  }
+}
+
+void applyInverse(const ScanDesign& d, int j, double* v) {
+  if (d.model == Model::founder) {
+    cholSolve(d.chol.data() + static_cast<std::size_t>(j) * packedSize(d.nPar), d.nPar, v);
+    return;
+  }
   for (int f = 0; f < d.nFam; ++f) {
     const double* inv = d.famInv.data() + (static_cast<std::size_t>(j) * d.nFam + f) * 3;
-    double u[2];
-    familyRhs(d, j, f, yc, u);
+    double* u = v + f * d.nCols;
+    if (d.nCols == 1) {
+      u[0] *= inv[0];
+    } else {
+      const double b0 = inv[0] * u[0] + inv[1] * u[1];
+      const double b1 = inv[1] * u[0] + inv[2] * u[1];
+      u[0] = b0;
+      u[1] = b1;
+    }
+  }
+}
+
+std::vector<double> effectsOfCoefficients(const ScanDesign& d, const double* coef) {
+  if (d.model == Model::founder) return std::vector<double>(coef, coef + d.nPar);
+  std::vector<double> e(static_cast<std::size_t>(d.nFam) * 2, NAN);
+  for (int f = 0; f < d.nFam; ++f) {
     if (d.nCols == 1) {
       // Difference of the two genotype means, per copy of parent2's allele.
-      const double beta = inv[0] * u[0];
       const int copies = stateDose(d.crossType, 1) - stateDose(d.crossType, 0);
-      e[2 * f] = beta / copies;
+      e[2 * f] = coef[f] / copies;
     } else {
-      const double b1 = inv[0] * u[0] + inv[1] * u[1];  // heterozygote minus parent1 homozygote
-      const double b2 = inv[1] * u[0] + inv[2] * u[1];  // parent2 minus parent1 homozygote
+      const double b1 = coef[2 * f];      // heterozygote minus parent1 homozygote
+      const double b2 = coef[2 * f + 1];  // parent2 minus parent1 homozygote
       e[2 * f] = b2 / 2.0;
       e[2 * f + 1] = b1 - b2 / 2.0;
     }
   }
   return e;
+}
+
+std::vector<double> effectsAt(const ScanDesign& d, int j, const double* yc) {
+  std::vector<double> coef(static_cast<std::size_t>(coefCount(d)));
+  crossProducts(d, j, yc, coef.data());
+  applyInverse(d, j, coef.data());
+  return effectsOfCoefficients(d, coef.data());
 }
 
 }  // namespace scan

@@ -44,7 +44,11 @@ struct ScanDesign {
   std::vector<double> chol;    // founder model [nPos][nPar * (nPar + 1) / 2]: lower
                                // Cholesky factor, packed by rows, of the founder
                                // Laplacian plus one averaging term per connected set
-  double rss0 = 0.0;           // residual sum of squares around the family means
+  int nCov = 0;                // covariate terms (0: the family means alone)
+  std::vector<double> z;       // [nCov][nInd] covariate columns centred within family
+  std::vector<double> zGram;   // [nCov][nCov] cross products of the columns of z
+  double rss0 = 0.0;           // residual sum of squares of the null model: the family
+                               // means (and the covariates)
 };
 
 // Builds the design from the data at the given positions. errorProb is the
@@ -54,6 +58,21 @@ ScanDesign buildDesign(const ScanData& data, const std::vector<Position>& pos, M
 
 // The traits of all families concatenated, each centred on its family mean.
 std::vector<double> centredTraits(const ScanData& data);
+
+// Coefficients of the genotype model at a position: nFam * nCols in the
+// family model, nPar in the founder model.
+int coefCount(const ScanDesign& d);
+
+// The cross products X_j' v of the genotype regressors at position j with a
+// vector v over all progeny, coefCount(d) values into out.
+void crossProducts(const ScanDesign& d, int j, const double* v, double* out);
+
+// v = A_j^-1 v in place, A_j the (pseudo-)inverse of the regressors' cross
+// products at position j as stored (famInv, chol).
+void applyInverse(const ScanDesign& d, int j, double* v);
+
+// Effects (as effectsAt gives them) from the coefficients at position j.
+std::vector<double> effectsOfCoefficients(const ScanDesign& d, const double* coef);
 
 // Reduction of the residual sum of squares at position j for centred traits
 // yc; scratch holds at least 2 * nPar doubles.
@@ -71,10 +90,10 @@ void rssReductionBlock(const ScanDesign& d, int j, const double* yb, double* red
 // LOD = n/2 log10(RSS0 / RSS1) for a reduction of the residual sum of squares.
 double lodOf(const ScanDesign& d, double reduction);
 
-// Effects at position j for centred traits yc. Family model: per family the
-// effect of one copy of parent2's allele (additive), and in an F2 also the
-// dominance deviation of the heterozygote, as [nFam][2]. Founder model: one
-// effect per founder allele copy, [nPar], zero-sum over connected founders.
+// Effects at position j for centred traits yc (a design without covariates). Family model: per
+// family the effect of one copy of parent2's allele (additive), and in an F2 also the dominance
+// deviation of the heterozygote, as [nFam][2]. Founder model: one effect per founder allele copy,
+// [nPar], zero-sum over connected founders.
 std::vector<double> effectsAt(const ScanDesign& d, int j, const double* yc);
 
 }  // namespace scan

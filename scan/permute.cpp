@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "scan/covariates.h"
+
 namespace scan {
 
 namespace {
@@ -37,6 +39,32 @@ void scanBlock(const ScanDesign& d, const std::vector<double>& yc, int seed, lon
   for (int j = 0; j < d.nPos; ++j) {
     rssReductionBlock(d, j, yb.data(), red, scratch.data());
     for (int b = 0; b < count; ++b) maxima[b] = std::max(maxima[b], lodOf(d, red[b]));
+  }
+}
+
+// With covariates: permutations first .. first+count-1, one at a time. The
+// rows of the null residuals and of the covariate columns move together
+// (progeny i takes the trait and the covariates of progeny idx[i] of its
+// family), so the traits keep their relation to the covariates and lose
+// that to the genotypes.
+void scanBlockCov(const ScanDesign& d, const std::vector<double>& yc, int seed, long long first,
+                  int count, double* maxima) {
+  const std::size_t n = static_cast<std::size_t>(d.nInd);
+  std::vector<double> idx(n), r(n), z(d.z.size());
+  CovScratch s = covScratch(d);
+  for (int b = 0; b < count; ++b) {
+    for (std::size_t i = 0; i < n; ++i) idx[i] = static_cast<double>(i);
+    PermStream stream = permStream(seed, first + b);
+    shuffleWithinFamilies(stream, d.famStart, idx.data());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t from = static_cast<std::size_t>(idx[i]);
+      r[i] = yc[from];
+      for (int t = 0; t < d.nCov; ++t) z[t * n + i] = d.z[t * n + from];
+    }
+    double best = -INFINITY;
+    for (int j = 0; j < d.nPos; ++j)
+      best = std::max(best, lodOf(d, rssReductionCov(d, j, r.data(), z.data(), s)));
+    maxima[b] = best;
   }
 }
 
@@ -78,7 +106,10 @@ std::vector<double> permutationMaxima(const ScanDesign& d, const std::vector<dou
     for (int b; (b = nextBlock.fetch_add(1)) < nBlocks;) {
       const long long first = static_cast<long long>(b) * kBlock;
       const int count = static_cast<int>(std::min<long long>(kBlock, nPerm - first));
-      scanBlock(d, yc, seed, first, count, maxima.data() + first);
+      if (d.nCov == 0)
+        scanBlock(d, yc, seed, first, count, maxima.data() + first);
+      else
+        scanBlockCov(d, yc, seed, first, count, maxima.data() + first);
     }
   };
   const int nThreads = std::max(1, std::min(jobs, nBlocks));

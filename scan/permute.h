@@ -29,7 +29,8 @@ std::uint64_t drawBelow(PermStream& s, std::uint64_t bound);
 void shuffleWithinFamilies(PermStream& s, const std::vector<int>& famStart, double* yc);
 
 // The largest LOD over all positions of each of nPerm permutations of the
-// centred traits yc, on jobs threads (at least 1).
+// centred traits yc (the null residuals, nullResiduals), on jobs threads (at
+// least 1). With covariates the covariate rows are permuted with the traits.
 std::vector<double> permutationMaxima(const ScanDesign& d, const std::vector<double>& yc, int seed,
                                       int nPerm, int jobs);
 

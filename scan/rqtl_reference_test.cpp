@@ -38,12 +38,14 @@ Reference readReference(const std::string& type) {
 }
 
 // The cross imported into a fresh analysis folder and read for the scan.
-ScanData importCross(const std::string& type, const std::string& importCross) {
+ScanData importCross(const std::string& type, const std::string& importCross,
+                     const std::vector<std::string>& covar = {}) {
   const fs::path dir = e2e::freshDir("scan_rqtl_" + type);
   rqtl::ImportRequest req;
   req.families = {(fs::path(SCAN_TESTDATA_DIR) / ("rqtl_" + type + ".csv")).string() + ":0:1"};
   req.crossType = rqtl::crossTypeOf(importCross);
   req.outDir = dir;
+  req.covar = covar;
   std::vector<std::string> notes;
   const std::string err = rqtl::runImport(req, notes);
   EXPECT_EQ(err, "");
@@ -82,6 +84,32 @@ TEST(ScanAgainstRqtl, LodAtEveryMarkerAndThresholdOfEachCrossType) {
     EXPECT_GE(r.threshold5, ref.thr5Low);
     EXPECT_LE(r.threshold5, ref.thr5High);
   }
+}
+
+// Additive covariates (a numeric one with missing values, a categorical
+// one) against scanone(..., addcovar =): progeny with a missing covariate
+// are left out, the covariates stay in the null model, and permuting them
+// with the traits gives R/qtl's thresholds.
+TEST(ScanAgainstRqtl, AdditiveCovariatesAsAddcovar) {
+  const Reference ref = readReference("covar");
+  const ScanData data = importCross("covar", "f2", {"weight", "sex"});
+  ASSERT_EQ(data.fams.size(), 1u);
+  EXPECT_EQ(data.covLabels, (std::vector<std::string>{"weight", "sex:f"}));
+  EXPECT_EQ(data.fams[0].y.size(), 95u);  // 100 less two missing traits, three missing weights
+  EXPECT_EQ(data.nLeftOut, 3);
+
+  ScanOptions opt;
+  opt.stepCM = 0;
+  opt.nPerm = 1000;
+  opt.jobs = 2;
+  const ScanResult r = scanData(data, opt);
+  ASSERT_EQ(r.lod.size(), ref.lod.size());
+  for (std::size_t j = 0; j < r.lod.size(); ++j) {
+    SCOPED_TRACE(r.markerName[j]);
+    EXPECT_NEAR(r.lod[j], ref.lod.at(r.markerName[j]), 1e-4);
+  }
+  EXPECT_GE(r.threshold5, ref.thr5Low);
+  EXPECT_LE(r.threshold5, ref.thr5High);
 }
 
 }  // namespace

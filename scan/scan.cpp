@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/datasize.h"
+#include "scan/covariates.h"
 #include "scan/genoprob.h"
 #include "scan/permute.h"
 
@@ -39,11 +40,24 @@ ScanResult scanData(const ScanData& data, const ScanOptions& options) {
 
   const ScanDesign d = buildDesign(data, r.pos, options.model, options.errorProb);
   r.nInd = d.nInd;
-  const std::vector<double> yc = centredTraits(data);
+  r.covLabels = data.covLabels;
+  r.nLeftOut = data.nLeftOut;
+  const std::vector<double> yc = nullResiduals(data, d);
   std::vector<double> scratch(2 * static_cast<std::size_t>(std::max(d.nPar, 1)));
+  CovScratch covs = covScratch(d);
+  // Effects at position j (with covariates: those of the last reduction).
+  auto effects = [&](int j) {
+    if (d.nCov == 0) return effectsAt(d, j, yc.data());
+    rssReductionCov(d, j, yc.data(), d.z.data(), covs);
+    return effectsOfCoefficients(d, covs.coef.data());
+  };
   for (int j = 0; j < d.nPos; ++j) {
-    r.lod.push_back(lodOf(d, rssReduction(d, j, yc.data(), scratch.data())));
-    if (options.model == Model::founder) r.effects.push_back(effectsAt(d, j, yc.data()));
+    const double red = d.nCov == 0 ? rssReduction(d, j, yc.data(), scratch.data())
+                                   : rssReductionCov(d, j, yc.data(), d.z.data(), covs);
+    r.lod.push_back(lodOf(d, red));
+    if (options.model == Model::founder)
+      r.effects.push_back(d.nCov == 0 ? effectsAt(d, j, yc.data())
+                                      : effectsOfCoefficients(d, covs.coef.data()));
   }
 
   if (options.nPerm > 0) {
@@ -56,7 +70,7 @@ ScanResult scanData(const ScanData& data, const ScanOptions& options) {
     if (start[c] == start[c + 1]) continue;
     Peak p = peakOf(r.pos, r.lod, start[c], start[c + 1]);
     if (options.nPerm > 0 && !(p.lod >= r.threshold5)) continue;
-    p.effects = effectsAt(d, p.index, yc.data());
+    p.effects = effects(p.index);
     r.peaks.push_back(std::move(p));
   }
   return r;
@@ -76,6 +90,8 @@ bool scanFits(const ScanData& data, const ScanOptions& options) {
   numerics::addTable(size, {n, static_cast<long long>(data.fams.size()), 3}, sizeof(double));
   numerics::addTable(size, {n, data.nPar, data.nPar + 1}, sizeof(double));  // founder factors
   numerics::addTable(size, {n, data.nPar + 1}, sizeof(double));             // founder effects
+  numerics::addTable(size, {static_cast<long long>(data.covLabels.size()) + 1, totalProgeny(data)},
+                     sizeof(double));  // covariate columns
   return numerics::fitsBudget(size);
 }
 

@@ -42,7 +42,9 @@ struct ScanResult {
   int nInd = 0;                              // progeny with an observed trait
   int nFam = 0;                              // families
   int nPar = 0;                              // founders
-  std::string covariateFile;                 // named by the settings, not used
+  std::string covariateFile;                 // named by the settings; empty: none
+  std::vector<std::string> covLabels;        // [nCov] covariate terms fitted as additive effects
+  long long nLeftOut = 0;                    // progeny left out for a missing covariate value
   std::vector<double> chrLen;                // [nChr] chromosome lengths, cM
   std::vector<Position> pos;                 // [nPos] scan positions in genome order
   std::vector<std::string> markerName;       // [nPos] marker name, "-" at a grid point

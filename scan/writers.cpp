@@ -127,6 +127,10 @@ std::string summaryJson(const ScanResult& r) {
   j["families"] = r.nFam;
   j["progeny"] = r.nInd;
   j["positions"] = r.pos.size();
+  if (!r.covLabels.empty()) {
+    j["covariates"] = r.covLabels;
+    j["left_out_missing_covariate"] = r.nLeftOut;
+  }
   double maxLod = -INFINITY;
   for (double v : r.lod) maxLod = std::max(maxLod, v);
   j["max_lod"] = number(maxLod);

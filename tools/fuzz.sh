@@ -28,7 +28,7 @@ if ! [[ "$budget" =~ ^[0-9]+$ ]] || ((budget < 1)); then
 fi
 
 targets=(analysis_settings simulation_settings pedigree genome f1_markers progeny_markers traits
-  allele_files chain_file bin_file accept_rate mcerr_file report_files rqtl_csv import_names)
+  allele_files chain_file bin_file accept_rate mcerr_file report_files rqtl_csv import_names scan_table qtl2_control)
 fuzz_share=$((budget * 2 / 3))
 per_target=$((fuzz_share / ${#targets[@]}))
 ((per_target >= 1)) || per_target=1

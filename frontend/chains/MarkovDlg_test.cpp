@@ -105,6 +105,33 @@ class MarkovDlgTest : public QObject {
     QVERIFY(dlg.plot()->view().trace.value.empty());
   }
 
+  // An imported trait, shifted by 10 and scaled by 2 on its way in: the
+  // viewer shows its family means and variances in the trait's own units.
+  void importedTraitIsShownInItsOwnUnits() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), kAnalysis);
+    writeFile(dir.filePath("mix_00M0.txt"), kChain);
+    writeFile(dir.filePath("import_names.txt"),
+              "Trait angle\nTrait_scale 2\nTrait_shift 10\nFounder 0 A\nFounder 1 B\n");
+    RecordingPrompter rec;
+    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    dlg.setFileName("mix_00M0");
+    QVERIFY2(dlg.state().loaded, qPrintable(dlg.state().loadError));
+    QCOMPARE(dlg.plot()->view().trace.value, (std::vector<double>{-4.5, -4, -3.5, -3, -2.5}));
+    QVERIFY(dlg.plot()->view().caption.endsWith(QStringLiteral(", in units of angle")));
+    dlg.chooseParam(ChainParam::residualVariance);
+    QCOMPARE(dlg.plot()->view().trace.value, (std::vector<double>(5, 0.125)));
+    QVERIFY(dlg.plot()->view().caption.endsWith(QStringLiteral(", in squared units of angle")));
+
+    // A broken names file is named; the engine's numbers are shown.
+    writeFile(dir.filePath("import_names.txt"), "Trait angle\n");
+    CMarkovDlg plain(nullptr, QDir(dir.path()));
+    plain.setFileName("mix_00M0");
+    QCOMPARE(plain.plot()->view().trace.value, (std::vector<double>{1, 2, 3, 4, 5}));
+    QVERIFY(plain.state().namesProblem.contains("import_names.txt: needs the entries"));
+    QVERIFY(markovCaption(plain.state()).endsWith(plain.state().namesProblem));
+  }
+
   void typedNameAndReturnLoadsWithoutClosing() {
     QTemporaryDir dir;
     writeFile(dir.filePath("mix_00M0.txt"), kChain);

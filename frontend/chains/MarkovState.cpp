@@ -24,6 +24,10 @@ MarkovState markovOpening(const QString& dir) {
     s.qtlModel = summary.qtlModel;
     s.varAlNum = summary.varAlNum;
   }
+  const formats::FolderNames names = formats::folderNames(dir.toStdString());
+  s.haveNames = names.found;
+  s.names = names.names;
+  s.namesProblem = QString::fromStdString(names.problem);
   s.nChains = markovChains(s, s.param);
   static const QRegularExpression chainFile(QStringLiteral(R"(^(mix_\d+M(\d))\.txt$)"));
   QString first;
@@ -114,23 +118,57 @@ ChainTrace markovTrace(const MarkovState& s) {
   // The file holds the QTL's standard deviation Sig(q); the choice is the variance.
   if (s.param == ChainParam::qtlVariance)
     for (double& v : t.value) v *= v;
+  if (!s.haveNames) return t;
+  for (double& v : t.value) {
+    switch (s.param) {
+      case ChainParam::familyMean:
+        v = s.names.traitValue(v);
+        break;
+      case ChainParam::alleleEffect:
+        v = s.names.traitEffect(v);
+        break;
+      case ChainParam::qtlVariance:
+      case ChainParam::residualVariance:
+        v = s.names.traitEffect(s.names.traitEffect(v));
+        break;
+      default:
+        break;
+    }
+  }
   return t;
 }
 
+namespace {
+
+// Whether the chosen parameter is a value in the trait's units.
+bool inTraitUnits(ChainParam p) {
+  return p == ChainParam::familyMean || p == ChainParam::alleleEffect ||
+         p == ChainParam::qtlVariance || p == ChainParam::residualVariance;
+}
+
+}  // namespace
+
 QString markovChainLabel(const MarkovState& s) {
   if (!s.loaded || s.nChains < 1) return {};
-  if (s.param == ChainParam::qtlVariance)
-    return QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain);
-  QString label = QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  QString label = s.param == ChainParam::qtlVariance
+                      ? QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain)
+                      : QString::fromStdString(chainLabel(s.file, s.param, s.chain));
   if (s.param == ChainParam::qtlPosition)
     label += QStringLiteral(" (on whichever chromosome the QTL lies at each sample)");
-  return label;
+  if (!s.haveNames || !inTraitUnits(s.param)) return label;
+  const bool squared =
+      s.param == ChainParam::qtlVariance || s.param == ChainParam::residualVariance;
+  return label +
+         (squared ? QStringLiteral(", in squared units of %1") : QStringLiteral(", in units of %1"))
+             .arg(QString::fromStdString(formats::traitLabel(s.names)));
 }
 
 QString markovCaption(const MarkovState& s) {
   if (!s.loaded) return s.loadError;
   if (s.nChains < 1) return QStringLiteral("The chain file holds no values of this parameter.");
-  return markovChainLabel(s) + QStringLiteral(" in %1.txt (%2 saved samples)")
-                                   .arg(s.fileName.trimmed())
-                                   .arg(s.file.samples.size());
+  QString c = markovChainLabel(s) + QStringLiteral(" in %1.txt (%2 saved samples)")
+                                        .arg(s.fileName.trimmed())
+                                        .arg(s.file.samples.size());
+  if (!s.namesProblem.isEmpty()) c += QStringLiteral("\n") + s.namesProblem;
+  return c;
 }

@@ -7,6 +7,7 @@
 
 #include "Navigation.h"
 #include "formats/chainfile.h"
+#include "formats/importnames.h"
 
 struct MarkovState {
   // From "multAl_in.txt" (when it could be read).
@@ -14,6 +15,10 @@ struct MarkovState {
   int nQtl = 0;              // putative QTL of the analysis
   char qtlModel = 'r';       // QTL-model letter
   char varAlNum = 'n';       // allele-number letter
+  // From "import_names.txt" (when the folder holds one).
+  bool haveNames = false;      // the names file was read
+  formats::ImportNames names;  // the trait's name, scale and shift
+  QString namesProblem;        // why a names file there is not used; empty otherwise
   // The controls.
   QString fileName = QStringLiteral("mix_00M1");  // chain file base name (meta-run 1)
   ChainParam param = ChainParam::familyMean;      // chosen parameter
@@ -54,11 +59,15 @@ void markovLoad(MarkovState& s, const QString& dir);
 
 // The trace of the current choice (empty when no file is loaded). "QTL
 // variance" is the square of the standard deviation Sig(q) the file holds.
+// With a names file, family means, allele effects and variances are in the
+// trait's own units (the import's shift and scale undone).
 ChainTrace markovTrace(const MarkovState& s);
 
 // Name of the current chain, e.g. "QTL 2 variance (Sig(q) squared)"; empty
 // when nothing is loaded. A QTL position says that the QTL may move between
 // chromosomes, so its trace can join positions on different chromosomes.
+// With a names file a value in the trait's units says so: "Family 1 mean,
+// in units of height".
 QString markovChainLabel(const MarkovState& s);
 
 // Description of the current chain, or of why nothing is drawn.

@@ -6,7 +6,10 @@
 # rqtl_TYPE.ref: the LOD of scanone(method = "hk") at every marker after
 # calc.genoprob(step = 0, error.prob = 1e-4, map.function = "haldane"), and
 # the permutation distribution's quantiles around the 5% and 10% thresholds
-# (1000 permutations).
+# (1000 permutations). rqtl_covar.csv/.ref: an F2 whose trait depends on a
+# numeric covariate (weight, with missing values) and a categorical one
+# (sex), scanned with scanone(..., addcovar =) on the individuals whose
+# covariates are known, covariates permuted with the traits.
 suppressMessages(library(qtl))
 out <- "scan/testdata"
 make <- function(type, seed) {
@@ -48,3 +51,44 @@ make("bc", 11)
 make("f2", 12)
 make("dh", 13)
 make("riself", 14)
+
+makeCovar <- function(seed) {
+  set.seed(seed)
+  map <- sim.map(len = c(60, 45), n.mar = c(7, 5), include.x = FALSE, eq.spacing = FALSE)
+  for (i in seq_along(map)) {
+    m <- round(map[[i]] - min(map[[i]]), 1)
+    names(m) <- paste0("c", i, "m", seq_along(m))
+    map[[i]] <- m
+  }
+  x <- sim.cross(map, type = "f2", n.ind = 100, model = rbind(c(2, 20, 0.5, 0.2)),
+                 error.prob = 0, missing.prob = 0.08)
+  n <- nind(x)
+  weight <- round(rnorm(n, 30, 4), 2)
+  sex <- sample(c("f", "m"), n, replace = TRUE)
+  # Covariate effects, and genotypes at chromosome 1's marker 4 correlated
+  # with weight, so that leaving the covariates out would mislead.
+  g <- x$geno[[1]]$data[, 4]
+  weight <- weight + ifelse(is.na(g), 0, 2 * (g - 2))
+  x$pheno <- data.frame(phenotype = round(x$pheno[, 1] + 0.25 * (weight - 30) +
+                                            ifelse(sex == "m", 1.5, 0) + 10, 3),
+                        weight = weight, sex = sex)
+  x$pheno$weight[c(7, 21, 60)] <- NA
+  x$pheno$phenotype[c(5, 40)] <- NA
+  write.cross(x, format = "csv", filestem = file.path(out, "rqtl_covar"))
+  keep <- !is.na(x$pheno$weight)
+  x <- subset(x, ind = keep)
+  x <- calc.genoprob(x, step = 0, error.prob = 1e-4, map.function = "haldane")
+  covar <- cbind(weight = x$pheno$weight, male = as.numeric(x$pheno$sex == "m"))
+  s <- scanone(x, method = "hk", addcovar = covar)
+  set.seed(seed + 1)
+  p <- as.numeric(scanone(x, method = "hk", addcovar = covar, n.perm = 1000, verbose = FALSE))
+  band <- 3 * sqrt(0.95 * 0.05 / 1000)
+  q <- quantile(p, c(0.95 - band, 0.95, 0.95 + band, 0.90 - band, 0.90, 0.90 + band))
+  con <- file(file.path(out, "rqtl_covar.ref"), "w")
+  writeLines(sprintf("threshold5 %.6f %.6f %.6f", q[1], q[2], q[3]), con)
+  writeLines(sprintf("threshold10 %.6f %.6f %.6f", q[4], q[5], q[6]), con)
+  for (k in seq_len(nrow(s)))
+    writeLines(sprintf("%s %s %.4f %.6f", rownames(s)[k], s$chr[k], s$pos[k], s$lod[k]), con)
+  close(con)
+}
+makeCovar(15)
