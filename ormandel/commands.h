@@ -12,5 +12,6 @@ void addChainsCommand(CLI::App& app, int& status);
 void addImportRqtlCommand(CLI::App& app, int& status);
 void addImportQtl2Command(CLI::App& app, int& status);
 void addScanCommand(CLI::App& app, int& status);
+void addStudyCommand(CLI::App& app, int& status);
 
 }  // namespace ormandel

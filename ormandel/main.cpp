@@ -1,4 +1,4 @@
-// ormandel: QTL reports, independent chains, genome scans and data import
+// ormandel: QTL reports, independent chains, genome scans, design studies and data import
 // around the Tamsell engine. Usage errors exit with status 2, failures with 1.
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -27,6 +27,9 @@ void addExamples(CLI::App& app) {
       {"scan",
        "  ormandel scan my-analysis\n"
        "  ormandel scan --model founder --perm 1000 --jobs 4 my-analysis"},
+      {"study",
+       "  ormandel study --replicates 50 --jobs 4 my-design\n"
+       "  ormandel study --replicates 200 --slurm --time 2:00:00 my-design"},
   };
   for (const auto& e : examples)
     for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
@@ -57,6 +60,7 @@ int main(int argc, char** argv) {
   ormandel::addImportRqtlCommand(app, status);
   ormandel::addImportQtl2Command(app, status);
   ormandel::addScanCommand(app, status);
+  ormandel::addStudyCommand(app, status);
   addExamples(app);
 
   std::string names;

@@ -26,7 +26,7 @@ TEST_F(Usage, ErrorsNameTheProgramAndPointToTheHelp) {
   } cases[] = {
       {{"bogus"},
        "ormandel: unknown subcommand \"bogus\"; the subcommands are report, chains, import-rqtl, "
-       "import-qtl2, scan",
+       "import-qtl2, scan, study",
        "Run 'ormandel --help' for more information."},
       {{"chains", "2", "--jobs", "0"},
        "ormandel chains: --jobs: must be a whole number of at least 1, found 0",
@@ -34,6 +34,9 @@ TEST_F(Usage, ErrorsNameTheProgramAndPointToTheHelp) {
       {{"scan", "--jobs", "0"},
        "ormandel scan: --jobs: must be a whole number of at least 1, found 0",
        "Run 'ormandel scan --help' for more information."},
+      {{"study", "--jobs", "0", "case"},
+       "ormandel study: --jobs: must be a whole number of at least 1, found 0",
+       "Run 'ormandel study --help' for more information."},
       {{"report", "--burn", "-1"},
        "ormandel report: --burn: must be a whole number of at least 0, found -1",
        "Run 'ormandel report --help' for more information."},
@@ -57,7 +60,8 @@ TEST_F(Usage, HelpFitsEightyColumnsWithAnExamplePerSubcommand) {
                                                {"chains", "--help"},
                                                {"import-rqtl", "--help"},
                                                {"import-qtl2", "--help"},
-                                               {"scan", "--help"}}) {
+                                               {"scan", "--help"},
+                                               {"study", "--help"}}) {
     const Result r = run(args);
     EXPECT_EQ(r.status, 0);
     std::istringstream lines(r.out);

@@ -6,38 +6,12 @@
 #include "numerics/textfmt.h"
 #include "report/chaindiag.h"
 #include "report/plotgeom.h"
+#include "report/svg.h"
 #include "report/writers.h"
 
 namespace report {
 
 namespace {
-
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    switch (c) {
-      case '&':
-        o += "&amp;";
-        break;
-      case '<':
-        o += "&lt;";
-        break;
-      case '>':
-        o += "&gt;";
-        break;
-      case '"':
-        o += "&quot;";
-        break;
-      default:
-        o += c;
-    }
-  }
-  return o;
-}
-
-std::string px(double x) {
-  return numerics::fmtFixed(x, 1);
-}
 
 std::string fixed(double x, int d) {
   if (!std::isfinite(x)) return "NA";
@@ -46,38 +20,22 @@ std::string fixed(double x, int d) {
   return s;
 }
 
-std::string text(double x, double y, const std::string& s, const char* anchor = "middle",
-                 const std::string& extra = "") {
-  return "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
-         ">" + esc(s) + "</text>";
-}
-
-std::string line(double x1, double y1, double x2, double y2, const char* style) {
-  return "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) +
-         "\" " + style + "/>";
-}
-
-std::string rect(double x, double y, double w, double h, const std::string& style) {
-  return "<rect x=\"" + px(x) + "\" y=\"" + px(y) + "\" width=\"" + px(std::max(w, 0.0)) +
-         "\" height=\"" + px(std::max(h, 0.0)) + "\" " + style + "/>";
-}
-
 // The frame of a plot whose values cannot be drawn, with a line saying so.
 std::string undrawable(double w, double h, const std::string& title) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) +
-         "\">" + text(10, 13, title, "start") +
-         text(w / 2, h / 2, "values too large or not finite: not drawn") + "</svg>";
+         "\">" + svgText(10, 13, title, "start") +
+         svgText(w / 2, h / 2, "values too large or not finite: not drawn") + "</svg>";
 }
 
 // Left y axis with grid lines across the plot width.
 std::string yAxis(const LinearScale& y, const std::vector<double>& ticks, double x0, double x1) {
   std::string s;
   for (double t : ticks) {
-    s += line(x0, y(t), x1, y(t), "class=\"grid\"");
-    s += text(x0 - 4, y(t) + 4, fixed(t, std::fabs(ticks.back() - ticks.front()) < 5 ? 2 : 0),
-              "end");
+    s += svgLine(x0, y(t), x1, y(t), "class=\"grid\"");
+    s += svgText(x0 - 4, y(t) + 4, fixed(t, std::fabs(ticks.back() - ticks.front()) < 5 ? 2 : 0),
+                 "end");
   }
-  s += line(x0, y(ticks.front()), x0, y(ticks.back()), "class=\"axis\"");
+  s += svgLine(x0, y(ticks.front()), x0, y(ticks.back()), "class=\"axis\"");
   return s;
 }
 
@@ -99,14 +57,14 @@ std::string intensityPlot(const Report& r) {
   std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" +
                   px(h) + "\" viewBox=\"0 0 " + px(w) + " " + px(h) + "\">";
   s += yAxis(y, ticks, left, w - right);
-  s += text(14, (top + h - bottom) / 2, "QTL per 100 cM", "middle",
-            " transform=\"rotate(-90 14 " + px((top + h - bottom) / 2) + ")\"");
+  s += svgText(14, (top + h - bottom) / 2, "QTL per 100 cM", "middle",
+               " transform=\"rotate(-90 14 " + px((top + h - bottom) / 2) + ")\"");
   double offset = 0;
   for (const Chromosome& c : r.chromosomes) {
     for (const Region& g : r.regions)
       if (g.chromosome == c.number)
-        s += rect(x(offset + g.startCM), top, x(offset + g.endCM) - x(offset + g.startCM),
-                  h - bottom - top, "class=\"region\"");
+        s += svgRect(x(offset + g.startCM), top, x(offset + g.endCM) - x(offset + g.startCM),
+                     h - bottom - top, "class=\"region\"");
     std::string pts;
     for (std::size_t j = 0; j < c.intensity.size(); ++j) {
       const double a = offset + static_cast<double>(j) * c.binCM;
@@ -115,20 +73,21 @@ std::string intensityPlot(const Report& r) {
              " ";
     }
     if (!pts.empty()) s += "<polyline class=\"curve\" points=\"" + pts + "\"/>";
-    s += line(x(offset), h - bottom, x(offset + c.lengthCM), h - bottom, "class=\"axis\"");
+    s += svgLine(x(offset), h - bottom, x(offset + c.lengthCM), h - bottom, "class=\"axis\"");
     for (double m : c.markersCM)
-      s += line(x(offset + m), h - bottom + 2, x(offset + m), h - bottom + 9, "class=\"tick\"");
-    s += text(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + std::to_string(c.number));
+      s += svgLine(x(offset + m), h - bottom + 2, x(offset + m), h - bottom + 9, "class=\"tick\"");
+    s += svgText(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + std::to_string(c.number));
     for (const Region& g : r.regions)
       if (g.chromosome == c.number)
-        s += text(x(offset + g.modeCM), top + 12, std::to_string(g.number), "middle",
-                  " class=\"label\"");
+        s += svgText(x(offset + g.modeCM), top + 12, std::to_string(g.number), "middle",
+                     " class=\"label\"");
     offset += c.lengthCM + gap;
   }
   if (r.priorDensity > 0)
-    s += line(left, y(r.priorDensity * 100), w - right, y(r.priorDensity * 100), "class=\"prior\"");
-  s += text(w - right, h - 6, "dashed: prior intensity; shaded: regions; ticks: markers", "end",
-            " class=\"small\"");
+    s += svgLine(left, y(r.priorDensity * 100), w - right, y(r.priorDensity * 100),
+                 "class=\"prior\"");
+  s += svgText(w - right, h - 6, "dashed: prior intensity; shaded: regions; ticks: markers", "end",
+               " class=\"small\"");
   return s + "</svg>";
 }
 
@@ -146,15 +105,16 @@ std::string numberPlot(const Report& r) {
   double x = left + 10;
   for (const NumberRow& n : r.numberRows) {
     if (std::isfinite(n.posterior))
-      s += rect(x, y(n.posterior), barW, y(0) - y(n.posterior), "class=\"post\"");
-    s += rect(x + barW, y(n.prior), barW, y(0) - y(n.prior), "class=\"priorbar\"");
-    s += text(x + barW, h - bottom + 16, std::to_string(n.nQtl));
+      s += svgRect(x, y(n.posterior), barW, y(0) - y(n.posterior), "class=\"post\"");
+    s += svgRect(x + barW, y(n.prior), barW, y(0) - y(n.prior), "class=\"priorbar\"");
+    s += svgText(x + barW, h - bottom + 16, std::to_string(n.nQtl));
     x += 2 * barW + 10;
   }
-  s += text((left + x) / 2, h - 6, "number of QTL");
-  s += rect(w - 110, top, 12, 12, "class=\"post\"") + text(w - 92, top + 10, "posterior", "start");
-  s += rect(w - 110, top + 20, 12, 12, "class=\"priorbar\"") +
-       text(w - 92, top + 30, "prior", "start");
+  s += svgText((left + x) / 2, h - 6, "number of QTL");
+  s += svgRect(w - 110, top, 12, 12, "class=\"post\"") +
+       svgText(w - 92, top + 10, "posterior", "start");
+  s += svgRect(w - 110, top + 20, 12, 12, "class=\"priorbar\"") +
+       svgText(w - 92, top + 30, "prior", "start");
   return s + "</svg>";
 }
 
@@ -172,14 +132,14 @@ std::string effectPlot(const Region& g, int nPar) {
   std::string s =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
   s += yAxis(y, ticks, left, w - 10);
-  s += line(left, y(0), w - 10, y(0), "class=\"axis\"");
+  s += svgLine(left, y(0), w - 10, y(0), "class=\"axis\"");
   for (const FounderEffect& e : g.effects) {
     const double x = left + step * (e.founder + 0.5);
-    s += line(x, y(e.low), x, y(e.high), "class=\"interval\"");
+    s += svgLine(x, y(e.low), x, y(e.high), "class=\"interval\"");
     s += "<circle cx=\"" + px(x) + "\" cy=\"" + px(y(e.mean)) + "\" r=\"4\" class=\"point\"/>";
-    s += text(x, h - bottom + 16, std::to_string(e.founder));
+    s += svgText(x, h - bottom + 16, std::to_string(e.founder));
   }
-  s += text((left + w) / 2, h - 6, "founder: allele effect, mean and interval");
+  s += svgText((left + w) / 2, h - 6, "founder: allele effect, mean and interval");
   return s + "</svg>";
 }
 
@@ -194,20 +154,20 @@ std::string sharingPlot(const Region& g, int nPar) {
   std::string s =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
   for (int a = 0; a < nPar; ++a) {
-    s += text(left - 4, top + cell * (a + 0.5) + 4, std::to_string(a), "end");
-    s += text(left + cell * (a + 0.5), top - 6, std::to_string(a));
+    s += svgText(left - 4, top + cell * (a + 0.5) + 4, std::to_string(a), "end");
+    s += svgText(left + cell * (a + 0.5), top - 6, std::to_string(a));
     for (int b = 0; b < nPar; ++b) {
       const double v = p[static_cast<std::size_t>(a * nPar + b)];
       const int shade = static_cast<int>(std::lround(255 - 200 * v));
       char fill[64];
       std::snprintf(fill, sizeof fill, "fill=\"rgb(%d,%d,255)\" class=\"cell\"", shade, shade);
-      s += rect(left + cell * b, top + cell * a, cell, cell, fill);
+      s += svgRect(left + cell * b, top + cell * a, cell, cell, fill);
       if (nPar <= 12)
-        s += text(left + cell * (b + 0.5), top + cell * (a + 0.5) + 4, fixed(v, 2), "middle",
-                  v > 0.6 ? " class=\"light\"" : " class=\"small\"");
+        s += svgText(left + cell * (b + 0.5), top + cell * (a + 0.5) + 4, fixed(v, 2), "middle",
+                     v > 0.6 ? " class=\"light\"" : " class=\"small\"");
     }
   }
-  s += text(left + cell * nPar / 2, h - 6, "P(same allele)");
+  s += svgText(left + cell * nPar / 2, h - 6, "P(same allele)");
   return s + "</svg>";
 }
 
@@ -226,8 +186,8 @@ std::string tracePlot(const std::vector<double>& v, const std::string& title) {
   for (std::size_t i = 0; i < v.size(); ++i)
     pts += px(x(static_cast<double>(i))) + "," + px(y(v[i])) + " ";
   if (!pts.empty()) s += "<polyline class=\"trace\" points=\"" + pts + "\"/>";
-  s += text(left, 13, title, "start");
-  s += text(w - right, h - 6, "saved sample", "end", " class=\"small\"");
+  s += svgText(left, 13, title, "start");
+  s += svgText(w - right, h - 6, "saved sample", "end", " class=\"small\"");
   return s + "</svg>";
 }
 
@@ -244,7 +204,7 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 </style>)";
 
 std::string cell(const std::string& s, bool leftAlign = false) {
-  return std::string(leftAlign ? "<td class=\"l\">" : "<td>") + esc(s) + "</td>";
+  return std::string(leftAlign ? "<td class=\"l\">" : "<td>") + htmlEscape(s) + "</td>";
 }
 
 }  // namespace
@@ -282,13 +242,14 @@ std::string reportHtml(const Report& r) {
   s += kStyle;
   s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) +
        "</h1>\n<p>Run folder(s) ";
-  for (std::size_t i = 0; i < r.folders.size(); ++i) s += (i ? ", " : "") + esc(r.folders[i]);
+  for (std::size_t i = 0; i < r.folders.size(); ++i)
+    s += (i ? ", " : "") + htmlEscape(r.folders[i]);
   s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
        " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +
        " cM.</p>\n";
-  for (const std::string& n : r.notes) s += "<p class=\"note\">" + esc(n) + "</p>\n";
-  s +=
-      std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + esc(r.verdict) + "</p>\n";
+  for (const std::string& n : r.notes) s += "<p class=\"note\">" + htmlEscape(n) + "</p>\n";
+  s += std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + htmlEscape(r.verdict) +
+       "</p>\n";
   if (r.analysis > 0) {
     s += "<h2>QTL intensity along the genome</h2>\n" + intensityPlot(r) + "\n";
     s += scanSection(r);
@@ -325,11 +286,11 @@ std::string reportHtml(const Report& r) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
            std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
-           fixed(g.hpdHighCM, 1) +
-           " cM</h3>\n<p>Number of alleles (posterior): " + esc(alleleNumberText(g.nAlleles)) +
-           "; most probable partition " + esc(partitionText(g.bestPartition)) + " (" +
-           fixed(g.bestPartitionProb, 2) + ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) +
-           sharingPlot(g, r.nPar) + "</div>\n";
+           fixed(g.hpdHighCM, 1) + " cM</h3>\n<p>Number of alleles (posterior): " +
+           htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
+           htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
+           ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) + sharingPlot(g, r.nPar) +
+           "</div>\n";
     }
   }
   s += covariateHtml(r);
@@ -355,7 +316,7 @@ std::string reportHtml(const Report& r) {
   if (!r.traces.empty()) {
     s += "<h2>Traces</h2>\n";
     for (const ChainTrace& t : r.traces) {
-      s += "<h3>" + esc(t.label) + "</h3>\n<div class=\"panels\">" +
+      s += "<h3>" + htmlEscape(t.label) + "</h3>\n<div class=\"panels\">" +
            tracePlot(t.logL, "log-likelihood");
       if (r.analysis > 0) s += tracePlot(t.nQtl, "number of QTL");
       s += "</div>\n";

@@ -1,30 +1,14 @@
 // scan.html: one self-contained page (inline SVG, no scripts or links).
 #include "report/scan_overlay.h"
+#include "report/svg.h"
 #include "scan/writers.h"
 
 namespace scan {
 
 namespace {
 
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    if (c == '&')
-      o += "&amp;";
-    else if (c == '<')
-      o += "&lt;";
-    else if (c == '>')
-      o += "&gt;";
-    else if (c == '"')
-      o += "&quot;";
-    else
-      o += c;
-  }
-  return o;
-}
-
 std::string cell(const std::string& s) {
-  return "<td>" + esc(s) + "</td>";
+  return "<td>" + report::htmlEscape(s) + "</td>";
 }
 
 const char* kStyle = R"(<style>
