@@ -39,9 +39,8 @@ QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx
 
   const std::string entry = name.toStdString();
   std::string text;
-  if (!formats::readFileText(formats::resolveIn(QFile::encodeName(ctx.dir.path()).toStdString(),
-                                                entry),
-                             text))
+  if (!formats::readFileText(
+          formats::resolveIn(QFile::encodeName(ctx.dir.path()).toStdString(), entry), text))
     return QStringLiteral("The covariate file is not found: %1").arg(name);
   formats::CovariateFile file;
   const formats::Status st = formats::readCovariateFile(text, entry, ped.famSize, file);
@@ -49,8 +48,7 @@ QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx
 }
 
 bool parBrowseCovariates(ParState& s, const ParCtx& ctx) {
-  const QString path =
-      prompter().openFileName(ctx.parent, QStringLiteral("Open"), ctx.dir.path());
+  const QString path = prompter().openFileName(ctx.parent, QStringLiteral("Open"), ctx.dir.path());
   if (path.isEmpty()) return false;
   // A file of the working folder is named as the other data files are;
   // one elsewhere by its whole path.

@@ -30,7 +30,8 @@ const char* kPedigree =
 const char* kGenome = "1 1 M1 0\n2 1 M2 50\n3 1 M3 100\n\n -999\n";
 
 // A block of two levels and a number, one value missing: what the engine reads.
-const char* kGoodCovariates = "blk w\na 1.5\nb 2\na NA\nb 0.5\n# second family\na 1\nb 2\nb 3\na 4\n";
+const char* kGoodCovariates =
+    "blk w\na 1.5\nb 2\na NA\nb 0.5\n# second family\na 1\nb 2\nb 3\na 4\n";
 
 // The engine reader's message for text as the covariate file "cov.txt".
 QString readerMessage(const QString& text) {
