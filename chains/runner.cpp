@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -49,12 +50,17 @@ struct StopSignals {
   StopSignals& operator=(const StopSignals&) = delete;
 };
 
-// Waits for any of the started children; its pid and status (as
-// cli::waitProcess gives it), or pid -1 when there is none to wait for.
-// onStop is called when a stop has been requested and stopSeen is still
-// false; it is then set.
+// How a child ended: its exit status, or the signal that ended it.
+struct ChildEnd {
+  int status = -1;  // exit status; -1 when a signal ended it
+  int signal = 0;   // the ending signal, 0 when it exited
+};
+
+// Waits for any of the started children; its pid and how it ended, or pid
+// -1 when there is none to wait for. onStop is called when a stop has been
+// requested and stopSeen is still false; it is then set.
 template <class OnStop>
-pid_t waitAnyChild(int& status, bool& stopSeen, OnStop onStop) {
+pid_t waitAnyChild(ChildEnd& end, bool& stopSeen, OnStop onStop) {
   int raw = 0;
   pid_t pid;
   do {
@@ -65,7 +71,8 @@ pid_t waitAnyChild(int& status, bool& stopSeen, OnStop onStop) {
     pid = waitpid(-1, &raw, 0);
   } while (pid < 0 && errno == EINTR);
   if (pid < 0) return -1;
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+  end.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  end.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
   return pid;
 }
 
@@ -87,26 +94,58 @@ bool writeInputsMarker(const fs::path& dir, const std::string& marker) {
   return !f.fail();
 }
 
-// A file of chain k named as the user sees it from the analysis folder.
-std::string chainFileName(int k, const char* file) {
-  return (fs::path(kChainsFolder) / ("chain_" + std::to_string(k)) / file).string();
+// A file of chain k named as the user reaches it from the current folder.
+std::string chainFileName(const fs::path& folder, int k, const char* file) {
+  return (chainFolder(folder, k) / file).lexically_normal().string();
+}
+
+// The last line of a chain's console output that says something: where the
+// engine puts the one line of a fatal error. Cut to a readable length; empty
+// when there is none.
+std::string lastConsoleLine(const fs::path& file) {
+  std::string text;
+  if (!formats::readFileText(file, text)) return {};
+  std::size_t end = text.size();
+  while (end > 0) {
+    const std::size_t start = text.rfind('\n', end - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    std::string line = text.substr(from, end - from);
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos) {
+      line = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+      constexpr std::size_t kLongest = 200;
+      if (line.size() > kLongest) line = line.substr(0, kLongest) + "...";
+      return line;
+    }
+    if (start == std::string::npos) break;
+    end = start;
+  }
+  return {};
+}
+
+// Why a chain's engine failed, in one line naming its console output.
+std::string failureMessage(const fs::path& folder, int k, const ChildEnd& end) {
+  const std::string console = chainFileName(folder, k, kConsoleFile);
+  if (end.signal != 0) {
+    const char* name = sigabbrev_np(end.signal);
+    return std::string("the engine was stopped by ") +
+           (name != nullptr ? "SIG" + std::string(name) : "signal " + std::to_string(end.signal)) +
+           "; see " + console;
+  }
+  const std::string said = lastConsoleLine(chainFolder(folder, k) / kConsoleFile);
+  return "the engine ended with status " + std::to_string(end.status) +
+         (said.empty() ? "" : ": \"" + said + "\"") + "; see " + console;
 }
 
 }  // namespace
 
-std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& log,
+std::vector<ChainOutcome> runChains(const ChainsRequest& request, std::ostream& log,
                                     std::string& error) {
   ChainInputs inputs;
-  if (formats::Status s = readChainInputs(asked.folder, inputs); !s.ok()) {
+  if (formats::Status s = readChainInputs(request.folder, inputs); !s.ok()) {
     error = s.message;
     return {};
   }
-  // Checkpoints do not hold covariate effects or the mixing aids' state yet:
-  // chains of such an analysis run without them (a rerun starts an
-  // unfinished chain afresh).
-  ChainsRequest request = asked;
-  if (!inputs.set.ext.covariateFile.empty() || inputs.set.ext.betterMixing)
-    request.checkpointEvery.clear();
 
   std::vector<ChainOutcome> outcomes;
   std::vector<int> toRun;
@@ -148,14 +187,14 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& lo
 
   std::map<pid_t, int> running;  // pid -> chain number
   auto outcomeOf = [&](int k) -> ChainOutcome& { return outcomes[k - first]; };
-  auto finish = [&](int k, int status) {
+  auto finish = [&](int k, const ChildEnd& end) {
     struct Unlock {
       FolderLock& lock;
       ~Unlock() { unlockChainFolder(lock); }
     } unlock{locks[k]};
     ChainOutcome& o = outcomeOf(k);
     const fs::path dir = chainFolder(request.folder, k);
-    if (status == 0) {
+    if (end.status == 0) {
       std::ofstream done(dir / kDoneFile, std::ios::binary | std::ios::trunc);
       done << doneMarker(inputs, request.folder, k);
       done.close();
@@ -167,11 +206,10 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& lo
       log << "chain " << k << ": finished\n" << std::flush;
       return;
     }
-    o.message = status == kEngineStopped
+    o.message = end.status == kEngineStopped
                     ? "stopped on request with its state saved; run the command again to resume "
                       "it"
-                    : "the engine ended with status " + std::to_string(status) + "; see " +
-                          chainFileName(k, kConsoleFile);
+                    : failureMessage(request.folder, k, end);
     log << "chain " << k << ": failed, " << o.message << "\n" << std::flush;
   };
 
@@ -217,8 +255,8 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& lo
       log << "chain " << k << (resumes[k] != 0 ? ": resumed\n" : ": started\n") << std::flush;
     }
     if (running.empty()) continue;
-    int status = -1;
-    const pid_t pid = waitAnyChild(status, stopPassedOn, passStopOn);
+    ChildEnd end;
+    const pid_t pid = waitAnyChild(end, stopPassedOn, passStopOn);
     if (pid < 0) {
       // Nothing left to wait for although children were started: report
       // them failed rather than wait forever.
@@ -233,7 +271,7 @@ std::vector<ChainOutcome> runChains(const ChainsRequest& asked, std::ostream& lo
     if (it == running.end()) continue;  // not one of ours
     const int k = it->second;
     running.erase(it);
-    finish(k, status);
+    finish(k, end);
   }
   for (auto& [k, lock] : locks) unlockChainFolder(lock);
   return outcomes;

@@ -112,28 +112,39 @@ TEST_F(Chains, RerunSkipsFinishedChainsUnlessForcedOrChanged) {
 
 TEST_F(Chains, AFailingChainDoesNotStopTheOthers) {
   const fs::path dir = analysis("a", kSettings);
-  // An engine that fails for chain 2 only.
-  const fs::path fake = root_ / "tamsell-failing-chain-2";
-  std::ofstream(fake) << "#!/bin/sh\ncase \"$2\" in */chain_2) echo broken; exit 1;; esac\nexec '"
+  // An engine that fails for chain 2 with an error line, and is ended by
+  // SIGTERM for chain 4.
+  const fs::path fake = root_ / "tamsell-failing-chains";
+  std::ofstream(fake) << "#!/bin/sh\ncase \"$2\" in\n"
+                         "  */chain_2) printf 'Input...\\n\\n  Error in file pheno.txt: bad\\n\\n';"
+                         " exit 1;;\n"
+                         "  */chain_4) kill -TERM $$;;\nesac\nexec '"
                       << TAMSELL_PROGRAM << "' \"$@\"\n";
   fs::permissions(fake, fs::perms::owner_all);
-  ChainsRequest r = request(dir, 3);
+  ChainsRequest r = request(dir, 4);
   r.tamsell = fake.string();
   r.jobs = 1;
   const std::vector<ChainOutcome> outcomes = run(r);
   EXPECT_EQ(kinds(outcomes),
             (std::vector<ChainOutcome::Kind>{ChainOutcome::Finished, ChainOutcome::Failed,
-                                             ChainOutcome::Finished}));
-  EXPECT_EQ(chainsSummary(outcomes), "3 chains: 2 finished, 0 skipped, 1 failed (chain 2)");
-  EXPECT_EQ(outcomes[1].message, "the engine ended with status 1; see chains/chain_2/console.txt");
-  EXPECT_EQ(slurp(chainFolder(dir, 2) / kConsoleFile), "broken\n");
+                                             ChainOutcome::Finished, ChainOutcome::Failed}));
+  EXPECT_EQ(chainsSummary(outcomes),
+            "4 chains: 2 finished, 0 skipped, 2 failed (chain 2, chain 4)");
+  // The messages quote the engine's error and name its console output as
+  // reached from the current folder.
+  const std::string chains = (dir / "chains").string();
+  EXPECT_EQ(outcomes[1].message,
+            "the engine ended with status 1: \"Error in file pheno.txt: bad\"; see " + chains +
+                "/chain_2/console.txt");
+  EXPECT_EQ(outcomes[3].message,
+            "the engine was stopped by SIGTERM; see " + chains + "/chain_4/console.txt");
   EXPECT_FALSE(fs::exists(chainFolder(dir, 2) / kDoneFile));
 
-  // The rerun redoes only the failed chain.
+  // The rerun redoes only the failed chains.
   r.tamsell = TAMSELL_PROGRAM;
   EXPECT_EQ(kinds(run(r)),
             (std::vector<ChainOutcome::Kind>{ChainOutcome::Skipped, ChainOutcome::Finished,
-                                             ChainOutcome::Skipped}));
+                                             ChainOutcome::Skipped, ChainOutcome::Finished}));
 
   // A program that cannot be started fails every chain it was to run.
   r.force = true;

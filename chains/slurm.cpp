@@ -1,5 +1,6 @@
 #include "chains/slurm.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -31,6 +32,38 @@ std::string checkSlurmValues(const SlurmRequest& r) {
   if (!r.mem.empty() && !matches(r.mem, "[0-9]+[KMGT]?"))
     return "--mem: a memory size such as 500M or 4G, found \"" + r.mem + "\"";
   return {};
+}
+
+int signalLeadSeconds(const std::string& time) {
+  if (time.empty()) return kSlurmSignalSeconds;
+  // days-hours[:minutes[:seconds]] or minutes[:seconds] or hours:minutes:seconds
+  long long days = 0;
+  std::string rest = time;
+  const std::size_t dash = time.find('-');
+  if (dash != std::string::npos) {
+    days = std::stoll(time.substr(0, std::min<std::size_t>(dash, 9)));
+    rest = time.substr(dash + 1);
+  }
+  std::vector<long long> parts;
+  for (std::size_t from = 0; from <= rest.size();) {
+    std::size_t to = rest.find(':', from);
+    if (to == std::string::npos) to = rest.size();
+    // More than nine digits is longer than any lead anyway.
+    parts.push_back(std::stoll(rest.substr(from, std::min<std::size_t>(to - from, 9))));
+    from = to + 1;
+  }
+  long long seconds = 0;
+  if (dash != std::string::npos) {
+    const long long unit[3] = {3600, 60, 1};  // hours, minutes, seconds
+    for (std::size_t i = 0; i < parts.size(); ++i) seconds += parts[i] * unit[i];
+    seconds += days * 86400;
+  } else if (parts.size() == 3) {
+    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+  } else {
+    seconds = parts[0] * 60 + (parts.size() == 2 ? parts[1] : 0);
+  }
+  if (seconds == 0) return kSlurmSignalSeconds;  // a limit of 0 is no limit
+  return static_cast<int>(std::min<long long>(kSlurmSignalSeconds, seconds / 2));
 }
 
 std::string shellQuote(const std::string& word) {
@@ -75,7 +108,7 @@ std::string sbatchScript(const SlurmRequest& r) {
   s += "#SBATCH --job-name=ormandel-chains\n";
   s += "#SBATCH --array=" + arraySpec(r) + "\n";
   // The signal goes to the batch shell, which is ormandel itself (exec below).
-  s += "#SBATCH --signal=B:TERM@" + std::to_string(kSlurmSignalSeconds) + "\n";
+  s += "#SBATCH --signal=B:TERM@" + std::to_string(signalLeadSeconds(r.time)) + "\n";
   s += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
   s += "#SBATCH --output=slurm-%A_%a.out\n";
   if (!r.partition.empty()) s += "#SBATCH --partition=" + r.partition + "\n";

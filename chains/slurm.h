@@ -25,8 +25,15 @@ struct SlurmRequest {
 };
 
 // Seconds before its time limit at which Slurm signals a task (SIGTERM to the
-// task's ormandel, passed on to the engine, which stops resumably).
+// task's ormandel, passed on to the engine, which stops resumably), unless
+// the limit is short: the lead is then half the limit. (Slurm looks at time
+// limits about every 30 s, so a lead of a quarter of a one-minute limit could
+// come only with the limit itself.)
 inline constexpr int kSlurmSignalSeconds = 120;
+
+// The signal lead for a --time limit in a form checkSlurmValues accepts
+// (empty, Slurm's default, and 0, no limit, count as long).
+int signalLeadSeconds(const std::string& time);
 
 // The array of the tasks as sbatch takes it: "1-4", "2,5-7".
 std::string arraySpec(const SlurmRequest& request);

@@ -72,6 +72,24 @@ TEST(Slurm, ScriptRunsOneChainPerTaskWithQuotedPaths) {
                                       "/data/x's run/chains/chains.sbatch"}));
 }
 
+TEST(Slurm, SignalLeadIsAtMostHalfTheTimeLimit) {
+  struct Case {
+    const char* time;
+    int lead;
+  };
+  for (const Case& c :
+       {Case{"", 120}, Case{"1", 30}, Case{"1:20", 40}, Case{"3", 90}, Case{"4", 120},
+        Case{"0:01:00", 30}, Case{"1:30:00", 120}, Case{"0-0:1", 30}, Case{"1-0", 120},
+        Case{"0", 120}, Case{"99999999999999-0", 120}}) {
+    EXPECT_EQ(signalLeadSeconds(c.time), c.lead) << c.time;
+    SlurmRequest r;
+    r.time = c.time;
+    EXPECT_NE(sbatchScript(r).find("\n#SBATCH --signal=B:TERM@" + std::to_string(c.lead) + "\n"),
+              std::string::npos)
+        << c.time;
+  }
+}
+
 TEST(Slurm, ArrayHoldsOnlyTheChainsToSubmit) {
   struct Case {
     std::vector<int> tasks;

@@ -2,6 +2,7 @@
 // engine as child processes, J at a time) or as a Slurm job array.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "cli/console_options.h"
 #include "cli/help_format.h"
 #include "cli/process.h"
+#include "engine/run/rundata.h"
 #include "ormandel/commands.h"
 #include "report/report.h"
 #include "report/writers.h"
@@ -53,6 +55,21 @@ std::string findTamsell() {
     if (access(beside.c_str(), X_OK) == 0) return beside.string();
   }
   return "Tamsell";
+}
+
+// Whether a program of this name can be started from PATH.
+bool foundOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "";
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    std::size_t to = dirs.find(':', from);
+    if (to == std::string::npos) to = dirs.size();
+    const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
+    if (access((fs::path(dir) / name).c_str(), X_OK) == 0) return true;
+    from = to + 1;
+  }
+  return false;
 }
 
 std::string trimmed(const std::string& message) {
@@ -100,6 +117,12 @@ int runSlurm(ChainsOptions& o) {
     std::cerr << "ormandel chains: " << trimmed(s.message) << "\n";
     return 1;
   }
+  // And the data, as the engine reads them: an array whose every task would
+  // fail at once is not submitted.
+  if (std::string err = engine::checkRunData(folder); !err.empty()) {
+    std::cerr << "ormandel chains: nothing submitted: " << err << "\n";
+    return 1;
+  }
   r.folder = folder.string();
   r.checkpointEvery = o.checkpointEvery;
   // A rerun submits only the chains that have not finished; they resume.
@@ -112,6 +135,11 @@ int runSlurm(ChainsOptions& o) {
     std::cout << "All " << o.nChains << " chains have finished; \"ormandel chains " << o.nChains
               << " " << chains::shellQuote(folder.string()) << "\" writes their pooled report.\n";
     return 0;
+  }
+  if (!o.noSubmit && !foundOnPath("sbatch")) {
+    std::cerr << "ormandel chains: sbatch is not found on PATH (is this a Slurm login node?); "
+                 "--no-submit writes the script without submitting it\n";
+    return 1;
   }
   r.ormandel = ownProgram().string();
   if (r.ormandel.empty()) {
@@ -152,8 +180,10 @@ int runSlurm(ChainsOptions& o) {
               << (status < 0 ? ": " + error : " with status " + std::to_string(status)) << "\n";
     return 1;
   }
-  std::cout << "Submitted job array " << jobId << " of " << r.tasks.size() << " of the "
-            << o.nChains << " chains. When it is done, \"ormandel chains " << o.nChains << " "
+  const std::size_t nTasks = r.tasks.size();
+  std::cout << "Submitted Slurm job " << jobId << ": " << nTasks
+            << (nTasks == 1 ? " task, chain " : " tasks, chains ") << chains::arraySpec(r) << " of "
+            << o.nChains << ". When it is done, \"ormandel chains " << o.nChains << " "
             << chains::shellQuote(folder.string())
             << "\" skips the finished chains and writes their pooled report.\n";
   return 0;

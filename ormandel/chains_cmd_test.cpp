@@ -98,6 +98,42 @@ TEST_F(ChainsCommand, SlurmWithoutSubmittingWritesTheScriptOnly) {
   EXPECT_FALSE(fs::exists(dir_ / "chains" / "chain_1"));
 }
 
+TEST_F(ChainsCommand, SlurmWithoutSbatchPointsToNoSubmit) {
+  const fs::path empty = root_ / "no-programs";
+  fs::create_directories(empty);
+  const Result r = runIn(
+      "/usr/bin/env", "",
+      {"PATH=" + empty.string(), ORMANDEL_PROGRAM, "chains", "2", "--slurm", dir_.string()}, "");
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_EQ(r.err,
+            "ormandel chains: sbatch is not found on PATH (is this a Slurm login node?); "
+            "--no-submit writes the script without submitting it\n");
+  EXPECT_FALSE(fs::exists(dir_ / "chains"));
+}
+
+TEST_F(ChainsCommand, SlurmChecksTheDataBeforeWritingOrSubmitting) {
+  struct Case {
+    const char* file;      // data file replaced
+    const char* contents;  // its new contents
+    const char* message;   // what the refusal says after "nothing submitted: "
+  };
+  const std::vector<Case> cases = {
+      {"pheno.txt", "11.6 10.7\n", "Error in file pheno.txt"},
+      {"genome.txt", "", "Error in file genome.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string kept = slurp(dir_ / c.file);
+    std::ofstream(dir_ / c.file, std::ios::binary | std::ios::trunc) << c.contents;
+    const Result r = run({"3", "--slurm", "--no-submit", dir_.string()});
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.err.rfind(std::string("ormandel chains: nothing submitted: ") + c.message, 0), 0u)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "chains"));
+    std::ofstream(dir_ / c.file, std::ios::binary | std::ios::trunc) << kept;
+  }
+}
+
 TEST_F(ChainsCommand, SlurmRerunSubmitsOnlyTheUnfinishedChains) {
   ASSERT_EQ(run({"3", "--only", "2", dir_.string()}).status, 0);
   Result r = run({"3", "--slurm", "--no-submit", dir_.string()});

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs "ormandel chains" through a real Slurm on this machine and checks that
-# the chain folders are byte-identical to the same chains run locally.
+# the chain folders are byte-identical to the same chains run locally, also
+# for a chain that its time limit stops again and again until, resubmitted
+# each time, it has finished.
 #
 # Needs root: it starts munged, slurmctld and slurmd directly (no service
 # manager), with a one-node slurm.conf in a temporary folder, talking over
@@ -118,4 +120,48 @@ for k in 1 2 3; do
     exit 1
   fi
 done
-echo "slurm test: passed (3 chains through Slurm are byte-identical to the local run)"
+echo "slurm test: 3 chains through Slurm are byte-identical to the local run"
+
+# A chain longer than its one-minute time limit: Slurm signals it before the
+# limit, the engine saves its state and stops, and each new submission of the
+# unfinished chain resumes it, until it has finished. Its results must be
+# those of the same chain run locally without a stop (the local run uses the
+# other core meanwhile). About a minute and a half of sampling on an idle
+# machine: Slurm signals a one-minute job at the latest 60 seconds after its
+# start, often much earlier (it looks at time limits every 30 seconds), so
+# the first job never finishes the chain, and three or four jobs do.
+for run in long-cluster long-local; do
+  mkdir -p "$tmp/$run"
+  cp "$data"/data/* "$tmp/$run/"
+  sed -e 's/^\(Number_of_burnIn_iterations *\).*/\1 5000/' \
+    -e 's/^\(Number_of_total_iterations *\).*/\1 6000000/' \
+    -e 's/^\(Number_Of_iterations_per_Save *\).*/\1 500/' \
+    "$data/qtl_mh/multAl_in.txt" >"$tmp/$run/multAl_in.txt"
+done
+"$build/bin/ormandel" chains 1 --checkpoint-every 100000 "$tmp/long-local" >"$tmp/long-local.log" 2>&1 &
+local_run=$!
+pids+=("$local_run")  # stopped with the daemons should the test end early
+rounds=0
+while :; do
+  out=$("$build/bin/ormandel" chains 1 --slurm --time 1 --checkpoint-every 100000 "$tmp/long-cluster")
+  echo "slurm test: $out"
+  case "$out" in *"have finished"*) break ;; esac
+  rounds=$((rounds + 1))
+  # Each job runs at most a minute; on a busy machine a job gets little done.
+  [ "$rounds" -le 30 ] || { echo "slurm test: the long chain did not finish in 30 jobs" >&2; exit 1; }
+  job=$(cat "$tmp/long-cluster/chains/sbatch.out")
+  grep -q '^#SBATCH --signal=B:TERM@30$' "$tmp/long-cluster/chains/chains.sbatch"
+  for _ in $(seq 600); do
+    [ -z "$(squeue -h -j "$job" 2>/dev/null)" ] && break
+    sleep 0.5
+  done
+  [ -z "$(squeue -h -j "$job" 2>/dev/null)" ] || { echo "slurm test: job $job did not end" >&2; exit 1; }
+done
+wait "$local_run" || { cat "$tmp/long-local.log" >&2; exit 1; }
+[ "$rounds" -ge 2 ] || { echo "slurm test: the long chain was never stopped by its time limit" >&2; exit 1; }
+if ! diff -r -x console.txt "$tmp/long-cluster/chains/chain_1" "$tmp/long-local/chains/chain_1"; then
+  echo "slurm test: the long chain stopped and resumed by Slurm differs from the local run" >&2
+  cat "$tmp/long-cluster/chains"/slurm-*.out >&2 || true
+  exit 1
+fi
+echo "slurm test: passed (a chain stopped by its time limit $((rounds - 1)) time(s) and resumed is byte-identical too)"

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/driver/bytecodec.h"
 
@@ -145,6 +146,59 @@ void getPosterior(ByteReader& in, Posterior& p) {
   in.realTable(p.blockAvp);
 }
 
+template <class T>
+inline constexpr bool kIsVector = false;
+template <class V>
+inline constexpr bool kIsVector<std::vector<V>> = true;
+
+// The mixing aids field by field, through the record's own list of fields:
+// numbers, flags, fixed arrays and vectors of int or double.
+void putAids(ByteWriter& w, const MixingAids& aids) {
+  forEachAidField(aids, [&w](const auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      w.flag(field);
+    } else if constexpr (std::is_same_v<T, int>) {
+      w.i32(field);
+    } else if constexpr (std::is_same_v<T, double>) {
+      w.f64(field);
+    } else if constexpr (kIsVector<T> && std::is_same_v<typename T::value_type, int>) {
+      w.intVec(field);
+    } else if constexpr (kIsVector<T>) {
+      static_assert(std::is_same_v<typename T::value_type, double>);
+      w.realVec(field);
+    } else if constexpr (std::is_same_v<typename T::value_type, int>) {
+      w.ints(field.data(), field.size());
+    } else {
+      static_assert(std::is_same_v<typename T::value_type, double>);
+      w.reals(field.data(), field.size());
+    }
+  });
+}
+
+void getAids(ByteReader& in, MixingAids& aids) {
+  forEachAidField(aids, [&in](auto& field) {
+    using T = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<T, bool>) {
+      field = in.flag();
+    } else if constexpr (std::is_same_v<T, int>) {
+      field = in.i32();
+    } else if constexpr (std::is_same_v<T, double>) {
+      field = in.f64();
+    } else if constexpr (kIsVector<T> && std::is_same_v<typename T::value_type, int>) {
+      in.intVec(field);
+    } else if constexpr (kIsVector<T>) {
+      static_assert(std::is_same_v<typename T::value_type, double>);
+      in.realVec(field);
+    } else if constexpr (std::is_same_v<typename T::value_type, int>) {
+      in.ints(field.data(), field.size());
+    } else {
+      static_assert(std::is_same_v<typename T::value_type, double>);
+      in.reals(field.data(), field.size());
+    }
+  });
+}
+
 // Writes all of bytes to fd; false with errno set on failure.
 bool writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -179,6 +233,9 @@ std::string encodeCheckpoint(const RunCheckpoint& cp) {
     w.intTable(f.qtlGeno);
     w.charTable(f.geno);
   }
+  w.realVec(cp.beta);
+  w.flag(cp.aidsOn);
+  if (cp.aidsOn) putAids(w, cp.aids);
   w.u64(cp.files.size());
   for (const ResultFileLength& f : cp.files) {
     w.text(f.name);
@@ -222,6 +279,9 @@ std::string decodeCheckpoint(const std::string& bytes, RunCheckpoint& cp) {
     r.intTable(f.qtlGeno);
     r.charTable(f.geno);
   }
+  r.realVec(cp.beta);
+  cp.aidsOn = r.flag();
+  if (cp.aidsOn) getAids(r, cp.aids);
   cp.files.resize(r.count(r.u64(), 16));
   for (ResultFileLength& f : cp.files) {
     f.name = r.text();

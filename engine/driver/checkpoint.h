@@ -11,13 +11,14 @@
 
 #include "engine/data/model.h"
 #include "engine/driver/posterior.h"
+#include "engine/moves/mixing.h"
 #include "formats/resultnames.h"
 #include "numerics/random.h"
 
 namespace engine {
 
 inline constexpr const char* kCheckpointFile = formats::kCheckpointFile;
-inline constexpr std::uint32_t kCheckpointVersion = 1;
+inline constexpr std::uint32_t kCheckpointVersion = 2;
 
 // A result file and the number of bytes the run had written to it.
 struct ResultFileLength {
@@ -46,6 +47,9 @@ struct RunCheckpoint {
   SamplerState st;                      // the chain
   Posterior post;                       // bins, likelihood sums, Monte-Carlo error blocks
   std::vector<FamilyChainState> fams;   // [nFam]
+  std::vector<double> beta;             // [nCov] covariate effects; empty without covariates
+  bool aidsOn = false;                  // whether the analysis runs the mixing aids
+  MixingAids aids;                      // their tuned radii and running batch, when on
   std::vector<ResultFileLength> files;  // every result file written so far
 };
 

@@ -141,7 +141,10 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   // draw is the same as before.
   MixingAids aids;
   if (set.ext.betterMixing) {
-    initMixingAids(aids, set, genome);
+    if (resume != nullptr)
+      aids = resume->aids;
+    else
+      initMixingAids(aids, set, genome);
     chain.aids = &aids;
   }
 
@@ -210,7 +213,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
       if (due) {
         lastSave = std::chrono::steady_clock::now();
         if (mix.is_open()) mix.flush();
-        const SweepPoint point{it + 1, &st, &post, &rng};
+        const SweepPoint point{it + 1, &st, &post, &rng, chain.aids, cov};
         const std::string err = checkpoints->save(checkpoints->context, point);
         if (!err.empty() && stop) {
           result.error = "  Error: the run could not be stopped resumably: " + err;

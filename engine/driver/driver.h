@@ -13,6 +13,7 @@
 #include "engine/data/model.h"
 #include "engine/data/settings.h"
 #include "engine/driver/posterior.h"
+#include "engine/moves/mixing.h"
 #include "numerics/random.h"
 
 namespace engine {
@@ -37,10 +38,12 @@ struct ProgressHook {
 // An analysis at a sweep boundary: what a checkpoint saves besides the
 // families (which the caller holds).
 struct SweepPoint {
-  int sweep = 0;                       // sweeps done, their bookkeeping included
-  const SamplerState* st = nullptr;    // the chain
-  const Posterior* post = nullptr;     // the posterior sums so far
-  const numerics::Rng* rng = nullptr;  // the generators
+  int sweep = 0;                        // sweeps done, their bookkeeping included
+  const SamplerState* st = nullptr;     // the chain
+  const Posterior* post = nullptr;      // the posterior sums so far
+  const numerics::Rng* rng = nullptr;   // the generators
+  const MixingAids* aids = nullptr;     // the mixing aids; null when the analysis runs none
+  const CovariateModel* cov = nullptr;  // the covariate effects; null when the model has none
 };
 
 // Checkpoints of an analysis. save is called at a sweep boundary once the
@@ -57,12 +60,14 @@ struct CheckpointHook {
   void* context = nullptr;  // passed back to save unchanged
 };
 
-// The state an analysis resumes from: a checkpoint's chain and posterior
-// after `sweep` sweeps. The caller restores the families and the generators.
+// The state an analysis resumes from: a checkpoint's chain, posterior and
+// mixing aids after `sweep` sweeps. The caller restores the families, the
+// covariate effects and the generators.
 struct ResumePoint {
   int sweep = 0;    // sweeps done
   SamplerState st;  // the chain
   Posterior post;   // the posterior sums
+  MixingAids aids;  // the mixing aids' state, when the analysis runs them
 };
 
 // Runs one analysis of type aType in meta-run meta, reading and

@@ -46,6 +46,20 @@ struct MixingAids {
   int batches = 0;                          // batches finished
 };
 
+// Hands every field of the aids to visit, in a fixed order. A checkpoint
+// saves and restores the aids through this one list, so a new field of the
+// record is one line here (and a new checkpoint format version).
+template <class Aids, class Visit>
+void forEachAidField(Aids& aids, Visit&& visit) {
+  visit(aids.rad);
+  visit(aids.lowest);
+  visit(aids.highest);
+  visit(aids.accSum);
+  visit(aids.tries);
+  visit(aids.batchSweeps);
+  visit(aids.batches);
+}
+
 // Starting radii: the settings' radii, and the mean marker spacing (at most
 // the settings' position radius) for the local position step.
 void initMixingAids(MixingAids& aids, const AnalysisSettings& set, const GenomeMap& genome);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -20,8 +21,10 @@ std::uint64_t runInputDigest(const std::string& settingsText, const AnalysisSett
   std::uint64_t h = fnv1a(kFnvOffset, settingsText.data(), settingsText.size());
   const int lengths[3] = {set.burnIn, set.thin, set.nIter};
   h = fnv1a(h, lengths, sizeof lengths);
-  for (const std::string* name : {&set.pedigreeFile, &set.genomeFile, &set.f1MarkerFile,
-                                  &set.progenyMarkerFile, &set.traitFile}) {
+  std::vector<const std::string*> files{&set.pedigreeFile, &set.genomeFile, &set.f1MarkerFile,
+                                        &set.progenyMarkerFile, &set.traitFile};
+  if (!set.ext.covariateFile.empty()) files.push_back(&set.ext.covariateFile);
+  for (const std::string* name : files) {
     std::string text;
     const bool found = formats::readFileText(formats::resolveIn(dir, *name), text);
     h = fnv1a(h, name->c_str(), name->size() + 1);
@@ -103,6 +106,12 @@ std::string checkResumable(const RunCheckpoint& cp, const AnalysisSettings& set,
       !hasShape(cp.post.binVarSum, set.nChr, cp.post.nBin) ||
       !hasShape(cp.post.blockAvp, maxQTL, ped.nPar))
     return "its chain does not fit the run's data";
+  if (cp.aidsOn != set.ext.betterMixing) return "its mixing aids do not match the run's settings";
+  for (int k = 0; k < kRadCount; ++k)
+    if (cp.aidsOn && !(cp.aids.rad[k] > 0.0 && std::isfinite(cp.aids.rad[k])))
+      return "its mixing aids do not match the run's settings";
+  if (cp.beta.empty() != set.ext.covariateFile.empty())
+    return "its covariate effects do not match the run's settings";
   for (const ResultFileLength& f : cp.files) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(dir / f.name, ec);
@@ -176,6 +185,9 @@ std::string saveCheckpoint(void* context, const SweepPoint& point) {
   cp.post = *point.post;
   cp.fams.reserve(s.fams->size());
   for (const FamilyData& f : *s.fams) cp.fams.push_back(familyChainState(f));
+  if (point.cov != nullptr) cp.beta = point.cov->beta;
+  cp.aidsOn = point.aids != nullptr;
+  if (cp.aidsOn) cp.aids = *point.aids;
   cp.files = measureResultFiles(s.outDir, resultFilesSoFar(*s.set, *s.types, s.meta, s.typeIndex));
   return writeCheckpointFile(s.dir, encodeCheckpoint(cp), s.beforeRename, s.hookContext);
 }

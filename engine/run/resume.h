@@ -15,7 +15,8 @@
 namespace engine {
 
 // Digest of the parameter file's text, the run lengths in force (the console
-// may have changed them) and the name and bytes of every data file it names.
+// may have changed them) and the name and bytes of every data file it names
+// (the covariate file included).
 std::uint64_t runInputDigest(const std::string& settingsText, const AnalysisSettings& set,
                              const std::filesystem::path& dir);
 
@@ -31,8 +32,9 @@ std::vector<ResultFileLength> measureResultFiles(const std::filesystem::path& di
                                                  const std::vector<std::string>& names);
 
 // Empty when cp can resume this run: an analysis the run has, at a sweep
-// within it, with tables of the run's sizes, and every recorded result file
-// present and at least as long as recorded. Otherwise the reason.
+// within it, with tables of the run's sizes, mixing aids and covariate
+// effects exactly when the settings ask for them, and every recorded result
+// file present and at least as long as recorded. Otherwise the reason.
 std::string checkResumable(const RunCheckpoint& cp, const AnalysisSettings& set,
                            const Pedigree& ped, const std::vector<AnalysisType>& types,
                            const std::filesystem::path& dir);

@@ -54,8 +54,10 @@ std::map<std::string, std::string> resultsOf(const fs::path& dir) {
 }
 
 // The golden data set with every analysis type on and two meta-runs: 6
-// analyses of 220 sweeps each.
-std::string settingsFor(const std::string& sampler, const std::string& seed = "") {
+// analyses of 220 sweeps each (burn-in 20), unless burnIn says otherwise.
+// extras (extension entries) follow the seed.
+std::string settingsFor(const std::string& sampler, const std::string& seed = "", int burnIn = 0,
+                        const std::string& extras = "") {
   std::string text = slurp(kGolden / sampler / "multAl_in.txt");
   auto set = [&](const std::string& label, const std::string& value) {
     const std::size_t at = text.find(label);
@@ -65,6 +67,19 @@ std::string settingsFor(const std::string& sampler, const std::string& seed = ""
   set("Type_of_analysis_(e_g___1_1_0)", "1 1 1");
   set("Number_of_meta_iterations", "2");
   if (!seed.empty()) set("Seed_for_generating_random_numbers", seed);
+  if (burnIn > 0) set("Number_of_burnIn_iterations", std::to_string(burnIn));
+  return text + extras;
+}
+
+// A design for the golden data's 110 progeny: a block of three levels and a
+// numeric weight with a few missing values.
+std::string covariateFile() {
+  std::string text = "block weight\n";
+  for (int i = 0; i < 110; ++i) {
+    text += std::string(1, static_cast<char>('a' + (i * 7) % 3)) + " ";
+    text += i % 23 == 5 ? "NA" : std::to_string(((i * 37) % 17) / 4.0);
+    text += "\n";
+  }
   return text;
 }
 
@@ -120,6 +135,7 @@ struct ResumeTest : ::testing::Test {
     for (const auto& e : fs::directory_iterator(kGolden / "data"))
       fs::copy_file(e.path(), dir / e.path().filename());
     std::ofstream(dir / "multAl_in.txt", std::ios::binary) << settings;
+    std::ofstream(dir / "cov.txt", std::ios::binary) << covariateFile();
     return dir;
   }
 
@@ -153,25 +169,51 @@ struct ResumeTest : ::testing::Test {
 
 TEST_F(ResumeTest, KilledAnywhereAndResumedGivesTheUninterruptedFiles) {
   const long long a = kSweepsPerAnalysis;
+  // With a burn-in of 120 the mixing aids tune their radii after sweeps 50
+  // and 100 of each analysis.
+  const long long aided = 320;
   struct Case {
     const char* name;
     const char* sampler;
     std::vector<KillPoint> kills;  // one killed attempt after another, then a full resume
+    int burnIn = 0;                // 0: the golden settings' burn-in
+    std::string extras;            // extension entries of the settings
   };
   const std::vector<Case> cases = {
       // Before the first checkpoint; mid-analysis, then again soon after resuming.
-      {"early_then_twice", "qtl_mh", {{3, 0}, {130, 0}, {140, 0}}},
+      {"early_then_twice", "qtl_mh", {{3, 0}, {130, 0}, {140, 0}}, 0, ""},
       // The first sweep of the next analysis (its chain file begun anew) and of
       // the next meta-run (its Monte-Carlo error file begun anew), and the last
       // sweep of the run.
-      {"between_analyses", "qtl_mh", {{a + 1, 0}, {3 * a + 1, 0}, {6 * a, 0}}},
+      {"between_analyses", "qtl_mh", {{a + 1, 0}, {3 * a + 1, 0}, {6 * a, 0}}, 0, ""},
       // In the middle of checkpoint writes, and Gibbs draws (the secondary
       // generator) across a kill.
-      {"during_writes", "qtl_gibbs", {{-1, 2}, {-1, 7}, {2 * a - 5, 0}, {-1, 1}}},
+      {"during_writes", "qtl_gibbs", {{-1, 2}, {-1, 7}, {2 * a - 5, 0}, {-1, 1}}, 0, ""},
+      // Covariate effects carried across kills within an analysis, into the
+      // next analysis and into the next meta-run (which starts them at 0).
+      {"covariates_mh",
+       "qtl_mh",
+       {{130, 0}, {a + 70, 0}, {3 * a + 1, 0}},
+       0,
+       "Covariate_file cov.txt\n"},
+      {"covariates_gibbs", "qtl_gibbs", {{-1, 3}, {4 * a + 101, 0}}, 0, "Covariate_file cov.txt\n"},
+      // The mixing aids killed in the middle of a tuning batch, right after a
+      // tuning, and after burn-in (tuned radii kept, tallies of the batch
+      // running), with covariates too.
+      {"aids_mh",
+       "qtl_mh",
+       {{aided + 75, 0}, {aided + 101, 0}, {4 * aided + 150, 0}},
+       120,
+       "Better_mixing_(y/n) y\n"},
+      {"aids_gibbs_covariates",
+       "qtl_gibbs",
+       {{60, 0}, {2 * aided + 99, 0}},
+       120,
+       "Better_mixing_(y/n) y\nCovariate_file cov.txt\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string settings = settingsFor(c.sampler);
+    const std::string settings = settingsFor(c.sampler, "", c.burnIn, c.extras);
     const fs::path expected = folder(std::string(c.name) + "_expected", settings);
     RunOptions plain;
     plain.batch = true;
@@ -179,7 +221,7 @@ TEST_F(ResumeTest, KilledAnywhereAndResumedGivesTheUninterruptedFiles) {
 
     // The folder holds the results of an earlier run with another seed; they
     // stay whole and unchanged until the killed run has finished.
-    const fs::path dir = folder(c.name, settingsFor(c.sampler, "5"));
+    const fs::path dir = folder(c.name, settingsFor(c.sampler, "5", c.burnIn, c.extras));
     ASSERT_EQ(runHere(dir, plain), 0);
     const std::map<std::string, std::string> earlier = resultsOf(dir);
     std::ofstream(dir / "multAl_in.txt", std::ios::binary | std::ios::trunc) << settings;
@@ -285,7 +327,7 @@ TEST_F(ResumeTest, UntrustworthyCheckpointsAreRefusedTouchingNoFile) {
        [](const fs::path& dir) {
          resealed(dir / kCheckpointFile, [](std::string& b) { b[8] = 99; });
        },
-       "its format version 99 is unknown (this engine writes 1)"},
+       "its format version 99 is unknown (this engine writes 2)"},
       {"input_changed",
        [](const fs::path& dir) { std::ofstream(dir / "pheno.txt", std::ios::app) << " "; },
        "the input files or run lengths changed since it was written"},

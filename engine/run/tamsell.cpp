@@ -17,6 +17,7 @@
 #include "engine/run/console.h"
 #include "engine/run/progress.h"
 #include "engine/run/resume.h"
+#include "engine/run/rundata.h"
 #include "formats/acceptrate.h"
 #include "formats/analysis_settings.h"
 #include "formats/binfile.h"
@@ -180,16 +181,6 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   }
   if (Status s = readSeed(tok, set); !s.ok()) return fatal(in, out, s);
   if (Status s = formats::readSettingsExtensions(tok, set); !s.ok()) return fatal(in, out, s);
-  // Checkpoints do not hold the covariate effects or the mixing aids' tuned
-  // radii yet, so a run with either can neither save nor resume one.
-  if (checkpointing && (!set.ext.covariateFile.empty() || set.ext.betterMixing))
-    return fatal(in, out,
-                 Status::failure(std::string("  Error: checkpoints (--checkpoint-every, "
-                                             "--resume) do not yet cover covariate effects or "
-                                             "the mixing aids; run without them when ") +
-                                 formats::kSettingsFile + " names a covariate file or asks for " +
-                                 formats::kExtBetterMixing));
-
   Pedigree ped;
   if (Status s = parsePedigree(std::move(pedigreeText), set.pedigreeFile, ped); !s.ok())
     return fatal(in, out, s);
@@ -305,7 +296,6 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
       return fatal(in, out, s);
   }
 
-  const FamilyFileNames names{set.traitFile, set.progenyMarkerFile, set.f1MarkerFile};
   for (int m = resuming ? cp.meta : 0; m < set.nMeta; ++m) {
     out << "\n\n\nInput data from file for MCMC analysis............\n";
     if (Status s = readGenome(dir, set.genomeFile, genome); !s.ok()) return fatal(in, out, s);
@@ -316,31 +306,10 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
     for (FamilyData& fam : fams) fam.geno = Table<char>();
     FamilySource src;
     if (!covName.empty()) markMissingCovariates(covFile, src.leftOut);
-    for (int f = 0; f < ped.nFam; ++f) {
-      FamilyData& fam = fams[f];
-      if (Status s = readFamily(set.crossType, genome, ped, f, names, dir, src, fam, out); !s.ok())
-        return fatal(in, out, s);
-      releaseFamilyCodes(src, f);
-      if (set.gibbs() && fam.nInd < 3)
-        return fatal(
-            in, out,
-            Status::failure("  Error in file " + set.traitFile + ": Family_" +
-                            std::to_string(f + 1) + " has " + std::to_string(fam.nInd) +
-                            " observed trait values; Gibbs sampling needs at least three"));
-      if (set.metropolisHastings()) {
-        if (Status s = checkFamilyMeanInRange(fam, f, set.maxFamMean, set.traitFile); !s.ok())
-          return fatal(in, out, s);
-      }
-      if (std::fabs(fam.famMean) > set.maxFamMean) {
-        fam.famMean = set.maxFamMean * fam.famMean / std::fabs(fam.famMean);
-        out << "\n  CAUTION: Family mean exceeded the maximum: " << numerics::fmtG(fam.famMean);
-      }
-      if (fam.famVar > set.maxFamVar) {
-        fam.famVar = set.maxFamVar;
-        out << "\n  CAUTION: Family variance exceeded the maximum: " << numerics::fmtG(fam.famVar);
-      }
-      fam.qtlGeno.assign(maxQTL, fam.nInd, 0);
-      if (resuming && !restoreFamily(cp.fams[f], fam))
+    if (Status s = readFamilies(set, genome, ped, dir, src, fams, out); !s.ok())
+      return fatal(in, out, s);
+    for (int f = 0; resuming && f < ped.nFam; ++f) {
+      if (!restoreFamily(cp.fams[f], fams[f]))
         return fatal(in, out,
                      Status::failure(std::string("  Error: ") + kCheckpointFile +
                                      " cannot be used to resume: its chain does not fit the "
@@ -352,6 +321,15 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         return fatal(in, out, s);
       out << "\n  Covariates: " << cov.nCov << " effects; " << cov.nLeftOut
           << " progeny with a trait value left out for a missing covariate value";
+      if (resuming) {
+        if (cp.beta.size() != cov.beta.size())
+          return fatal(in, out,
+                       Status::failure(std::string("  Error: ") + kCheckpointFile +
+                                       " cannot be used to resume: its covariate effects do not "
+                                       "fit the covariate file"));
+        cov.beta = cp.beta;
+        applyCovariates(cov, fams);
+      }
     }
     out << "\n\n\n";
 
@@ -380,6 +358,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
         from.sweep = cp.sweep;
         from.st = std::move(cp.st);
         from.post = std::move(cp.post);
+        from.aids = cp.aids;
         resuming = false;
       }
       const AnalysisResult result =

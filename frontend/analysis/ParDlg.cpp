@@ -110,7 +110,7 @@ void CParDlg::build() {
   int r = 0;
   for (const auto& [caption, key] : fileBoxes) {
     fl->addWidget(label(caption, files), r, 0);
-    fl->addWidget(addBox(key, 8), r, 1);
+    fl->addWidget(addBox(key), r, 1);
     QPushButton* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setAutoDefault(false);
     browse->setMaximumWidth(30);
@@ -207,16 +207,19 @@ void CParDlg::build() {
 
   auto* other = new QGroupBox(QStringLiteral("Other priors and parameters"), this);
   auto* ol = new QGridLayout(other);
+  // Each caption has a line of its own above its fields, so that the dialog
+  // fits a screen 1024 pixels wide.
+  ol->setColumnMinimumWidth(0, 12);
   QLabel* qtlPriorCaption = label(QStringLiteral("Prior for QTL number ==>"), other);
   QLabel* qtlTypeLabel = label(QStringLiteral("Type:"), other);
   qtlType = new QComboBox(other);
   qtlType->addItems({QStringLiteral("POISSON"), QStringLiteral("UNIFORM")});
   QLabel* qtlMeanLabel = label(QStringLiteral("Poisson mean:"), other);
-  ol->addWidget(qtlPriorCaption, 0, 0);
-  ol->addWidget(qtlTypeLabel, 0, 1);
-  ol->addWidget(qtlType, 0, 2);
-  ol->addWidget(qtlMeanLabel, 0, 3);
-  ol->addWidget(addBox(QStringLiteral("qtlPoisMean")), 0, 4);
+  ol->addWidget(qtlPriorCaption, 0, 0, 1, 5);
+  ol->addWidget(qtlTypeLabel, 1, 1);
+  ol->addWidget(qtlType, 1, 2);
+  ol->addWidget(qtlMeanLabel, 1, 3);
+  ol->addWidget(addBox(QStringLiteral("qtlPoisMean")), 1, 4);
   qtlPriorWidgets = {qtlPriorCaption, qtlTypeLabel, qtlType, qtlMeanLabel,
                      boxes[QStringLiteral("qtlPoisMean")]};
   QLabel* alPriorCaption = label(QStringLiteral("Prior for allele number ==>"), other);
@@ -224,18 +227,18 @@ void CParDlg::build() {
   alType = new QComboBox(other);
   alType->addItems({QStringLiteral("POISSON"), QStringLiteral("UNIFORM")});
   QLabel* alMeanLabel = label(QStringLiteral("Poisson mean:"), other);
-  ol->addWidget(alPriorCaption, 1, 0);
-  ol->addWidget(alTypeLabel, 1, 1);
-  ol->addWidget(alType, 1, 2);
-  ol->addWidget(alMeanLabel, 1, 3);
-  ol->addWidget(addBox(QStringLiteral("alPoisMean")), 1, 4);
+  ol->addWidget(alPriorCaption, 2, 0, 1, 5);
+  ol->addWidget(alTypeLabel, 3, 1);
+  ol->addWidget(alType, 3, 2);
+  ol->addWidget(alMeanLabel, 3, 3);
+  ol->addWidget(addBox(QStringLiteral("alPoisMean")), 3, 4);
   alPriorWidgets = {alPriorCaption, alTypeLabel, alType};
   alPoisWidgets = {alMeanLabel, boxes[QStringLiteral("alPoisMean")]};
 
   QLabel* radCaption = label(QStringLiteral("Radius of change ==>"), other);
   QLabel* maxCaption = label(QStringLiteral("Maximum Value ==>"), other);
-  ol->addWidget(radCaption, 2, 0);
-  ol->addWidget(maxCaption, 5, 0);
+  ol->addWidget(radCaption, 4, 0, 1, 5);
+  ol->addWidget(maxCaption, 8, 0, 1, 5);
   radMaxWidgets = {radCaption, maxCaption};
   auto cell = [&](int row, int col, const QString& caption, const QString& key,
                   QList<QWidget*>& group) {
@@ -245,14 +248,15 @@ void CParDlg::build() {
     group << l << boxes[key];
   };
   QList<QWidget*> always;
-  cell(2, 1, QStringLiteral("QTL position:"), QStringLiteral("radPos"), always);
-  cell(2, 3, QStringLiteral("QTL variance:"), QStringLiteral("radQVar"), qVarWidgets);
-  cell(3, 1, QStringLiteral("Allele effect:"), QStringLiteral("radAlVal"), radMaxWidgets);
-  cell(3, 3, QStringLiteral("Family mean:"), QStringLiteral("radMean"), radMaxWidgets);
-  cell(4, 1, QStringLiteral("Family variance:"), QStringLiteral("radVar"), radMaxWidgets);
-  cell(5, 1, QStringLiteral("QTL variance:"), QStringLiteral("maxQVar"), qVarWidgets);
-  cell(5, 3, QStringLiteral("Family mean:"), QStringLiteral("maxMean"), radMaxWidgets);
-  cell(6, 1, QStringLiteral("Family variance:"), QStringLiteral("maxVar"), radMaxWidgets);
+  cell(5, 1, QStringLiteral("QTL position:"), QStringLiteral("radPos"), always);
+  // The walk and the bound act on the QTL's standard deviation.
+  cell(5, 3, QStringLiteral("QTL std. dev.:"), QStringLiteral("radQVar"), qVarWidgets);
+  cell(6, 1, QStringLiteral("Allele effect:"), QStringLiteral("radAlVal"), radMaxWidgets);
+  cell(6, 3, QStringLiteral("Family mean:"), QStringLiteral("radMean"), radMaxWidgets);
+  cell(7, 1, QStringLiteral("Family variance:"), QStringLiteral("radVar"), radMaxWidgets);
+  cell(9, 1, QStringLiteral("QTL std. dev.:"), QStringLiteral("maxQVar"), qVarWidgets);
+  cell(9, 3, QStringLiteral("Family mean:"), QStringLiteral("maxMean"), radMaxWidgets);
+  cell(10, 1, QStringLiteral("Family variance:"), QStringLiteral("maxVar"), radMaxWidgets);
   row3->addWidget(other);
   top->addLayout(row3);
 }
@@ -283,7 +287,13 @@ void CParDlg::wire() {
     showValues();
   });
   connect(boxes[QStringLiteral("curQtl")], &QLineEdit::textEdited, this, [this] {
+    // The QTL shown so far keeps what was typed for it before another is shown.
+    const int shown = st.curQtl;
     takeValues();
+    const int wanted = st.curQtl;
+    st.curQtl = shown;
+    if (!parKeepCurrent(st, ctx())) return;
+    st.curQtl = wanted;
     if (parShowCurrent(st, ctx())) showValues();
   });
   connect(boxes[QStringLiteral("pedFile")], &QLineEdit::textEdited, this, [this] {
@@ -296,6 +306,8 @@ void CParDlg::wire() {
                                                            {QStringLiteral(">>|"), parLast}};
   for (const auto& [caption, fn] : navs) {
     connect(button(caption), &QPushButton::clicked, this, [this, f = fn] {
+      takeValues();
+      if (!parKeepCurrent(st, ctx())) return;
       f(st);
       showValues();
     });

@@ -16,16 +16,19 @@ struct Field {
   std::variant<int ParState::*, double ParState::*, QString ParState::*> member;
   bool ranged;    // whether lo..hi is checked
   double lo, hi;  // the range of a number
-  int maxLen;     // the longest text, 0 for no limit
+  int maxLen;     // the longest text, 0 for no limit, kFileName for a file name
 };
+
+// The maxLen of a file-name field: any length, no blanks.
+constexpr int kFileName = -1;
 
 const std::vector<Field>& fields() {
   static const std::vector<Field> table = {
-      {"genomeFile", &ParState::genomeFile, false, 0, 0, 8},
-      {"f1File", &ParState::f1File, false, 0, 0, 8},
-      {"markerFile", &ParState::markerFile, false, 0, 0, 8},
-      {"traitFile", &ParState::traitFile, false, 0, 0, 8},
-      {"pedFile", &ParState::pedFile, false, 0, 0, 8},
+      {"genomeFile", &ParState::genomeFile, false, 0, 0, kFileName},
+      {"f1File", &ParState::f1File, false, 0, 0, kFileName},
+      {"markerFile", &ParState::markerFile, false, 0, 0, kFileName},
+      {"traitFile", &ParState::traitFile, false, 0, 0, kFileName},
+      {"pedFile", &ParState::pedFile, false, 0, 0, kFileName},
       {"progenyType", &ParState::progenyType, false, 0, 0, 3},
       {"nMeta", &ParState::nMeta, true, 1, 100, 0},
       {"burnIn", &ParState::burnIn, true, 10, 100000, 0},
@@ -62,9 +65,13 @@ QString bound(double v) {
 // Parses text into the member of one field; returns the message to show, or
 // an empty string when the value is good.
 QString takeOne(ParState& s, const Field& f, const QString& text) {
+  static const QRegularExpression blank(QStringLiteral("\\s"));
   const QString t = text.trimmed();
   if (auto p = std::get_if<QString ParState::*>(&f.member)) {
     s.*(*p) = text;
+    // A file name of any length, but one token of the parameter file.
+    if (f.maxLen == kFileName && (text.isEmpty() || text.contains(blank)))
+      return QStringLiteral("Please enter a file name without spaces.");
     if (f.maxLen > 0 && text.size() > f.maxLen)
       return QStringLiteral("Please enter no more than %1 characters.").arg(f.maxLen);
     return QString();

@@ -2,7 +2,6 @@
 // parameter file, "Set as default" and "Use default" save and load the
 // dialog's default file.
 #include <QFile>
-#include <cmath>
 #include <sstream>
 
 #include "ParDlgState.h"
@@ -159,7 +158,15 @@ bool parOk(ParState& s, const ParCtx& ctx) {
     errorMessage(ctx.parent, QStringLiteral("The engine accepts at most 30 QTL!"));
     return false;
   }
-  return writeOrReport(ctx, kParFileName, parFileText(s, false));
+  const QString text = parFileText(s, false);
+  if (!parConfirmReplace(s, text, ctx)) return false;
+  const QString path = ctx.dir.filePath(kParFileName);
+  if (!paramtext::replaceKeepingBackup(path, text)) {
+    errorMessage(ctx.parent, QStringLiteral("The file %1 cannot be written!").arg(kParFileName));
+    return false;
+  }
+  s.openedText = text;
+  return true;
 }
 
 bool parSetDefault(ParState& s, const ParCtx& ctx) {
@@ -167,18 +174,6 @@ bool parSetDefault(ParState& s, const ParCtx& ctx) {
     return false;
   return writeOrReport(ctx, kParDefName, parFileText(s, true));
 }
-
-namespace {
-
-// A whole-number setting of the dialog from a number of the default file:
-// the integral part, or false when it lies outside the range of the boxes.
-bool toInt(double x, int& v) {
-  if (!(std::fabs(x) <= 1e9)) return false;
-  v = static_cast<int>(x);
-  return true;
-}
-
-}  // namespace
 
 bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   parReadChrTable(s, ctx);
@@ -208,33 +203,7 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   // and the progeny type stay as the dialog has them; the lengths and marker
   // counts come from the genome file.
   ParState d = s;
-  d.ext = def.ext;
-  const bool mh = def.metropolisHastings();
-  d.sampler = mh ? 0 : 1;
-  if (mh) {
-    d.radAlVal = def.radAlVal;
-    d.maxMean = def.maxFamMean;
-    d.radMean = def.radFamMean;
-    d.maxVar = def.maxFamVar;
-    d.radVar = def.radFamVar;
-  }
-  d.effectChoice = def.randomModel() ? 0 : 1;
-  if (def.randomModel() && mh) {
-    d.maxQVar = def.maxQtlVar;
-    d.radQVar = def.radQtlVar;
-  }
-  d.qtlNumChoice = def.variableQtlNum() ? 0 : 1;
-  if (def.variableQtlNum()) {
-    const bool pois = def.qtlNumPrior == 'p';
-    d.qtlPriorType = pois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
-    if (pois) d.qtlPoisMean = def.qtlNumMean;
-  }
-  d.alNumChoice = def.variableAlNum() ? 0 : 1;
-  if (def.variableAlNum()) {
-    const bool pois = def.alNumPrior == 'p';
-    d.alPriorType = pois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
-    if (pois && !toInt(def.alNumMean, d.alPoisMean)) return damaged();
-  }
+  if (!parTakeChoices(d, def)) return damaged();
   if (def.nChr != s.nChr) {
     errorMessage(ctx.parent, QStringLiteral("Incorrect number of chromosomes in the default file: "
                                             "multAl_in.def!"));
@@ -246,58 +215,19 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
     if (def.nQtlPerChr[c] > kMaxQtl) return damaged();
     d.chr[c].setNQtl(def.nQtlPerChr[c]);
   }
-  const int n = def.nQTL;
-  if (n < 1 || n > kMaxQtl) {
-    errorMessage(ctx.parent,
-                 QStringLiteral("The default file must hold 1 to 100 QTL: multAl_in.def!"));
-    return false;
+  if (!parTakeQtlAndRuns(d, def)) {
+    if (def.nQTL < 1 || def.nQTL > kMaxQtl) {
+      errorMessage(ctx.parent,
+                   QStringLiteral("The default file must hold 1 to 100 QTL: multAl_in.def!"));
+      return false;
+    }
+    return damaged();
   }
-  for (int k = 0; k < n; ++k) {
-    QTL& q = d.qtl[k];
-    int nAl = 0;
-    if (!toInt(def.nAl[k], nAl)) return damaged();
-    q.setNumber(k + 1);
-    q.setPosition(def.qDist[k]);
-    q.setNAllele(nAl);
-    q.setVariance(def.qtlVar[k]);
-    q.setChr(def.qtlChr[k] + 1);
-  }
-  d.nQtl = n;
-  d.curQtl = 1;
-  parLoadCurrent(d);
-  d.overdisperse = def.overdisperse == 'y';
-  d.singleVar = def.singleVariance();
-  d.updMissing = def.missingMarkers == 'y';
-  d.saveChain = def.saveMix == 'y';
-  d.runNoQtl = def.aTypeOn[0] == 1;
-  d.betterMixing = def.ext.betterMixing;
-  d.nMeta = def.nMeta;
-  d.burnIn = def.burnIn;
-  d.nIter = def.nIter;
-  d.thin = def.thin;
-  d.radPos = def.radQPos;
-  d.binRes = def.binRes;
-  d.seed = def.seed;
-
   // The number of QTL and the number of alleles are never both sampled: the
   // QTL number keeps its choice and the allele number becomes fixed.
   if (d.qtlNumChoice == 0 && d.alNumChoice == 0) d.alNumChoice = 1;
   s = d;
 
-  const bool several = s.nQtl >= 2;
-  e.nav = several;
-  e.curQtl = several;
-  e.chrBox = several;
-  e.radMax = mh;
-  e.effectFixed = mh;
-  e.qVar = mh && s.effectChoice == 0;
-  const bool varAl = s.alNumChoice == 0;
-  e.alPrior = varAl;
-  e.alPoisMean = varAl && s.alPriorType != QStringLiteral("UNIFORM");
-  e.alNumBox = varAl;
-  // Each "Variable" choice is open only while the other number is fixed.
-  e.qtlVariable = !varAl;
-  e.alVariable = s.qtlNumChoice == 1;
-  e.qtlPrior = s.qtlNumChoice == 0;
+  e = parEnablingOf(s);
   return true;
 }

@@ -35,6 +35,12 @@ void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   q.setPosition(s.curPos);
   q.setVariance(s.curVar);
   e = ParEnable();
+  const QString wrong = parLoadRunFile(s, e, ctx);
+  if (!wrong.isEmpty())
+    errorMessage(ctx.parent,
+                 QStringLiteral("The file %1 in the working folder cannot be used (%2); "
+                                "the dialog starts from its built-in values.")
+                     .arg(kParFileName, wrong));
 }
 
 bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
@@ -188,6 +194,14 @@ bool parShowCurrent(ParState& s, const ParCtx& ctx) {
   }
   parLoadCurrent(s);
   return true;
+}
+
+bool parKeepCurrent(ParState& s, const ParCtx& ctx) {
+  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) return true;
+  const QTL& q = s.qtl[s.curQtl - 1];
+  const bool typed = q.chr() != s.curChr || q.position() != s.curPos || q.nAllele() != s.curNAl ||
+                     q.variance() != s.curVar;
+  return !typed || parConfirm(s, ctx);
 }
 
 // The navigation buttons act within 1 to the QTL count the table holds.

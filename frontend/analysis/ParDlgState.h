@@ -22,7 +22,7 @@ struct ParState {
   int effectChoice = 0;  // "Effect of QTL": 0 Random, 1 Fixed
   int alNumChoice = 1;   // "Number of alleles": 0 Variable, 1 Fixed
 
-  QString genomeFile = QStringLiteral("genome");   // base names, at most 8 characters;
+  QString genomeFile = QStringLiteral("genome");   // base names of any length;
   QString f1File = QStringLiteral("f1");           // ".txt" is appended wherever a file
   QString markerFile = QStringLiteral("markers");  // is opened or named in a file
   QString traitFile = QStringLiteral("pheno");
@@ -76,6 +76,9 @@ struct ParState {
   std::vector<CHR> chr = std::vector<CHR>(kMaxChr);  // records 1..nChr at [0..nChr-1]
   std::vector<QTL> qtl = std::vector<QTL>(kMaxQtl);  // records 1..nQtl at [0..nQtl-1]
   int nPar = 0;  // founder parents from the pedigree: the starting allele number
+  // The analysis file's text as the dialog opened it (or last wrote it);
+  // empty when the dialog started from its built-in values.
+  QString openedText;
 };
 
 // Which controls are enabled (each with its label).
@@ -111,8 +114,31 @@ inline const QString kParDefName = QStringLiteral("multAl_in.def");
 // The most QTL the engine accepts.
 inline constexpr int kEngineMaxQtl = formats::kMaxPutativeQtl;
 
-// Opening: pedigree probe, opening values, QTL record 1, enabling.
+// Opening: pedigree probe, opening values, QTL record 1, enabling; then the
+// folder's analysis file, when there is one, gives every setting. A file
+// that does not read is named in a message and the built-in values stay.
 void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx);
+
+// Takes every setting of the folder's analysis file (file names, chromosome
+// table, QTL, priors, run lengths, extension entries). Returns an empty
+// string when it was read or is missing (the state is then unchanged), else
+// what is wrong with it.
+QString parLoadRunFile(ParState& s, ParEnable& e, const ParCtx& ctx);
+
+// Settings from a settings file into the dialog's state: the sampler,
+// model and prior choices with their bounds and radii; then the QTL list,
+// the switches, run lengths and seed. False when a number cannot be held
+// by the dialog (an allele mean or number beyond any box, or a QTL count
+// outside 1..100).
+bool parTakeChoices(ParState& d, const formats::AnalysisSettings& def);
+bool parTakeQtlAndRuns(ParState& d, const formats::AnalysisSettings& def);
+// Which controls a state loaded from a file enables.
+ParEnable parEnablingOf(const ParState& s);
+
+// Before Ok replaces the folder's analysis file with newText: true when
+// there is no such file, it already holds newText or the dialog started
+// from it; otherwise the user is asked.
+bool parConfirmReplace(const ParState& s, const QString& newText, const ParCtx& ctx);
 
 // Reads the progeny type from the pedigree box's file; false when that file
 // cannot be opened (the type then stays as it was).
@@ -129,6 +155,10 @@ bool parConfirm(ParState& s, const ParCtx& ctx);
 
 // The current-QTL box changed (values taken): shows that QTL.
 bool parShowCurrent(ParState& s, const ParCtx& ctx);
+// Before another QTL is shown (values taken): what was typed for the current
+// QTL is stored as Confirm stores it. True when nothing was typed or it was
+// stored; false after Confirm's message, and the current QTL stays.
+bool parKeepCurrent(ParState& s, const ParCtx& ctx);
 // Navigation buttons: first, previous, next, last QTL.
 void parFirst(ParState& s);
 void parPrev(ParState& s);
@@ -149,7 +179,8 @@ void parChooseFixedAlNum(ParState& s, ParEnable& e);
 void parAlTypeChanged(ParState& s, ParEnable& e);
 
 // "Ok" (values taken): checks and writes the analysis parameter file; true
-// when it was written and the dialog may close.
+// when it was written and the dialog may close. A file it replaces whose
+// text differs is kept as "multAl_in.txt.bak".
 bool parOk(ParState& s, const ParCtx& ctx);
 // "Set as default" (values taken): checks and writes the default file.
 bool parSetDefault(ParState& s, const ParCtx& ctx);

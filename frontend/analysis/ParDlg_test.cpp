@@ -190,11 +190,91 @@ class ParDlgTest : public QObject {
     openExample(rec);
     QVERIFY(parOk(s, ctx));
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample) + entries);
-    // A file that does not read cleanly gives no entries.
-    writeFile(dir, "multAl_in.txt", QString(kExample) + QStringLiteral("Unknown_label 3\n"));
-    openExample(rec);
+    // A file that does not read cleanly gives no entries; the dialog says so
+    // when it opens, asks before Ok replaces the file and keeps it.
+    const QString bad = QString(kExample) + QStringLiteral("Unknown_label 3\n");
+    writeFile(dir, "multAl_in.txt", bad);
+    RecordingPrompter rec2;
+    parOpen(s, e, ctx);
+    QCOMPARE(rec2.messages.size(), 1);
+    QVERIFY2(rec2.messages[0].startsWith("The file multAl_in.txt in the working folder cannot be "
+                                         "used (Error in file multAl_in.txt"),
+             qPrintable(rec2.messages[0]));
+    s.nQtl = 2;
+    parQtlCountChanged(s, e, ctx);
+    QVERIFY(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2));
+    QVERIFY(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1));
     QVERIFY(parOk(s, ctx));
+    QCOMPARE(rec2.questions.size(), 1);
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
+    QCOMPARE(readFile(dir, "multAl_in.txt.bak"), bad);
+  }
+
+  void dialogOpensFromTheFolderAndAsksBeforeReplacingAnotherFile() {
+    QString example = QString(kExample);
+    example.replace("genome.txt", "genome_of_my_cross_2024.txt");
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "multAl_in.txt", example);
+    RecordingPrompter rec;
+    parOpen(s, e, ctx);
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(s.genomeFile, QStringLiteral("genome_of_my_cross_2024"));
+    QCOMPARE(s.nChr, 2);
+    QCOMPARE(s.nQtl, 2);
+    QCOMPARE(s.qtl[1].position(), 75.5);
+    QCOMPARE(s.progenyType, QStringLiteral("F2"));
+    QVERIFY(e.nav);
+    // Unchanged, Ok writes the same file back and keeps no backup.
+    QVERIFY(parOk(s, ctx));
+    QCOMPARE(readFile(dir, "multAl_in.txt"), example);
+    QVERIFY(!QFileInfo::exists(dir.filePath("multAl_in.txt.bak")));
+    // A change replaces the file the dialog opened without a question; the
+    // previous one is the backup.
+    s.nMeta = 3;
+    QVERIFY(parOk(s, ctx));
+    QCOMPARE(rec.questions, QStringList());
+    QCOMPARE(readFile(dir, "multAl_in.txt.bak"), example);
+    // A file changed by someone else meanwhile is replaced only when the user says so.
+    writeFile(dir, "multAl_in.txt", example);
+    s.nMeta = 4;
+    rec.answers = {false};
+    QVERIFY(!parOk(s, ctx));
+    QCOMPARE(rec.questions.size(), 1);
+    QCOMPARE(readFile(dir, "multAl_in.txt"), example);
+    QVERIFY(parOk(s, ctx));
+    QVERIFY(
+        readFile(dir, "multAl_in.txt").contains("Number_of_meta_iterations                4\n"));
+    QCOMPARE(readFile(dir, "multAl_in.txt.bak"), example);
+  }
+
+  void dialogFitsA1024WideScreen() {
+    CParDlg dlg(nullptr, dir);
+    dlg.show();
+    QVERIFY2(dlg.minimumSizeHint().width() <= 1000,
+             qPrintable(QString::number(dlg.minimumSizeHint().width())));
+    QVERIFY2(dlg.minimumSizeHint().height() <= 700,
+             qPrintable(QString::number(dlg.minimumSizeHint().height())));
+  }
+
+  void typedQtlPriorsAreKeptWhenMovingToAnotherQtl() {
+    writeFile(dir, "pedigree.txt", kPedigree);
+    writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
+    writeFile(dir, "multAl_in.txt", kExample);
+    RecordingPrompter rec;
+    CParDlg dlg(nullptr, dir);
+    QVERIFY(dlg.button(">>")->isEnabled());
+    dlg.box("curPos")->setText("33");
+    dlg.box("curVar")->setText("0.05");
+    dlg.button(">>")->click();
+    QCOMPARE(dlg.state().curQtl, 2);
+    dlg.button("<<")->click();
+    QCOMPARE(dlg.box("curPos")->text(), QStringLiteral("33"));
+    QCOMPARE(dlg.box("curVar")->text(), QStringLiteral("0.05"));
+    // A value Confirm refuses keeps the QTL in view with Confirm's message.
+    dlg.box("curPos")->setText("151");
+    dlg.button(">>")->click();
+    QCOMPARE(dlg.state().curQtl, 1);
+    QCOMPARE(rec.messages, QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"});
   }
 
   void optionsLeaveOutTheirEntries_data() {
@@ -710,8 +790,14 @@ class ParDlgTest : public QObject {
                                   << "abc"
                                   << "Please enter a number.";
     QTest::newRow("long name") << "genomeFile"
-                               << "abcdefghi"
-                               << "Please enter no more than 8 characters.";
+                               << "genome_of_my_cross_2024"
+                               << "";
+    QTest::newRow("name with a blank") << "genomeFile"
+                                       << "my genome"
+                                       << "Please enter a file name without spaces.";
+    QTest::newRow("no name") << "pedFile"
+                             << ""
+                             << "Please enter a file name without spaces.";
     QTest::newRow("covariate file with a blank")
         << "covFile"
         << "my cov.txt"
@@ -746,13 +832,13 @@ class ParDlgTest : public QObject {
     QTest::newRow("eight") << "pedBC1_2.txt"
                            << "pedBC1_2"
                            << "";
-    // Cutting these would pick another file (pedigree.txt) without a word.
-    QTest::newRow("too long") << "pedigree_bc.txt"
-                              << "pedigree"
-                              << "Please enter no more than 8 characters.";
-    QTest::newRow("too long, dated") << "pedBC1_2024.txt"
-                                     << "pedigree"
-                                     << "Please enter no more than 8 characters.";
+    // Names of any length are kept whole, never cut to another file's name.
+    QTest::newRow("long") << "pedigree_bc.txt"
+                          << "pedigree_bc"
+                          << "";
+    QTest::newRow("long, dated") << "pedBC1_2024.txt"
+                                 << "pedBC1_2024"
+                                 << "";
   }
   void browsedFileNamesAreKeptWholeOrRefused() {
     QFETCH(QString, picked);

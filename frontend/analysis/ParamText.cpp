@@ -46,4 +46,21 @@ bool writeTextFile(const QString& path, const QString& text) {
   return f.write(bytes) == bytes.size() && f.flush();
 }
 
+QString readTextFile(const QString& path, bool* exists) {
+  QFile f(path);
+  const bool opened = f.open(QIODevice::ReadOnly);
+  if (exists != nullptr) *exists = opened;
+  return opened ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool replaceKeepingBackup(const QString& path, const QString& text) {
+  bool exists = false;
+  const QString present = readTextFile(path, &exists);
+  if (exists && present != text) {
+    const QString backup = path + QStringLiteral(".bak");
+    if (!writeTextFile(backup, present)) return false;
+  }
+  return writeTextFile(path, text);
+}
+
 }  // namespace paramtext

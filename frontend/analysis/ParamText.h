@@ -49,4 +49,13 @@ std::vector<int> qtlWriteOrder(const QTL* qtl, int n);
 // be written completely.
 bool writeTextFile(const QString& path, const QString& text);
 
+// The whole file at path as text; empty, with exists false, when there is no
+// file that can be read.
+QString readTextFile(const QString& path, bool* exists = nullptr);
+
+// Writes text to path. A file there with other content is first copied to
+// path + ".bak" (replacing an older backup), so the previous settings are
+// never lost. False when the backup or the file cannot be written.
+bool replaceKeepingBackup(const QString& path, const QString& text);
+
 }  // namespace paramtext

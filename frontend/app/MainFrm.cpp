@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -15,8 +16,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <filesystem>
-#include <sstream>
 
 #include "AboutDlg.h"
 #include "AnalysisSummary.h"
@@ -29,9 +28,7 @@
 #include "SimuDlg.h"
 #include "UsersGuide.h"
 #include "VellamyView.h"
-#include "formats/analysis_settings.h"
 #include "formats/resultnames.h"
-#include "formats/tokens.h"
 
 namespace {
 
@@ -149,13 +146,20 @@ void CMainFrame::createMenus() {
   connect(undo, &QAction::triggered, textView, &QPlainTextEdit::undo);
   connect(cut, &QAction::triggered, textView, &QPlainTextEdit::cut);
   connect(copy, &QAction::triggered, textView, &QPlainTextEdit::copy);
-  connect(paste, &QAction::triggered, textView, &QPlainTextEdit::paste);
+  connect(paste, &QAction::triggered, textView, [this] {
+    if (clipboardHasText()) textView->paste();
+  });
   undo->setEnabled(false);
   cut->setEnabled(false);
   copy->setEnabled(false);
   connect(textView, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
   connect(textView, &QPlainTextEdit::copyAvailable, cut, &QAction::setEnabled);
   connect(textView, &QPlainTextEdit::copyAvailable, copy, &QAction::setEnabled);
+  // Paste is offered only while the clipboard holds text.
+  const auto updatePaste = [paste] { paste->setEnabled(clipboardHasText()); };
+  updatePaste();
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, paste, updatePaste);
+  connect(edit, &QMenu::aboutToShow, paste, updatePaste);
 
   QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
   QAction* toolbarItem =
@@ -171,39 +175,47 @@ void CMainFrame::createMenus() {
 
   QMenu* qtl = menuBar()->addMenu(tr("&QTL analysis"));
   connect(addItem(qtl, QStringLiteral("&Set parameters"),
-                  QStringLiteral("Set parameters for QTL analysis using Markov chain Monte Carlo")),
+                  QStringLiteral("Set parameters for QTL analysis using Markov chain Monte Carlo"),
+                  {QKeySequence(Qt::Key_F4)}),
           &QAction::triggered, this, &CMainFrame::onParDlg);
   qtl->addSeparator();
-  connect(
-      addItem(qtl, QStringLiteral("&MCMC analysis"),
-              QStringLiteral("Excute QTL analysis with parameters set in the previous option ")),
-      &QAction::triggered, this, [this] { launch(QStringLiteral("Tamsell")); });
-  QAction* resume =
-      addItem(qtl, QStringLiteral("&Resume MCMC analysis"),
-              QStringLiteral("Go on with the analysis stopped in the working folder"));
+  connect(addItem(qtl, QStringLiteral("&MCMC analysis"),
+                  QStringLiteral("Excute QTL analysis with parameters set in the previous option "),
+                  {QKeySequence(Qt::Key_F5)}),
+          &QAction::triggered, this, [this] { launch(QStringLiteral("Tamsell")); });
+  QAction* resume = addItem(qtl, QStringLiteral("&Resume MCMC analysis"),
+                            QStringLiteral("Go on with the analysis stopped in the working folder"),
+                            {QKeySequence(Qt::SHIFT | Qt::Key_F5)});
   connect(resume, &QAction::triggered, this, [this] { launch(QStringLiteral("Tamsell"), true); });
-  // Offered only when the working folder holds a stopped analysis.
-  connect(qtl, &QMenu::aboutToShow, this, [this, resume] {
-    resume->setEnabled(runningPrograms() == 0 &&
-                       QFileInfo::exists(QDir::current().filePath(kTamsellCheckpoint)));
+  resumeAction = resume;
+  connect(qtl, &QMenu::aboutToShow, this, &CMainFrame::updateFolderCommands);
+  qtl->addSeparator();
+  graphsAction = addItem(qtl, QStringLiteral("Posterior &graphs"),
+                         QStringLiteral("Display the posterior QTL intensity, variance and allele "
+                                        "number along each chromosome"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_G)});
+  qtl->addSeparator();
+  chainsAction = addItem(qtl, QStringLiteral("Markov chains"),
+                         QStringLiteral("Display graphs of Markov chain values for model "
+                                        "parameters "),
+                         {QKeySequence(Qt::CTRL | Qt::Key_M)});
+  connect(graphsAction, &QAction::triggered, this, [this] {
+    if (graphsAction->isEnabled()) showTool<CQTLIntDlg>(graphsDlg);
   });
-  qtl->addSeparator();
-  QAction* graphs = addItem(qtl, QStringLiteral("Posterior &graphs"), QString());
-  qtl->addSeparator();
-  QAction* markov = addItem(qtl, QStringLiteral("Markov chains"),
-                            QStringLiteral("Display graphs of Markov chain values for model "
-                                           "parameters "));
-  connect(graphs, &QAction::triggered, this, [this] { showTool<CQTLIntDlg>(graphsDlg); });
-  connect(markov, &QAction::triggered, this, [this] { showTool<CMarkovDlg>(chainsDlg); });
+  connect(chainsAction, &QAction::triggered, this, [this] {
+    if (chainsAction->isEnabled()) showTool<CMarkovDlg>(chainsDlg);
+  });
 
   QMenu* simu = menuBar()->addMenu(tr("&Simulation"));
   QAction* simuPar = addItem(simu, QStringLiteral("Set &parameters"),
                              QStringLiteral("Set simulation parameters for QTL effects and "
-                                            "positions "));
+                                            "positions "),
+                             {QKeySequence(Qt::Key_F7)});
   connect(simuPar, &QAction::triggered, this, [this] { showModal<CSimuDlg>(this); });
   simu->addSeparator();
   connect(addItem(simu, QStringLiteral("&Go Simulation"),
-                  QStringLiteral("Simulation markers, QTL and trait values for all progeny")),
+                  QStringLiteral("Simulation markers, QTL and trait values for all progeny"),
+                  {QKeySequence(Qt::Key_F8)}),
           &QAction::triggered, this, [this] { launch(QStringLiteral("Brackwen")); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -211,7 +223,8 @@ void CMainFrame::createMenus() {
                   QStringLiteral("Display program information, version number and copyright")),
           &QAction::triggered, this, &CMainFrame::onAbout);
   QAction* guide = addItem(help, QStringLiteral("&Users' Guide"),
-                           QStringLiteral("Display users' guide for using this applicaiton"));
+                           QStringLiteral("Display users' guide for using this applicaiton"),
+                           {QKeySequence(QKeySequence::HelpContents)});
   connect(guide, &QAction::triggered, this, [this] { showUsersGuide(this); });
 }
 
@@ -263,6 +276,7 @@ void CMainFrame::createStatusBar() {
                            "QTL analysis/&Set parameters", "Simulation/Set &parameters"})
     if (QAction* a = action(QString::fromLatin1(item))) busyActions << a;
   folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
+  updateFolderCommands();
 }
 
 QAction* CMainFrame::action(const QString& menuAndText) const {
@@ -393,6 +407,10 @@ bool CMainFrame::setWorkingFolder(const QString& path) {
   }
   folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
   rememberWorkFolder(QDir::currentPath());
+  // What was said about the previous folder's runs does not hold here.
+  if (runningPrograms() == 0) runLabel->clear();
+  statusBar()->showMessage(idleMessage());
+  updateFolderCommands();
   return true;
 }
 
@@ -402,37 +420,15 @@ void CMainFrame::onWorkingFolder() {
   if (!dir.isEmpty()) setWorkingFolder(dir);
 }
 
-namespace {
-
-// Whether an engine run in folder can keep checkpoints: they do not hold
-// covariate effects or the mixing aids' state yet. A settings file that does
-// not read leaves the verdict to the engine, which names the fault.
-bool checkpointsFit(const QString& folder) {
-  std::string text;
-  if (!formats::readFileText(std::filesystem::path(folder.toStdString()) / formats::kSettingsFile,
-                             text))
-    return true;
-  formats::TokenReader tok(formats::kSettingsFile, text);
-  formats::AnalysisSettings set;
-  std::ostringstream cautions;
-  if (!formats::readSettingsHead(tok, set, cautions).ok() ||
-      !formats::readSettingsBody(tok, set).ok() || !formats::readSeed(tok, set).ok() ||
-      !formats::readSettingsExtensions(tok, set).ok())
-    return true;
-  return set.ext.covariateFile.empty() && !set.ext.betterMixing;
-}
-
-}  // namespace
-
 CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
   RunPlan plan;
   QStringList arguments;
   if (program == QLatin1String("Tamsell")) {
+    // The engine's own progress line follows every run to its end.
+    arguments << QStringLiteral("--progress");
     // With checkpoints the run can be stopped and kept, and resumed.
-    if (checkpointsFit(QDir::currentPath())) {
-      arguments << QStringLiteral("--checkpoint-every") << QStringLiteral("60s");
-      if (resume) arguments << QStringLiteral("--resume");
-    }
+    arguments << QStringLiteral("--checkpoint-every") << QStringLiteral("60s");
+    if (resume) arguments << QStringLiteral("--resume");
     const QStringList old = resume ? QStringList() : existingResults(QDir::currentPath());
     if (!old.isEmpty()) {
       const QString names = old.size() <= 3
@@ -441,10 +437,16 @@ CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
                                       QStringLiteral(" and %1 more").arg(old.size() - 3);
       if (!prompter().question(this, QStringLiteral("Vellamy"),
                                QStringLiteral("The working folder holds the results of an earlier "
-                                              "analysis (%1). The new run replaces them. Start "
-                                              "the analysis anyway?")
-                                   .arg(names)))
+                                              "analysis (%1). The new run replaces them; they are "
+                                              "kept in the subfolder %2. Start the analysis "
+                                              "anyway?")
+                                   .arg(names, kPreviousResultsDir)))
         return nullptr;
+      const QString error = moveResultsAside(QDir::currentPath());
+      if (!error.isEmpty()) {
+        prompter().message(this, QStringLiteral("Vellamy"), error);
+        return nullptr;
+      }
     }
     AnalysisSummary summary;
     if (readAnalysisSummaryFile(QDir::currentPath(), summary).isEmpty()) plan = runPlan(summary);
@@ -480,6 +482,17 @@ void CMainFrame::updateBusy() {
   const bool busy = runningPrograms() > 0;
   for (QAction* a : busyActions) a->setEnabled(!busy);
   statusBar()->showMessage(idleMessage());
+  updateFolderCommands();
+}
+
+void CMainFrame::updateFolderCommands() {
+  const QString dir = QDir::currentPath();
+  const FolderResults have = folderResults(dir);
+  graphsAction->setEnabled(have.intensity);
+  chainsAction->setEnabled(have.chains);
+  // Offered only when the working folder holds a stopped analysis.
+  resumeAction->setEnabled(runningPrograms() == 0 &&
+                           QFileInfo::exists(QDir(dir).filePath(kTamsellCheckpoint)));
 }
 
 QString CMainFrame::idleMessage() const {

@@ -86,6 +86,9 @@ class CMainFrame : public QMainWindow {
   void onAbout();
   void onParDlg();
   void updateBusy();
+  // Enables the commands that need files in the working folder: the graphs
+  // and the chain viewer need results, Resume a stopped analysis.
+  void updateFolderCommands();
   // The status bar's idle text: "Ready", or which programs are running.
   QString idleMessage() const;
   template <class Dlg>
@@ -97,6 +100,9 @@ class CMainFrame : public QMainWindow {
   QLabel* folderLabel = nullptr;       // the working folder in the status bar
   QLabel* runLabel = nullptr;          // progress or end of the latest run
   QList<QAction*> busyActions;         // commands disabled while a program runs
+  QAction* graphsAction = nullptr;     // "Posterior graphs": needs intensity files
+  QAction* chainsAction = nullptr;     // "Markov chains": needs chain files
+  QAction* resumeAction = nullptr;     // "Resume MCMC analysis": needs a checkpoint
   QPointer<QDialog> graphsDlg;         // the posterior graphs, when open
   QPointer<QDialog> chainsDlg;         // the chain viewer, when open
   QAction* recentSeparator = nullptr;  // separator after the recent files

@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -89,22 +90,29 @@ class MainFrmTest : public QObject {
     QTest::newRow("set analysis")
         << "QTL analysis/&Set parameters"
         << "Set parameters for QTL analysis using Markov chain Monte Carlo"
-        << "";
+        << "F4";
     QTest::newRow("run engine") << "QTL analysis/&MCMC analysis"
                                 << "Excute QTL analysis with parameters set in the previous option "
-                                << "";
+                                << "F5";
+    QTest::newRow("resume") << "QTL analysis/&Resume MCMC analysis"
+                            << "Go on with the analysis stopped in the working folder"
+                            << "Shift+F5";
+    QTest::newRow("graphs") << "QTL analysis/Posterior &graphs"
+                            << "Display the posterior QTL intensity, variance and allele number "
+                               "along each chromosome"
+                            << "Ctrl+G";
     QTest::newRow("markov") << "QTL analysis/Markov chains"
                             << "Display graphs of Markov chain values for model parameters "
-                            << "";
+                            << "Ctrl+M";
     QTest::newRow("set simulation") << "Simulation/Set &parameters"
                                     << "Set simulation parameters for QTL effects and positions "
-                                    << "";
+                                    << "F7";
     QTest::newRow("run simulator") << "Simulation/&Go Simulation"
                                    << "Simulation markers, QTL and trait values for all progeny"
-                                   << "";
+                                   << "F8";
     QTest::newRow("guide") << "Help/&Users' Guide"
                            << "Display users' guide for using this applicaiton"
-                           << "";
+                           << "F1";
     QTest::newRow("new") << "File/&New"
                          << "Create a new document"
                          << "Ctrl+N";
@@ -157,13 +165,13 @@ class MainFrmTest : public QObject {
                            "ORMANDEL: Bayesian analysis of QTL in interconnected populations ");
     QCOMPARE(lines[4], rule);
     QCOMPARE(lines[8],
-             "        Before begining the analysis, you must be sure that the following "
-             "files are readily and ");
+             "        Before beginning the analysis, make sure that the following files are "
+             "ready and ");
     QCOMPARE(lines[11], QString(8, ' '));
-    QCOMPARE(lines[14], QString("        3) f1.txt              containing marker genotypes of F1 "
-                                "parents "));
+    // The file list is one column of names and one of contents.
+    for (int i = 12; i <= 16; ++i) QCOMPARE(lines[i].indexOf("containing"), 26);
     QCOMPARE(lines[15],
-             QString("        4) markers.txt    containing marker genoypes of progeny "));
+             QString("        4) markers.txt    containing marker genotypes of progeny "));
     QCOMPARE(lines[18], QString("        Any questions, please feel free to contact us: "));
     QCOMPARE(lines[22], QString(8, ' '));
   }
@@ -232,12 +240,18 @@ class MainFrmTest : public QObject {
     qunsetenv("VELLAMY_STANDIN_FAIL");
     QVERIFY(waitForOutput(wnd, "Quit the program now? "));
     QCOMPARE(wnd->promptText(), QStringLiteral("Quit the program now?"));
-    QCOMPARE(wnd->answerCaptions(), (QStringList{"Yes (y)", "No (n)"}));
+    // A fatal error is answered only by quitting; an "n" typed there leaves
+    // the program waiting, so the prompt and its button stay.
+    QCOMPARE(wnd->answerCaptions(), (QStringList{"Quit (y)"}));
+    wnd->sendLine("n");
+    QCOMPARE(wnd->promptText(), QStringLiteral("Quit the program now?"));
+    QCOMPARE(wnd->answerCaptions(), (QStringList{"Quit (y)"}));
     // The main window is busy meanwhile: no second run, no settings changed.
     QVERIFY(!frame.action("QTL analysis/&MCMC analysis")->isEnabled());
     QVERIFY(!frame.action("Simulation/Set &parameters")->isEnabled());
     QCOMPARE(frame.statusBar()->currentMessage(), standin + " running...");
-    QVERIFY(wnd->answer("Yes (y)"));
+    QVERIFY(wnd->running());
+    QVERIFY(wnd->answer("Quit (y)"));
     QVERIFY(wnd->process()->waitForFinished(30000));
     const QString status =
         standin + " stopped with an error: The input file is not found: multAl_in.txt";
@@ -258,6 +272,63 @@ class MainFrmTest : public QObject {
     QCOMPARE(ended[1][0].toBool(), true);
   }
 
+  void consoleFollowsTheEnginesProgressLinePastTenThousand() {
+    const QFileInfo standin(QStringLiteral(STANDIN_PROGRAM));
+    CConsoleWnd wnd;
+    qputenv("VELLAMY_STANDIN_PROGRESS", "1");
+    wnd.launch(standin.fileName(), work.path(), standin.absolutePath(), {},
+               {QStringLiteral("--progress")});
+    qunsetenv("VELLAMY_STANDIN_PROGRESS");
+    QTRY_VERIFY_WITH_TIMEOUT(wnd.output().contains("a note on standard error\n"), 30000);
+    QCOMPARE(wnd.progressLine(), standin.fileName() +
+                                     ": meta-run 2 of 2, analysis 1 of 1 (aType 1), iteration "
+                                     "100001 of 200000, elapsed 0:05:00, left 0:01:40");
+    QCOMPARE(wnd.progressValue(), 750);
+    // Progress lines stay out of the transcript; other error output is shown.
+    QVERIFY(!wnd.output().contains("meta-run"));
+    wnd.sendLine("y");
+    QVERIFY(wnd.process()->waitForFinished(30000));
+  }
+
+  void pasteWithAnEmptyClipboardDoesNothing() {
+    CMainFrame frame;
+    QAction* paste = frame.action("Edit/&Paste");
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->clear();
+    QTRY_VERIFY(!paste->isEnabled());
+    const QString before = frame.view()->toPlainText();
+    paste->trigger();
+    frame.view()->paste();
+    QTest::keyClick(frame.view(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(frame.view()->toPlainText(), before);
+    clip->setText(QStringLiteral("pasted"));
+    QTRY_VERIFY(paste->isEnabled());
+    frame.view()->moveCursor(QTextCursor::Start);
+    paste->trigger();
+    QVERIFY(frame.view()->toPlainText().startsWith("pasted"));
+  }
+
+  void resultCommandsFollowTheWorkingFolder() {
+    QTemporaryDir empty, withResults;
+    writeFile(withResults.filePath("qtI100_01.txt"), "header\n");
+    RecordingPrompter rec;
+    CMainFrame frame;
+    QAction* graphs = frame.action("QTL analysis/Posterior &graphs");
+    QAction* chains = frame.action("QTL analysis/Markov chains");
+    QVERIFY(frame.setWorkingFolder(withResults.path()));
+    QVERIFY(graphs->isEnabled());
+    QVERIFY(!chains->isEnabled());
+    // What the status bar said about a run in the previous folder goes.
+    frame.statusBar()->showMessage("Tamsell finished successfully.");
+    QVERIFY(frame.setWorkingFolder(empty.path()));
+    QVERIFY(!graphs->isEnabled());
+    QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    QCOMPARE(frame.runStatus(), QString());
+    graphs->trigger();
+    QVERIFY(frame.findChildren<QDialog*>().isEmpty());
+    QVERIFY(rec.messages.isEmpty());
+  }
+
   void engineAsksBeforeReplacingEarlierResults() {
     QTemporaryDir dir;
     writeFile(dir.filePath("acceptRate.txt"), "header\n");
@@ -270,6 +341,7 @@ class MainFrmTest : public QObject {
     QVERIFY(frame.findChildren<CConsoleWnd*>().isEmpty());
     QCOMPARE(rec.questions.size(), 1);
     QVERIFY(rec.questions[0].contains("acceptRate.txt, qtI100_01.txt"));
+    QVERIFY(QFileInfo::exists(dir.filePath("qtI100_01.txt")));
     // The simulator writes no analysis results: no question.
     CConsoleWnd* sim = frame.launch("Brackwen");
     QVERIFY(sim);
@@ -287,6 +359,21 @@ class MainFrmTest : public QObject {
     QVERIFY(view);
     QVERIFY(view->toPlainText().size() > 600);
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+  }
+
+  void consoleKeepsTheNewestLineInView() {
+    const QFileInfo standin(QStringLiteral(STANDIN_PROGRAM));
+    CConsoleWnd wnd;
+    wnd.resize(400, 300);
+    wnd.show();
+    wnd.launch(standin.fileName(), work.path(), standin.absolutePath());
+    QVERIFY(waitForOutput(&wnd, "arguments: 0"));
+    for (int i = 0; i < 200; ++i) wnd.sendLine(QString("line %1 ").arg(i).repeated(8));
+    QApplication::processEvents();
+    auto* view = wnd.findChild<QPlainTextEdit*>();
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    QVERIFY(wnd.process()->waitForFinished(30000));
   }
 
   void workingFolderIsRememberedBetweenSessions() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -12,16 +13,29 @@ QString usersGuideText() {
   return QString::fromUtf8(f.readAll());
 }
 
+QTextBrowser* usersGuideBrowser(QWidget* parent) {
+  auto* text = new QTextBrowser(parent);
+  text->setReadOnly(true);
+  // Links to the other documents open them in place; web links open in the
+  // browser of the desktop.
+  text->setOpenLinks(true);
+  text->setOpenExternalLinks(true);
+  text->setSource(QUrl(QStringLiteral("qrc:/docs/users-guide.md")),
+                  QTextDocument::MarkdownResource);
+  return text;
+}
+
 void showUsersGuide(QWidget* parent) {
   QDialog dlg(parent);
   dlg.setWindowTitle(QStringLiteral("Users' Guide"));
   auto* layout = new QVBoxLayout(&dlg);
-  auto* text = new QTextBrowser(&dlg);
-  text->setReadOnly(true);
-  text->setOpenLinks(false);
-  text->setMarkdown(usersGuideText());
+  QTextBrowser* text = usersGuideBrowser(&dlg);
   layout->addWidget(text);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dlg);
+  QPushButton* back = buttons->addButton(QStringLiteral("Back"), QDialogButtonBox::ActionRole);
+  back->setEnabled(false);
+  QObject::connect(text, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+  QObject::connect(back, &QPushButton::clicked, text, &QTextBrowser::backward);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   layout->addWidget(buttons);
   dlg.resize(720, 640);

@@ -4,10 +4,15 @@
 
 #include <QString>
 
+class QTextBrowser;
 class QWidget;
 
 // The guide's text (Markdown), the same as docs/users-guide.md.
 QString usersGuideText();
 
-// Shows the guide in a modal read-only window.
+// A browser showing the guide, whose links to the file-format and results
+// documents open them (they are compiled in beside the guide).
+QTextBrowser* usersGuideBrowser(QWidget* parent);
+
+// Shows the guide in a modal read-only window with a Back button.
 void showUsersGuide(QWidget* parent);

@@ -17,18 +17,18 @@ QString CVellamyDoc::welcomeText() {
       line(4, QStringLiteral("Ormandel V1.10 - the Ormandel developers, 2026")),
       QString(4, QLatin1Char(' ')),
       QString(4, QLatin1Char(' ')),
-      line(8, QStringLiteral("Before begining the analysis, you must be sure that the following "
-                             "files are readily and")),
-      line(8, QStringLiteral("they in correct formats. In a simulation analysis, however, you only "
+      line(8, QStringLiteral("Before beginning the analysis, make sure that the following files "
+                             "are ready and")),
+      line(8, QStringLiteral("in the correct formats. In a simulation analysis, however, you only "
                              "need to prepare the")),
-      line(8, QStringLiteral("first file (pedigree.txt) manually while files 2 through 5 are "
-                             "automatically generated.")),
+      line(8, QStringLiteral("first file (pedigree.txt) by hand: files 2 through 5 are "
+                             "generated automatically.")),
       QString(8, QLatin1Char(' ')),
       line(8, QStringLiteral("1) pedigree.txt   containing pedigree information")),
-      line(8, QStringLiteral("2) genome.txt    containing genome information")),
-      line(8, QStringLiteral("3) f1.txt              containing marker genotypes of F1 parents")),
-      line(8, QStringLiteral("4) markers.txt    containing marker genoypes of progeny")),
-      line(8, QStringLiteral("5) pheno.txt       containing trait values of progeny")),
+      line(8, QStringLiteral("2) genome.txt     containing genome information")),
+      line(8, QStringLiteral("3) f1.txt         containing marker genotypes of F1 parents")),
+      line(8, QStringLiteral("4) markers.txt    containing marker genotypes of progeny")),
+      line(8, QStringLiteral("5) pheno.txt      containing trait values of progeny")),
       QString(8, QLatin1Char(' ')),
       line(8, QStringLiteral("Any questions, please feel free to contact us:")),
       QString(8, QLatin1Char(' ')),

@@ -153,6 +153,8 @@ class ChainFileTest : public QObject {
     QVERIFY(!s.haveSummary);
     QCOMPARE(s.nChains, 30);
     QVERIFY(markovNavEnabled(s));
+    QCOMPARE(s.fileName, QStringLiteral("mix_00M1"));  // the folder's first chain file
+    s.fileName = QStringLiteral("mix_01M1");
     markovLoad(s, dir.path());  // mix_01M1.txt is not there
     QVERIFY(!s.loaded);
     QCOMPARE(markovCaption(s), QStringLiteral("Unable to open the chain file mix_01M1.txt."));
@@ -162,6 +164,8 @@ class ChainFileTest : public QObject {
     QVERIFY(s.loaded);
     // Family means are not in a file with QTL: the first choice it holds is taken.
     QCOMPARE(s.param, ChainParam::qtlPosition);
+    // A QTL may move between chromosomes: its position trace says so.
+    QVERIFY(markovChainLabel(s).contains("whichever chromosome"));
     QCOMPARE(s.nChains, 2);
     QVERIFY(!markovParamEnabled(s, ChainParam::familyMean));
     QVERIFY(markovParamEnabled(s, ChainParam::qtlVariance));

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The chain-file box holds at most this many characters.
-constexpr int kChainNameLength = 10;
-
 const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
 
 }  // namespace
@@ -36,8 +33,7 @@ void CMarkovDlg::build() {
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(new QLabel(QStringLiteral("Specify a Markov chain file:"), this));
   fileBox = new QLineEdit(this);
-  fileBox->setMaxLength(kChainNameLength);
-  fileBox->setFixedWidth(110);
+  fileBox->setMinimumWidth(110);
   fileRow->addWidget(fileBox);
   auto* browseButton = new QPushButton(QStringLiteral("Browse"), this);
   browseButton->setAutoDefault(false);
@@ -148,7 +144,7 @@ void CMarkovDlg::redraw() {
 }
 
 void CMarkovDlg::setFileName(const QString& baseName) {
-  st.fileName = baseName.trimmed().left(kChainNameLength);
+  st.fileName = baseName.trimmed();
   load();
 }
 
@@ -181,7 +177,7 @@ void CMarkovDlg::chooseChain(int chain) {
 }
 
 void CMarkovDlg::browse() {
-  const QString title = pickFileTitle(this, workDir.path(), kChainNameLength);
+  const QString title = pickFileTitle(this, workDir.path());
   if (title.isEmpty()) return;
   setFileName(title);
 }

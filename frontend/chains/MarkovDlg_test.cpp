@@ -56,7 +56,7 @@ class MarkovDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), kAnalysis);
     RecordingPrompter rec;
     CMarkovDlg dlg(nullptr, QDir(dir.path()));
-    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_01M1"));
+    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M1"));  // meta-run 1
     QCOMPARE(dlg.state().nQtl, 2);
     QVERIFY(!dlg.paramEnabled(ChainParam::qtlVariance));
     QVERIFY(dlg.paramEnabled(ChainParam::alleleNumber));
@@ -66,6 +66,22 @@ class MarkovDlgTest : public QObject {
     dlg.chooseParam(ChainParam::residualVariance);
     QVERIFY(!dlg.navEnabled());
     QVERIFY(rec.messages.isEmpty());  // the viewer reports nothing in a box
+  }
+
+  void openingPicksTheFirstChainFileOfTheFolder_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("QTL analysis first")
+        << QStringList{"mix_00M0.txt", "mix_01M1.txt", "mix_00M1.txt"} << "mix_00M1";
+    QTest::newRow("only without QTL") << QStringList{"mix_02M0.txt", "mix_01M0.txt"} << "mix_01M0";
+    QTest::newRow("none") << QStringList{} << "mix_00M1";
+  }
+  void openingPicksTheFirstChainFileOfTheFolder() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    QTemporaryDir dir;
+    for (const QString& f : files) writeFile(dir.filePath(f), kChain);
+    QCOMPARE(markovOpening(dir.path()).fileName, opened);
   }
 
   void loadsAChainFileAndPlotsTheChosenChain() {
@@ -168,16 +184,17 @@ class MarkovDlgTest : public QObject {
     QVERIFY(dlg.plot()->view().caption.contains("variance"));
   }
 
-  void browsedNameLongerThanTheBoxIsRefused() {
+  void browsedLongNameIsKeptWhole() {
     QTemporaryDir dir;
     writeFile(dir.filePath("mix_00M0.txt"), kChain);
+    writeFile(dir.filePath("mix_00M0_long.txt"), kChain);
     RecordingPrompter rec;
     rec.fileAnswers << dir.filePath("mix_00M0_long.txt");
     CMarkovDlg dlg(nullptr, QDir(dir.path()));
     dlg.setFileName("mix_00M0");
     dlg.browse();
-    QCOMPARE(rec.messages, QStringList{"Please enter no more than 10 characters."});
-    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M0"));
+    QCOMPARE(rec.messages, QStringList());
+    QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M0_long"));
     QVERIFY(dlg.state().loaded);
   }
 

@@ -1,6 +1,7 @@
 #include "MarkovState.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 #include <fstream>
 
@@ -24,6 +25,18 @@ MarkovState markovOpening(const QString& dir) {
     s.varAlNum = summary.varAlNum;
   }
   s.nChains = markovChains(s, s.param);
+  static const QRegularExpression chainFile(QStringLiteral(R"(^(mix_\d+M(\d))\.txt$)"));
+  QString first;
+  for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+    const QRegularExpressionMatch m = chainFile.match(name);
+    if (!m.hasMatch()) continue;
+    if (m.captured(2) == QLatin1String("1")) {
+      first = m.captured(1);
+      break;
+    }
+    if (first.isEmpty()) first = m.captured(1);
+  }
+  if (!first.isEmpty()) s.fileName = first;
   return s;
 }
 
@@ -108,7 +121,10 @@ QString markovChainLabel(const MarkovState& s) {
   if (!s.loaded || s.nChains < 1) return {};
   if (s.param == ChainParam::qtlVariance)
     return QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain);
-  return QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  QString label = QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  if (s.param == ChainParam::qtlPosition)
+    label += QStringLiteral(" (on whichever chromosome the QTL lies at each sample)");
+  return label;
 }
 
 QString markovCaption(const MarkovState& s) {

@@ -15,7 +15,7 @@ struct MarkovState {
   char qtlModel = 'r';       // QTL-model letter
   char varAlNum = 'n';       // allele-number letter
   // The controls.
-  QString fileName = QStringLiteral("mix_01M1");  // chain file base name, at most 10 characters
+  QString fileName = QStringLiteral("mix_00M1");  // chain file base name (meta-run 1)
   ChainParam param = ChainParam::familyMean;      // chosen parameter
   int chain = 1;                                  // chosen chain, 1 .. nChains
   int nChains = 30;                               // chains of the chosen parameter
@@ -25,7 +25,9 @@ struct MarkovState {
   ChainFile file;       // its contents
 };
 
-// The state at opening, with the letters and QTL count of dir/multAl_in.txt.
+// The state at opening, with the letters and QTL count of dir/multAl_in.txt
+// and the first chain file of dir: meta-run 1 of the QTL analysis when it is
+// there, else the lowest-numbered one.
 MarkovState markovOpening(const QString& dir);
 
 // Whether a parameter can be chosen.
@@ -55,7 +57,8 @@ void markovLoad(MarkovState& s, const QString& dir);
 ChainTrace markovTrace(const MarkovState& s);
 
 // Name of the current chain, e.g. "QTL 2 variance (Sig(q) squared)"; empty
-// when nothing is loaded.
+// when nothing is loaded. A QTL position says that the QTL may move between
+// chromosomes, so its trace can join positions on different chromosomes.
 QString markovChainLabel(const MarkovState& s);
 
 // Description of the current chain, or of why nothing is drawn.

@@ -1,8 +1,13 @@
 #include "Prompt.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QSpinBox>
 
 namespace {
 
@@ -88,4 +93,42 @@ QString RecordingPrompter::saveFileName(QWidget*, const QString&, const QString&
     *selectedFilter = filterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
                                               : filterAnswers.takeFirst();
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+bool Prompter::figureSize(QWidget* parent, QSize, FigureSize& chosen) {
+  QDialog dlg(parent);
+  dlg.setWindowTitle(QStringLiteral("Figure size"));
+  auto* form = new QFormLayout(&dlg);
+  auto* width = new QDoubleSpinBox(&dlg);
+  auto* height = new QDoubleSpinBox(&dlg);
+  for (QDoubleSpinBox* b : {width, height}) {
+    b->setRange(20, 1000);
+    b->setDecimals(0);
+    b->setSuffix(QStringLiteral(" mm"));
+  }
+  width->setValue(chosen.widthMm);
+  height->setValue(chosen.heightMm);
+  auto* dpi = new QSpinBox(&dlg);
+  dpi->setRange(72, 1200);
+  dpi->setSuffix(QStringLiteral(" dpi"));
+  dpi->setValue(chosen.dpi);
+  form->addRow(QStringLiteral("Width:"), width);
+  form->addRow(QStringLiteral("Height:"), height);
+  form->addRow(QStringLiteral("Resolution:"), dpi);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(buttons);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  chosen = FigureSize{width->value(), height->value(), dpi->value()};
+  return true;
+}
+
+bool RecordingPrompter::figureSize(QWidget*, QSize screen, FigureSize& chosen) {
+  if (!figureAnswers.isEmpty()) {
+    chosen = figureAnswers.takeFirst();
+    return true;
+  }
+  chosen = FigureSize{screen.width() * 25.4 / 96, screen.height() * 25.4 / 96, 96};
+  return true;
 }

@@ -3,10 +3,18 @@
 // tests install a RecordingPrompter, so no test needs a screen or a timer.
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
+
+// A figure's size on paper and its resolution.
+struct FigureSize {
+  double widthMm = 180;   // width in millimetres
+  double heightMm = 120;  // height in millimetres
+  int dpi = 300;          // dots per inch
+};
 
 // Modal prompts shown to the user. The default implementation shows Qt's
 // standard message box and file dialog.
@@ -24,6 +32,9 @@ struct Prompter {
   // given, receives the filter the user chose.
   virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter, QString* selectedFilter = nullptr);
+  // Asks for a figure's width, height and resolution, starting from chosen;
+  // false when cancelled. screen is the plot's size in the window.
+  virtual bool figureSize(QWidget* parent, QSize screen, FigureSize& chosen);
 };
 
 // The prompter in use; never null.
@@ -59,6 +70,10 @@ struct RecordingPrompter : Prompter {
   // from filterAnswers (front first; the first filter when empty).
   QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                        const QString& filter, QString* selectedFilter = nullptr) override;
+  // Answered from figureAnswers (front first); when empty, the plot's size in
+  // the window at 96 dots per inch.
+  bool figureSize(QWidget* parent, QSize screen, FigureSize& chosen) override;
+  QList<FigureSize> figureAnswers;  // sizes chosen for figures, front first
 
   QStringList captions;       // caption of every message, in order
   QStringList messages;       // text of every message, in order

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "Prompt.h"
+
 class QPainter;
 class QWidget;
 
@@ -16,15 +18,23 @@ using PlotPainter = std::function<void(QPainter&, QSize)>;
 // ".svg"). A path without extension gets the one of the filter chosen in the
 // save dialog (".png" when none is given). Returns the message to show on
 // failure, an empty string on success.
+// dpi, when above 0, makes size the figure's pixels: the plot is laid out
+// at 96 dots per inch and scaled up, so that its text keeps its size on
+// paper, and a PNG records the resolution.
 QString savePlotImage(QString path, QSize size, const PlotPainter& paint,
-                      const QString& chosenFilter = QString());
+                      const QString& chosenFilter = QString(), int dpi = 0);
+
+// The pixels of a figure: its millimetres at its resolution, rounded.
+QSize figurePixels(const FigureSize& f);
 
 // The path savePlotImage writes for path and the chosen filter.
 QString plotImagePath(const QString& path, const QString& chosenFilter);
 
-// Asks for an image file (starting in the remembered export folder), writes
-// the plot there on a white background and remembers the folder. name is
-// the suggested file name without extension. Failures are shown as messages.
+// Asks for an image file (starting in the remembered export folder) and the
+// figure's size and resolution (180 mm wide at 300 dpi offered, in the
+// window's proportions), writes the plot there on a white background and
+// remembers the folder. name is the suggested file name without extension;
+// size is the plot's size in the window. Failures are shown as messages.
 void exportPlot(QWidget* parent, const QString& name, QSize size, const PlotPainter& paint);
 
 // The filter offered by the save dialog.

@@ -20,12 +20,19 @@ const QColor kTable[16] = {
     QColor(128, 128, 0), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 255, 255),
 };
 
-// One colour per replication: the table's colours that stand out on white,
-// in table order, then further hues spread round the colour circle, darkened
-// until they stand out too.
+// The first ten replications: hues far apart, each dark enough to stand out
+// on white, so that neighbours in the legend are never two shades of one hue.
+const QColor kFirstTen[10] = {QColor(0, 0, 0),     QColor(0, 92, 230),  QColor(220, 20, 20),
+                              QColor(0, 140, 0),   QColor(200, 100, 0), QColor(140, 40, 200),
+                              QColor(0, 140, 140), QColor(210, 0, 160), QColor(100, 100, 100),
+                              QColor(128, 128, 0)};
+
+// One colour per replication: the ten above, then the table's colours that
+// stand out on white and differ from those, then further hues spread round
+// the colour circle, darkened until they stand out too.
 const std::vector<QColor>& replicationPalette() {
   static const std::vector<QColor> palette = [] {
-    std::vector<QColor> p;
+    std::vector<QColor> p(std::begin(kFirstTen), std::end(kFirstTen));
     auto distinct = [&p](const QColor& c) {
       for (const QColor& q : p) {
         const int d = std::abs(q.red() - c.red()) + std::abs(q.green() - c.green()) +
@@ -79,8 +86,9 @@ void drawTicks(QPainter& p, const PlotFrame& f, int length, int top) {
     const QString s = tickText(t);
     p.drawText(x - fm.horizontalAdvance(s) / 2, f.base + tick + fm.ascent() + 1, s);
   }
-  for (int i = 0; i <= 5; ++i) {
-    const double t = top * i / 5.0;
+  // Round steps (1, 2, 2.5 or 5 times a power of ten) up to the axis top.
+  for (double t : niceTicks(0, top, 5)) {
+    if (t > top * (1 + 1e-9)) break;
     const int y = posteriorY(f, t, top);
     p.drawLine(f.left - tick, y, f.left, y);
     const QString s = tickText(t);
@@ -94,12 +102,14 @@ int legendColumns(const QFontMetrics& fm, const PlotFrame& f) {
 }
 
 // The legend sits above the plot area, right-aligned, filling rows from the
-// top; at y0 when it is given (not negative).
-void drawLegend(QPainter& p, QSize size, const PlotFrame& f, int nRep, int y0Given) {
+// top; at y0 when it is given (not negative). Beside the y-axis title (above
+// the axis, reserve pixels wide) it keeps clear of it by taking more rows.
+void drawLegend(QPainter& p, QSize size, const PlotFrame& f, int nRep, int y0Given, int reserve) {
   const QFontMetrics fm = p.fontMetrics();
   const int rowH = fm.height();
   const int entryW = fm.horizontalAdvance(QStringLiteral("Rep 100")) + 26;
-  const int cols = legendColumns(fm, f);
+  int cols = legendColumns(fm, f);
+  if (reserve > 0) cols = std::max(1, std::min(cols, (f.right - f.left - reserve) / entryW));
   // Above the plot area, right-aligned, filling rows from the top.
   int x0 = f.right - std::min(cols, nRep) * entryW;
   int y0 = y0Given >= 0 ? y0Given : std::max(2, f.top - ((nRep + cols - 1) / cols) * rowH - 4);
@@ -199,7 +209,9 @@ int paintPosterior(QPainter& p, QSize size, const PosteriorView& view, const QCo
       case PosteriorView::Mode::all:
         for (int r = 0; r < c->nRep; ++r)
           drawCurve(p, f, c->value[static_cast<size_t>(r)], length, top, replicationColour(r));
-        drawLegend(p, size, f, c->nRep, legendTop);
+        drawLegend(
+            p, size, f, c->nRep, legendTop,
+            legendTop >= 0 || view.yTitle.isEmpty() ? 0 : fm.horizontalAdvance(view.yTitle) + 16);
         break;
       case PosteriorView::Mode::average:
         drawCurve(p, f, c->value.back(), length, top, QColor(0, 0, 255));

@@ -80,10 +80,21 @@ class QTLIntDlgTest : public QObject {
   }
 
   void everyReplicationHasItsOwnReadableColour() {
-    // The first colours of the original table stay where they are distinct.
-    QCOMPARE(replicationColour(0), QColor(0, 0, 0));
-    QCOMPARE(replicationColour(1), QColor(0, 0, 255));
-    QCOMPARE(replicationColour(2), QColor(0, 0, 128));
+    // The first ten never share a hue (two shades of blue, of red or of
+    // purple are hard to tell apart in a legend); the greys differ in
+    // lightness.
+    for (int i = 0; i < 10; ++i)
+      for (int j = i + 1; j < 10; ++j) {
+        const QColor a = replicationColour(i), b = replicationColour(j);
+        const QString pair = QString("replications %1 and %2").arg(i + 1).arg(j + 1);
+        const bool greyA = a.hsvSaturationF() < 0.3, greyB = b.hsvSaturationF() < 0.3;
+        if (greyA && greyB) {
+          QVERIFY2(std::abs(a.valueF() - b.valueF()) >= 0.35, qPrintable(pair));
+        } else if (!greyA && !greyB) {
+          const int dh = std::abs(a.hsvHue() - b.hsvHue());
+          QVERIFY2(std::min(dh, 360 - dh) >= 25, qPrintable(pair));
+        }
+      }
     QSet<QRgb> seen;
     for (int r = 0; r < 100; ++r) {
       const QColor c = replicationColour(r);
@@ -405,6 +416,39 @@ class QTLIntDlgTest : public QObject {
     QVERIFY(svg.open(QIODevice::ReadOnly));
     QVERIFY(svg.readAll().contains("<svg"));
     QCOMPARE(rec.messages, QStringList{QStringLiteral("Save the image as a .png or .svg file!")});
+  }
+
+  void figureIsWrittenAtTheChosenSizeAndResolution() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
+    writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
+    RecordingPrompter rec;
+    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    dlg.resize(800, 500);
+    dlg.setShowAll(true);
+    rec.fileAnswers = QStringList{dir.filePath("paper.png"), dir.filePath("screen.png")};
+    rec.figureAnswers = {FigureSize{180, 100, 300}};
+    dlg.saveImage();
+    dlg.saveImage();
+    QImage paper(dir.filePath("paper.png"));
+    QCOMPARE(paper.size(), QSize(2126, 1181));
+    QCOMPARE(paper.dotsPerMeterX(), 11811);
+    // Laid out as on a screen and scaled: the text is as large on paper as in
+    // the window, so the ink's extent grows with the figure, not its detail.
+    QImage screen(dir.filePath("screen.png"));
+    const auto inkRows = [](const QImage& img) {
+      int rows = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixelColor(x, y) != QColor(Qt::white)) {
+            ++rows;
+            break;
+          }
+      return static_cast<double>(rows) / img.height();
+    };
+    QVERIFY2(std::abs(inkRows(paper) - inkRows(screen)) < 0.1,
+             qPrintable(QString("%1 %2").arg(inkRows(paper)).arg(inkRows(screen))));
+    QCOMPARE(rec.messages, QStringList());
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -157,8 +158,17 @@ CResultsDlg::CResultsDlg(QWidget* parent, const QDir& dir) : QDialog(parent), wo
 
 void CResultsDlg::refresh() {
   rep = report::Report{};
-  error = QString::fromStdString(
-      report::buildReport({workDir.path().toStdString()}, report::ReportOptions{}, rep));
+  {
+    // Reading every chain file of a long run takes seconds: say so meanwhile.
+    verdict->setText(QStringLiteral("Reading the result and chain files of %1 ...")
+                         .arg(QDir::toNativeSeparators(workDir.path())));
+    verdict->setStyleSheet(QString());
+    if (isVisible()) verdict->repaint();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    error = QString::fromStdString(
+        report::buildReport({workDir.path().toStdString()}, report::ReportOptions{}, rep));
+    QGuiApplication::restoreOverrideCursor();
+  }
   regions->setRowCount(0);
   numbers->setRowCount(0);
   founders->setRowCount(0);

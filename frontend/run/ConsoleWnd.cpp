@@ -35,6 +35,11 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
   QFont mono(QStringLiteral("Monospace"));
   mono.setStyleHint(QFont::TypeWriter);
   view->setFont(mono);
+  // The wrapped lines are laid out after the text arrives, so the scroll
+  // range grows later: the view keeps to the end as it does.
+  connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+    if (followEnd) view->verticalScrollBar()->setValue(max);
+  });
   progressLabel = new QLabel(this);
   bar = new QProgressBar(this);
   bar->setRange(0, 1000);
@@ -108,9 +113,14 @@ void CConsoleWnd::launch(const QString& program, const QString& workDir, const Q
     return;
   }
   proc = new QProcess(this);
-  proc->setProcessChannelMode(QProcess::MergedChannels);
+  // An engine asked for its progress line writes it to standard error; the
+  // line is read apart from the console transcript.
+  const bool progressLines = arguments.contains(QStringLiteral("--progress"));
+  proc->setProcessChannelMode(progressLines ? QProcess::SeparateChannels
+                                            : QProcess::MergedChannels);
   proc->setWorkingDirectory(workDir);
   connect(proc, &QProcess::readyReadStandardOutput, this, &CConsoleWnd::readOutput);
+  connect(proc, &QProcess::readyReadStandardError, this, [this] { readErrors(); });
   connect(proc, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) {
       const QString msg = QStringLiteral("The program %1 could not be started.").arg(programName);
@@ -120,6 +130,7 @@ void CConsoleWnd::launch(const QString& program, const QString& workDir, const Q
   });
   connect(proc, &QProcess::finished, this, [this](int code, QProcess::ExitStatus how) {
     readOutput();
+    readErrors(true);
     const bool crashed = how == QProcess::CrashExit;
     const QString status = exitStatusText(programName, code, crashed, shown);
     appendText(QStringLiteral("\n[%1 has ended]\n").arg(programName));
@@ -181,13 +192,36 @@ void CConsoleWnd::readOutput() {
   updateProgress();
 }
 
+void CConsoleWnd::readErrors(bool flush) {
+  if (!proc) return;
+  errPending += QString::fromLocal8Bit(proc->readAllStandardError());
+  if (flush && !errPending.endsWith(QLatin1Char('\n'))) errPending += QLatin1Char('\n');
+  int nl = -1;
+  QString other;  // what is not a progress line is shown with the output
+  bool moved = false;
+  while ((nl = errPending.indexOf(QLatin1Char('\n'))) >= 0) {
+    const QString line = errPending.left(nl);
+    errPending.remove(0, nl + 1);
+    if (readProgressLine(line, engineProgress))
+      moved = true;
+    else
+      other += line + QLatin1Char('\n');
+  }
+  if (!other.isEmpty()) appendText(other);
+  if (moved) updateProgress();
+}
+
 void CConsoleWnd::appendText(const QString& text) {
   QString clean = text;
   clean.remove(QLatin1Char('\r'));
   shown += clean;
-  view->moveCursor(QTextCursor::End);
-  view->insertPlainText(clean);
-  view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+  QScrollBar* vbar = view->verticalScrollBar();
+  // The view follows the newest line unless the user scrolled back to read.
+  followEnd = vbar->value() >= vbar->maximum() - 1;
+  QTextCursor end(view->document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(clean);
+  if (followEnd) vbar->setValue(vbar->maximum());
   view->horizontalScrollBar()->setValue(0);
   updatePrompt();
 }
@@ -214,13 +248,25 @@ void CConsoleWnd::updatePrompt() {
 }
 
 void CConsoleWnd::updateProgress() {
-  const QString text = progressText(tracker);
-  if (text.isEmpty()) return;
-  const double f = tracker.fraction();
-  QString line = programName + QStringLiteral(": ") + text;
-  const QString left = timeLeftText(f, clock.isValid() ? clock.elapsed() : 0);
-  if (!left.isEmpty()) line += QStringLiteral(", ") + left;
+  QString line;
+  double f = -1;
+  if (engineProgress.valid && !tracker.progress().finished) {
+    // The engine's own line counts every iteration and weighs each analysis
+    // type by its measured speed.
+    f = progressFraction(engineProgress);
+    line = programName + QStringLiteral(": ") + engineProgress.line;
+    bar->show();
+  } else {
+    const QString text = progressText(tracker);
+    if (text.isEmpty()) return;
+    f = tracker.fraction();
+    line = programName + QStringLiteral(": ") + text;
+    const QString left = timeLeftText(f, clock.isValid() ? clock.elapsed() : 0);
+    if (!left.isEmpty()) line += QStringLiteral(", ") + left;
+  }
   if (f >= 0) bar->setValue(static_cast<int>(f * bar->maximum()));
+  // At the end prompt there is nothing left to stop.
+  if (tracker.progress().finished) stopKeep->hide();
   if (line == progressLabel->text()) return;
   progressLabel->setText(line);
   emit progressChanged(line);

@@ -1,6 +1,6 @@
 // The console window in which the front end runs the engine and the
 // simulator: a window of its own that starts the program in the working
-// folder with no arguments, shows what it prints as it arrives (wrapped), and
+// folder, shows what it prints as it arrives (wrapped), and
 // passes each line the user types, or each answer button, to its standard
 // input. For the engine it also shows how far the run has got and how long
 // it will take; when the program ends it shows whether it succeeded.
@@ -77,13 +77,19 @@ class CConsoleWnd : public QWidget {
  private:
   void appendText(const QString& text);
   void readOutput();
+  // Reads the program's standard error line by line; flush takes an
+  // unfinished last line too.
+  void readErrors(bool flush = false);
   void updatePrompt();
   void updateProgress();
   void end(bool ok, const QString& status);
 
   QString programName;               // name the window was started with
   QString shown;                     // everything shown, as plain text
-  RunTracker tracker;                // how far an engine run has got
+  RunTracker tracker;                // how far an engine run has got, from its console output
+  EngineProgress engineProgress;     // the engine's latest progress line, when it writes them
+  QString errPending;                // standard error after its last line end
+  bool followEnd = true;             // the view shows the newest line
   QElapsedTimer clock;               // time since the start, for the time left
   QPlainTextEdit* view = nullptr;    // what the program printed
   QLabel* progressLabel = nullptr;   // "meta-run i of R, iteration x of N", time left

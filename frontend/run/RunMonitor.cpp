@@ -1,6 +1,7 @@
 #include "RunMonitor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -99,6 +100,37 @@ double RunTracker::fraction() const {
   return std::clamp((before + now) / total, 0.0, 1.0);
 }
 
+bool readProgressLine(const QString& line, EngineProgress& p) {
+  static const QRegularExpression pattern(QStringLiteral(
+      R"(^meta-run (\d+) of (\d+), analysis (\d+) of (\d+) \(aType \d\), iteration (\d+) of (\d+),)"));
+  const QString text = line.trimmed();
+  const QRegularExpressionMatch m = pattern.match(text);
+  if (!m.hasMatch()) return false;
+  EngineProgress r;
+  bool ok[6] = {};
+  r.meta = m.captured(1).toInt(&ok[0]);
+  r.nMeta = m.captured(2).toInt(&ok[1]);
+  r.analysis = m.captured(3).toInt(&ok[2]);
+  r.nAnalyses = m.captured(4).toInt(&ok[3]);
+  r.done = m.captured(5).toLongLong(&ok[4]);
+  r.total = m.captured(6).toLongLong(&ok[5]);
+  for (bool b : ok)
+    if (!b) return false;
+  if (r.nMeta < 1 || r.nAnalyses < 1 || r.total < 1) return false;
+  r.valid = true;
+  r.line = text;
+  p = r;
+  return true;
+}
+
+double progressFraction(const EngineProgress& p) {
+  if (!p.valid) return -1;
+  const double per = static_cast<double>(p.total);
+  const double analyses = static_cast<double>(p.nMeta) * p.nAnalyses;
+  const double before = (static_cast<double>(p.meta - 1) * p.nAnalyses + (p.analysis - 1)) * per;
+  return std::clamp((before + static_cast<double>(p.done)) / (analyses * per), 0.0, 1.0);
+}
+
 QString progressText(const RunTracker& t) {
   const RunProgress& p = t.progress();
   const RunPlan& plan = t.plan();
@@ -127,10 +159,29 @@ QString timeLeftText(double fraction, long long elapsedMs) {
       .arg((left % 3600) / 60, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+const QString kQuitPrompt = QStringLiteral("Quit the program now?");
+
+}  // namespace
+
 PromptAnswers promptAnswers(const QString& output) {
   PromptAnswers a;
+  const QPair<QString, QString> quit{QStringLiteral("Quit (y)"), QStringLiteral("y")};
   const int nl = output.lastIndexOf(QLatin1Char('\n'));
   const QString tail = output.mid(nl + 1).trimmed();
+  if (tail.isEmpty() && nl >= 0) {
+    // The line just sent: an "n" at the quit prompt leaves the engine
+    // reading one more answer.
+    const int prev = output.lastIndexOf(QLatin1Char('\n'), nl - 1);
+    const QString last = output.mid(prev + 1, nl - prev - 1).trimmed();
+    if (last.startsWith(kQuitPrompt) &&
+        last.mid(kQuitPrompt.size()).trimmed().startsWith(QLatin1Char('n'))) {
+      a.prompt = kQuitPrompt;
+      a.buttons = {quit};
+    }
+    return a;
+  }
   if (tail.isEmpty()) return a;
   const bool asks = tail.endsWith(QLatin1Char('?')) || tail.endsWith(QLatin1Char(':')) ||
                     tail.contains(QLatin1String("re-enter"), Qt::CaseInsensitive);
@@ -138,7 +189,9 @@ PromptAnswers promptAnswers(const QString& output) {
   a.prompt = tail;
   const QPair<QString, QString> yes{QStringLiteral("Yes (y)"), QStringLiteral("y")};
   const QPair<QString, QString> no{QStringLiteral("No (n)"), QStringLiteral("n")};
-  if (tail.contains(QLatin1String("(y/n)")) || tail.endsWith(QLatin1String("now?")))
+  if (tail.endsWith(kQuitPrompt))
+    a.buttons = {quit};
+  else if (tail.contains(QLatin1String("(y/n)")) || tail.endsWith(QLatin1String("now?")))
     a.buttons = {yes, no};
   else if (tail.contains(QLatin1String("Press 'y'")))
     a.buttons = {{QStringLiteral("End (y)"), QStringLiteral("y")}};
@@ -146,7 +199,7 @@ PromptAnswers promptAnswers(const QString& output) {
 }
 
 QString fatalMessage(const QString& output) {
-  const int quit = output.lastIndexOf(QLatin1String("Quit the program now?"));
+  const int quit = output.lastIndexOf(kQuitPrompt);
   if (quit < 0) return {};
   const QStringList lines = output.left(quit).split(QLatin1Char('\n'));
   for (auto it = lines.crbegin(); it != lines.crend(); ++it)
@@ -174,4 +227,34 @@ QStringList existingResults(const QString& dir) {
   for (const QString& name : QDir(dir).entryList(QDir::Files, QDir::Name))
     if (pattern.match(name).hasMatch()) found << name;
   return found;
+}
+
+FolderResults folderResults(const QString& dir) {
+  FolderResults r;
+  for (const QString& name : existingResults(dir)) {
+    if (name.startsWith(QLatin1String("qtI100_"))) r.intensity = true;
+    if (name.startsWith(QLatin1String("mix_"))) r.chains = true;
+  }
+  return r;
+}
+
+QString moveResultsAside(const QString& dir) {
+  const QStringList names = existingResults(dir);
+  if (names.isEmpty()) return {};
+  QDir work(dir);
+  QDir aside(work.filePath(kPreviousResultsDir));
+  if (!aside.exists() && !work.mkdir(kPreviousResultsDir))
+    return QStringLiteral("Cannot create the folder %1.").arg(aside.path());
+  // The previous set goes first, so the folder never holds two runs either.
+  for (const QString& old : existingResults(aside.path()))
+    if (!aside.remove(old)) return QStringLiteral("Cannot remove %1.").arg(aside.filePath(old));
+  QStringList moved;
+  for (const QString& name : names) {
+    if (!QFile::rename(work.filePath(name), aside.filePath(name))) {
+      for (const QString& back : moved) QFile::rename(aside.filePath(back), work.filePath(back));
+      return QStringLiteral("Cannot move %1 to %2.").arg(work.filePath(name), aside.path());
+    }
+    moved << name;
+  }
+  return {};
 }

@@ -58,6 +58,28 @@ class RunTracker {
   int ticks = 0;     // progress ticks of the running analysis
 };
 
+// The engine's own progress line (written to standard error when it is
+// started with --progress): "meta-run 1 of 2, analysis 2 of 3 (aType 1),
+// iteration 1200 of 2200, elapsed 0:00:12, left 0:00:10". Unlike the console
+// ticks it never runs numbers together, however long the run.
+struct EngineProgress {
+  bool valid = false;   // a progress line was read
+  int meta = 0;         // current meta-run, from 1
+  int nMeta = 0;        // meta-runs of the run
+  int analysis = 0;     // current analysis within the meta-run, from 1
+  int nAnalyses = 0;    // analyses per meta-run
+  long long done = 0;   // iterations of the current analysis done
+  long long total = 0;  // iterations of one analysis
+  QString line;         // the line as the engine wrote it, trimmed
+};
+
+// Reads one line of the engine's standard error; false (and p unchanged)
+// when it is not a progress line.
+bool readProgressLine(const QString& line, EngineProgress& p);
+
+// Fraction of the whole run done, 0 .. 1; negative before a line was read.
+double progressFraction(const EngineProgress& p);
+
 // "meta-run 2 of 3, iteration 1201 of 5500 (burn-in)"; empty before the first
 // meta-run.
 QString progressText(const RunTracker& t);
@@ -73,7 +95,9 @@ struct PromptAnswers {
 };
 
 // The prompt at the end of the output (the text after its last line end),
-// or an empty prompt when the program is not waiting for an answer.
+// or an empty prompt when the program is not waiting for an answer. A fatal
+// error's quit prompt is answered only by quitting: after an "n" typed there
+// the engine still waits for one more answer, so the prompt stays.
 PromptAnswers promptAnswers(const QString& output);
 
 // The fatal message of a failed run: the last non-empty line before the quit
@@ -86,3 +110,21 @@ QString exitStatusText(const QString& program, int exitCode, bool crashed, const
 
 // Result files of an analysis in dir that a new run would replace, sorted.
 QStringList existingResults(const QString& dir);
+
+// Which kinds of result file dir holds, for the commands that show them.
+struct FolderResults {
+  bool intensity = false;  // QTL intensity files "qtI100_NN.txt"
+  bool chains = false;     // chain files "mix_NNMt.txt"
+};
+FolderResults folderResults(const QString& dir);
+
+// The subfolder of the working folder that keeps the results a new run
+// replaces.
+inline const QString kPreviousResultsDir = QStringLiteral("previous_results");
+
+// Moves the result files of an earlier analysis in dir (existingResults) into
+// its subfolder kPreviousResultsDir, replacing what that held, so that a new
+// run never leaves its files beside those of another run, even when it is
+// stopped half way. Returns an empty string, or a message naming the file
+// that could not be moved (files moved by then are moved back).
+QString moveResultsAside(const QString& dir);

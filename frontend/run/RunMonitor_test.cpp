@@ -2,7 +2,9 @@
 // status and the result files a run would replace.
 #include "RunMonitor.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,7 +146,11 @@ class RunMonitorTest : public QObject {
     QTest::newRow("engine end") << "ticks\nMCMC iterations done. End the program now (y/n)? "
                                 << "MCMC iterations done. End the program now (y/n)?" << yesNo;
     QTest::newRow("quit") << "\n  The input file is not found: x\n\n  Quit the program now? "
-                          << "Quit the program now?" << yesNo;
+                          << "Quit the program now?" << QStringList{"Quit (y)"};
+    QTest::newRow("quit answered n") << "\n  Error: x\n\n  Quit the program now? n\n"
+                                     << "Quit the program now?" << QStringList{"Quit (y)"};
+    QTest::newRow("quit answered n then y") << "\n  Quit the program now? n\ny\n"
+                                            << "" << QStringList{};
     QTest::newRow("simulator end")
         << "\n\nSimulation done. Press 'y' to end: "
         << "Simulation done. Press 'y' to end:" << QStringList{"End (y)"};
@@ -198,6 +204,58 @@ class RunMonitorTest : public QObject {
     QFETCH(QString, output);
     QFETCH(QString, status);
     QCOMPARE(exitStatusText(QStringLiteral("Tamsell"), code, crashed, output), status);
+  }
+
+  void engineProgressLinesGiveTheFraction_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("first analysis")
+        << "meta-run 1 of 2, analysis 1 of 2 (aType 0), iteration 50 of 100, elapsed 0:00:01, "
+           "left ?"
+        << true << 0.125;
+    QTest::newRow("past ten thousand, lower bound")
+        << "meta-run 2 of 2, analysis 2 of 2 (aType 1), iteration 1500000 of 2001000, elapsed "
+           "1:02:03, left at least 0:10:00\n"
+        << true << (3 * 2001000.0 + 1500000) / (4 * 2001000.0);
+    QTest::newRow("console tick") << "    1    2    3" << false << -1.0;
+    QTest::newRow("other error") << "Error in file pheno.txt: line 3" << false << -1.0;
+    QTest::newRow("no analyses") << "meta-run 1 of 0, analysis 1 of 1 (aType 0), iteration 5 of 10,"
+                                 << false << -1.0;
+  }
+  void engineProgressLinesGiveTheFraction() {
+    QFETCH(QString, line);
+    QFETCH(bool, read);
+    QFETCH(double, fraction);
+    EngineProgress p;
+    QCOMPARE(readProgressLine(line, p), read);
+    QCOMPARE(p.valid, read);
+    QCOMPARE(progressFraction(p), fraction);
+    if (read) QCOMPARE(p.line, line.trimmed());
+  }
+
+  void earlierResultsAreMovedAsideWhole() {
+    QTemporaryDir dir;
+    const auto make = [&](const QString& name, const QByteArray& text) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    };
+    QVERIFY(QDir(dir.path()).mkdir(kPreviousResultsDir));
+    make(kPreviousResultsDir + "/mix_05M1.txt", "oldest");
+    make("mix_00M1.txt", "run 2");
+    make("qtI100_01.txt", "run 2");
+    make("multAl_in.txt", "settings");
+    QCOMPARE(moveResultsAside(dir.path()), QString());
+    QVERIFY(existingResults(dir.path()).isEmpty());
+    QVERIFY(QFileInfo::exists(dir.filePath("multAl_in.txt")));
+    // The subfolder holds the last run only.
+    QCOMPARE(existingResults(dir.filePath(kPreviousResultsDir)),
+             (QStringList{"mix_00M1.txt", "qtI100_01.txt"}));
+    const FolderResults none = folderResults(dir.path());
+    QVERIFY(!none.intensity && !none.chains);
+    const FolderResults aside = folderResults(dir.filePath(kPreviousResultsDir));
+    QVERIFY(aside.intensity && aside.chains);
   }
 
   void existingResultsAreTheEnginesFilesOnly() {

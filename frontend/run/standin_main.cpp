@@ -2,7 +2,9 @@
 // working folder and its argument count, then echoes one line of input.
 // With VELLAMY_STANDIN_FAIL set it behaves like a program that meets a fatal
 // error: it prints the message and the quit prompt, reads the answer and
-// exits with status 1.
+// exits with status 1. With VELLAMY_STANDIN_PROGRESS set it writes progress
+// lines to standard error, as the engine does with --progress, the second
+// past ten thousand iterations, before it reads its line.
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +17,18 @@ int main(int argc, char**) {
   if (std::getenv("VELLAMY_STANDIN_FAIL")) {
     std::cout << "\n  The input file is not found: multAl_in.txt\n\n  Quit the program now? "
               << std::flush;
+    // As the engine: an "n" is followed by one more answer.
     char c = 0;
-    std::cin >> c;
+    if (std::cin >> c && c == 'n') std::cin >> c;
     return 1;
+  }
+  if (std::getenv("VELLAMY_STANDIN_PROGRESS")) {
+    std::cerr << "meta-run 1 of 2, analysis 1 of 1 (aType 1), iteration 5000 of 200000, "
+                 "elapsed 0:00:05, left ?\n"
+              << "meta-run 2 of 2, analysis 1 of 1 (aType 1), iteration 100001 of 200000, "
+                 "elapsed 0:05:00, left 0:01:40\n"
+              << "a note on standard error\n"
+              << std::flush;
   }
   std::string line;
   if (std::getline(std::cin, line)) std::cout << "answer: " << line << "\n";

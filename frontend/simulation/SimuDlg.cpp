@@ -85,6 +85,8 @@ CSimuDlg::CSimuDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(
   build();
   wire();
   st = simuOpening(workDir.path());
+  const QString msg = simuLoadRunFile(st, workDir.path());
+  if (!msg.isEmpty()) errorMessage(this, msg);
   showValues();
 }
 
@@ -121,7 +123,7 @@ void CSimuDlg::build() {
   int row = 0;
   for (const auto& [key, label] : fileBoxes) {
     fg->addWidget(new QLabel(label, files), row, 0);
-    fg->addWidget(addBox(key, 8), row, 1);
+    fg->addWidget(addBox(key), row, 1);
     fg->addWidget(addButton(QStringLiteral("browse") + key, QStringLiteral("...")), row, 2);
     ++row;
   }
@@ -366,8 +368,7 @@ void CSimuDlg::showValues() {
 }
 
 void CSimuDlg::browse(const QString& key) {
-  const bool unlimited = key == QLatin1String("alValFile") || key == QLatin1String("alConfFile");
-  const QString title = pickFileTitle(this, workDir.path(), unlimited ? 0 : 8);
+  const QString title = pickFileTitle(this, workDir.path());
   if (!title.isEmpty()) box(key)->setText(title);
   takeValues(true);
   // The pedigree's header is read again whether or not a file was chosen.
@@ -377,6 +378,13 @@ void CSimuDlg::browse(const QString& key) {
 
 void CSimuDlg::onOk() {
   if (!takeValues()) return;
+  if (simuReplaceNeedsQuestion(st, workDir.path()) &&
+      !prompter().question(this, QStringLiteral("Vellamy"),
+                           QStringLiteral("The file %1 in the working folder is not the one this "
+                                          "dialog started from. Replace it? The present file is "
+                                          "kept as %1.bak.")
+                               .arg(kSimuParamFile)))
+    return;
   const QString msg = simuOk(st, workDir.path());
   if (!msg.isEmpty()) return errorMessage(this, msg);
   accept();

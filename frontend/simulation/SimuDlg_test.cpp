@@ -130,16 +130,18 @@ class SimuDlgTest : public QObject {
     const QString before = dlg.box("pedigreeFile")->text();
     rec.fileAnswers << dir.filePath("pedigree_bc.txt") << dir.filePath("ped_bc.txt")
                     << dir.filePath("allele_values_2024.txt");
+    // Names of any length are kept whole.
     dlg.button("browsepedigreeFile")->click();
-    QCOMPARE(dlg.box("pedigreeFile")->text(), before);
-    QCOMPARE(rec.messages, QStringList{"Please enter no more than 8 characters."});
+    QVERIFY(before != "pedigree_bc");
+    QCOMPARE(dlg.box("pedigreeFile")->text(), QStringLiteral("pedigree_bc"));
     dlg.button("browsepedigreeFile")->click();
     QCOMPARE(dlg.box("pedigreeFile")->text(), QStringLiteral("ped_bc"));
-    // The allele files have no length limit.
     dlg.check("alValFromFile")->click();
     dlg.button("browsealValFile")->click();
     QCOMPARE(dlg.box("alValFile")->text(), QStringLiteral("allele_values_2024"));
-    QCOMPARE(rec.messages.size(), 1);
+    dlg.box("genomeFile")->setText(QStringLiteral("genome_of_my_cross_2024"));
+    QCOMPARE(dlg.box("genomeFile")->text(), QStringLiteral("genome_of_my_cross_2024"));
+    QCOMPARE(rec.messages, QStringList());
   }
 };
 

@@ -68,6 +68,7 @@ formats::SimulationParams paramsOf(const SimuState& s, bool defaultFile) {
   p.confFromFile = v.alConfFromFile;
   if (v.alConfFromFile) p.confFile = name(v.alConfFile);
   p.saveLogs = v.saveLogs;
+  p.ext = s.ext;
   p.seed = v.seed;
   p.residualVar = 1 - v.h2;
   p.nChr = v.nChr;
@@ -140,6 +141,18 @@ QString alleleFileNames(const SimuValues& v) {
   return {};
 }
 
+// The data file names: any length, but each one token of the file.
+QString dataFileNames(const SimuValues& v) {
+  static const QRegularExpression blank(QStringLiteral("\\s"));
+  for (const QString* n : {&v.genomeFile, &v.f1File, &v.markerFile, &v.traitFile, &v.pedigreeFile,
+                           &v.alValFile, &v.alConfFile})
+    if (n->contains(blank))
+      return QStringLiteral("The file name \"%1\" must not contain spaces!").arg(*n);
+  for (const QString* n : {&v.genomeFile, &v.f1File, &v.markerFile, &v.traitFile})
+    if (n->trimmed().isEmpty()) return QStringLiteral("Every data file must be named!");
+  return {};
+}
+
 }  // namespace
 
 QString simuOk(SimuState& s, const QString& dir) {
@@ -156,14 +169,18 @@ QString simuOk(SimuState& s, const QString& dir) {
     return QStringLiteral("The progeny type must be one word!");
   msg = alleleFileNames(s.v);
   if (!msg.isEmpty()) return msg;
+  msg = dataFileNames(s.v);
+  if (!msg.isEmpty()) return msg;
   // The whole pedigree is read before anything is written, so that a pedigree
   // that cannot be read is never rewritten.
   PedigreeFile ped;
   msg = readPedigreeFile(pedPath, ped);
   if (!msg.isEmpty()) return msg;
-  if (!saveText(QDir(dir).filePath(kSimuParamFile), simuParamText(s, false)))
+  const QString text = simuParamText(s, false);
+  if (!paramtext::replaceKeepingBackup(QDir(dir).filePath(kSimuParamFile), text))
     return QStringLiteral("Unable to write the simulation parameter file: ") + kSimuParamFile +
            QLatin1Char('!');
+  s.openedText = text;
   s.fam = ped.fam;
   if (!saveText(pedPath, pedigreeText(s.v.progenyType, ped)))
     return QStringLiteral("Unable to rewrite the pedigree file: ") + withTxt(s.v.pedigreeFile) +
@@ -181,40 +198,44 @@ QString simuSetDefault(SimuState& s, const QString& dir) {
   return {};
 }
 
-QString simuUseDefault(SimuState& s, const QString& dir) {
-  QFile f(QDir(dir).filePath(kSimuDefaultFile));
-  if (!f.open(QIODevice::ReadOnly))
-    return QStringLiteral("The default input file is not found: simuAl_in.def!");
-  const QString bad =
-      QStringLiteral("The default input file is not in correct format: simuAl_in.def!");
-  formats::TokenReader r(formats::kSimuDefaultFileName, f.readAll().toStdString(),
-                         formats::MessageStyle::simulation);
+namespace {
+
+// Reads the parameter file at path of the given kind into s; false (with s
+// unchanged) when it cannot be read completely or exceeds the dialog's
+// limits. Names lose the ".txt" the run file gives them.
+bool loadSimuFile(SimuState& s, const QString& path, formats::SimuFileKind kind,
+                  const QString& text) {
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  formats::TokenReader r(name, text.toLocal8Bit().toStdString(), formats::MessageStyle::simulation);
   formats::SimulationParams p;
-  if (!formats::readSimuParams(r, p, formats::SimuFileKind::defaults)) return bad;
-  // The dialog's own limits: name boxes of 8 characters, at most kMaxChr
-  // chromosomes and 1 to kMaxQtl QTL.
-  for (const std::string* name :
-       {&p.genomeFile, &p.f1File, &p.markerFile, &p.traitFile, &p.pedigreeFile}) {
-    if (fromStd(*name).size() > 8) return bad;
-  }
-  if (p.nChr > kMaxChr || p.nQtlTot < 1 || p.nQtlTot > kMaxQtl) return bad;
+  if (!formats::readSimuParams(r, p, kind)) return false;
+  // The dialog's own limits: at most kMaxChr chromosomes and 1 to kMaxQtl
+  // QTL.
+  if (p.nChr > kMaxChr || p.nQtlTot < 1 || p.nQtlTot > kMaxQtl) return false;
+  const bool run = kind == formats::SimuFileKind::run;
+  const auto base = [run](const std::string& n) {
+    QString q = fromStd(n);
+    if (run && q.endsWith(QStringLiteral(".txt"))) q.chop(4);
+    return q;
+  };
 
   SimuState n = s;
   SimuValues& v = n.v;
-  v.genomeFile = fromStd(p.genomeFile);
-  v.f1File = fromStd(p.f1File);
-  v.markerFile = fromStd(p.markerFile);
-  v.traitFile = fromStd(p.traitFile);
-  v.pedigreeFile = fromStd(p.pedigreeFile);
+  v.genomeFile = base(p.genomeFile);
+  v.f1File = base(p.f1File);
+  v.markerFile = base(p.markerFile);
+  v.traitFile = base(p.traitFile);
+  v.pedigreeFile = base(p.pedigreeFile);
   if (p.defaultCrossCode >= 1 && p.defaultCrossCode <= 4)
     v.progenyType =
         QLatin1String(formats::crossTypeName(static_cast<formats::CrossType>(p.defaultCrossCode)));
   v.randomAlleles = p.sampleAlleles;
   v.alValFromFile = p.valuesFromFile;
-  v.alValFile = fromStd(p.valueFile);
+  v.alValFile = base(p.valueFile);
   v.alConfFromFile = p.confFromFile;
-  v.alConfFile = fromStd(p.confFile);
+  v.alConfFile = base(p.confFile);
   v.saveLogs = p.saveLogs;
+  n.ext = p.ext;
   v.seed = p.seed;
   v.h2 = 1 - p.residualVar;
   v.nChr = p.nChr;
@@ -246,5 +267,39 @@ QString simuUseDefault(SimuState& s, const QString& dir) {
   s = std::move(n);
   navigateChr(s, Nav::first);
   navigateQtl(s, Nav::first);
+  return true;
+}
+
+}  // namespace
+
+QString simuUseDefault(SimuState& s, const QString& dir) {
+  QFile f(QDir(dir).filePath(kSimuDefaultFile));
+  if (!f.open(QIODevice::ReadOnly))
+    return QStringLiteral("The default input file is not found: simuAl_in.def!");
+  if (!loadSimuFile(s, f.fileName(), formats::SimuFileKind::defaults,
+                    QString::fromLocal8Bit(f.readAll())))
+    return QStringLiteral("The default input file is not in correct format: simuAl_in.def!");
   return {};
+}
+
+QString simuLoadRunFile(SimuState& s, const QString& dir) {
+  bool exists = false;
+  const QString path = QDir(dir).filePath(kSimuParamFile);
+  const QString text = paramtext::readTextFile(path, &exists);
+  if (!exists) return {};
+  if (!loadSimuFile(s, path, formats::SimuFileKind::run, text))
+    return QStringLiteral(
+               "The file %1 in the working folder cannot be used; the dialog starts "
+               "from its built-in values.")
+        .arg(kSimuParamFile);
+  s.openedText = text;
+  // The progeny type is the named pedigree's.
+  pedigreeNameChanged(s, dir);
+  return {};
+}
+
+bool simuReplaceNeedsQuestion(const SimuState& s, const QString& dir) {
+  bool exists = false;
+  const QString present = paramtext::readTextFile(QDir(dir).filePath(kSimuParamFile), &exists);
+  return exists && present != s.openedText && present != simuParamText(s, false);
 }

@@ -43,6 +43,17 @@ QString simuOk(SimuState& s, const QString& dir);
 // "Set as default": checks and writes "simuAl_in.def" into dir.
 QString simuSetDefault(SimuState& s, const QString& dir);
 
+// Opening: the folder's "simuAl_in.txt", when there is one, gives every
+// setting (the progeny type comes from the pedigree it names). An empty
+// message when it was read or is missing; otherwise the message to show, and
+// the state stays as it was.
+QString simuLoadRunFile(SimuState& s, const QString& dir);
+
+// Whether Ok must ask before replacing the folder's "simuAl_in.txt": it
+// exists, differs from what Ok would write and is not the file the dialog
+// opened from. Ok keeps the file it replaces as "simuAl_in.txt.bak".
+bool simuReplaceNeedsQuestion(const SimuState& s, const QString& dir);
+
 // "Use default": loads "simuAl_in.def" from dir. A file that cannot be read
 // completely leaves the state as it was.
 QString simuUseDefault(SimuState& s, const QString& dir);

@@ -440,13 +440,8 @@ class SimuFilesTest : public QObject {
     QTest::newRow("cut short") << QByteArray(
                                       "Genome_infomation_file g\nF1_marker_genotype_file f\n")
                                << "The default input file is not in correct format: simuAl_in.def!";
-    // Whole files, labels abbreviated: one the name boxes cannot hold, one
-    // without QTL, one whose QTL lies beyond its chromosome.
-    QTest::newRow("name of 9 characters")
-        << QByteArray(
-               "G genome123 F f M m T t P p X 4 S y V n C n L y R 1 E 0.4 N 1 L 150 M 16 Q 1 "
-               "P 75 A 4 V 0.6")
-        << "The default input file is not in correct format: simuAl_in.def!";
+    // Whole files, labels abbreviated: one without QTL, one whose QTL lies
+    // beyond its chromosome.
     QTest::newRow("no QTL") << QByteArray(
                                    "G g F f M m T t P p X 4 S y V n C n L y R 1 E 0.4 N 1 "
                                    "L 150 M 16 Q 0 P A V")
@@ -456,6 +451,42 @@ class SimuFilesTest : public QObject {
                "G g F f M m T t P p X 4 S y V n C n L y R 1 E 0.4 N 1 L 150 M 16 Q 1 "
                "P 175 A 4 V 0.6")
         << "The default input file is not in correct format: simuAl_in.def!";
+  }
+
+  void folderFileOpensAndIsReplacedOnlyWithABackup() {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("pedigree.txt"), kPedigree);
+    SimuState written = confirmedState(dir.path());
+    written.v.genomeFile = QStringLiteral("genome_of_my_cross_2024");
+    written.v.seed = 123457;
+    written.ext.covariateFile = "cov.txt";
+    written.ext.effectTerms = {"sex"};
+    written.ext.effectValues = {0.5};
+    QCOMPARE(simuOk(written, dir.path()), QString());
+    const QByteArray first = readFile(dir.filePath("simuAl_in.txt"));
+    QVERIFY(first.contains("genome_of_my_cross_2024.txt"));
+
+    SimuState s = simuOpening(dir.path());
+    QCOMPARE(simuLoadRunFile(s, dir.path()), QString());
+    QCOMPARE(s.v.genomeFile, QStringLiteral("genome_of_my_cross_2024"));
+    QCOMPARE(s.v.seed, 123457);
+    QCOMPARE(s.v.progenyType, QStringLiteral("F2"));  // as Ok wrote the pedigree
+    QCOMPARE(simuParamText(s, false).toUtf8(), first);
+    QVERIFY(!simuReplaceNeedsQuestion(s, dir.path()));
+    s.v.seed = 765432;
+    QVERIFY(!simuReplaceNeedsQuestion(s, dir.path()));
+    QCOMPARE(simuOk(s, dir.path()), QString());
+    QCOMPARE(readFile(dir.filePath("simuAl_in.txt.bak")), first);
+    // Changed by someone else since: Ok must ask.
+    writeFile(dir.filePath("simuAl_in.txt"), first);
+    s.v.seed = 111111;
+    QVERIFY(simuReplaceNeedsQuestion(s, dir.path()));
+    // A file that does not read is named and changes nothing.
+    writeFile(dir.filePath("simuAl_in.txt"), "Genome_infomation_file g\n");
+    SimuState fresh = simuOpening(dir.path());
+    QVERIFY(simuLoadRunFile(fresh, dir.path()).startsWith("The file simuAl_in.txt"));
+    QCOMPARE(fresh.v.genomeFile, QStringLiteral("genome"));
+    QVERIFY(simuReplaceNeedsQuestion(fresh, dir.path()));
   }
 
   void badDefaultFilesAreRefusedWithoutChange() {

@@ -16,7 +16,7 @@
 
 // The values the dialog's controls show.
 struct SimuValues {
-  QString genomeFile = QStringLiteral("genome");  // base names, at most 8 characters
+  QString genomeFile = QStringLiteral("genome");  // base names of any length
   QString f1File = QStringLiteral("f1");
   QString markerFile = QStringLiteral("markers");
   QString traitFile = QStringLiteral("pheno");
@@ -50,6 +50,10 @@ struct SimuState {
   std::vector<Fam> fam;  // families of the pedigree, filled by Ok
   int confChr = 0;       // confirmed-chromosome count
   int confQtl = 0;       // confirmed-QTL count
+  // Extension entries the dialog has no controls for, kept from the file it
+  // opened or loaded and written back unchanged.
+  formats::SimulationExtensions ext;
+  QString openedText;  // "simuAl_in.txt" as opened or last written; empty if none
 };
 
 // Fixed names of the files the dialog reads and writes.
