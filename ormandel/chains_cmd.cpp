@@ -86,13 +86,25 @@ int writePooledReport(const fs::path& folder, int nChains) {
     std::cerr << "ormandel chains: the pooled report: " << e << "\n";
     return 1;
   }
+  // Folders of chains beyond N are left over from an earlier run of more
+  // chains: they are not part of this analysis.
+  int stale = nChains;
+  std::error_code ec;
+  while (fs::is_directory(chains::chainFolder(folder, stale + 1), ec)) ++stale;
+  if (stale > nChains)
+    r.notes.push_back(
+        "Only the " + std::to_string(nChains) + " chains of this run are pooled; " +
+        chains::chainFolder(folder, nChains + 1).string() +
+        (stale > nChains + 1 ? " .. chain_" + std::to_string(stale) + " are" : std::string(" is")) +
+        " left over from an earlier run and left out.");
   const fs::path out = folder / chains::kChainsFolder / "report";
   std::cout << "\n" << report::textSummary(r);
   if (std::string e = report::writeReportFiles(r, out); !e.empty()) {
     std::cerr << "ormandel chains: the pooled report: " << e << "\n";
     return 1;
   }
-  std::cout << "\nPooled report of " << nChains << " chains written to " << out.string() << "\n";
+  std::cout << "\nPooled report of the " << nChains << " chain folders (" << r.nChains
+            << " with saved samples) written to " << out.string() << "\n";
   return 0;
 }
 

@@ -64,9 +64,21 @@ TEST_F(ChainsCommand, ExitStatusSaysWhetherEveryChainFinished) {
   Result r = run({"2", "--jobs", "2", dir_.string()});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("2 chains: 2 finished, 0 skipped, 0 failed\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("QTL report of analysis type 1, 2 folder(s), 2 chain(s)"), std::string::npos)
+  EXPECT_NE(r.out.find("QTL report of analysis type 1, 2 folder(s), 2 saved chain(s)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Pooled report of the 2 chain folders (2 with saved samples)"),
+            std::string::npos)
       << r.out;
   EXPECT_TRUE(fs::exists(dir_ / "chains" / "report" / "summary.json"));
+
+  // A chain folder left over from an earlier run of more chains is not pooled.
+  fs::copy(dir_ / "chains" / "chain_1", dir_ / "chains" / "chain_3", fs::copy_options::recursive);
+  r = run({"2", dir_.string()});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("2 folder(s), 2 saved chain(s)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("chain_3 is left over from an earlier run and left out."), std::string::npos)
+      << r.out;
 
   // A pedigree the engine refuses: every chain fails, and says so.
   std::ofstream(dir_ / "pedigree.txt", std::ios::binary) << "Type_of_inbred_cross F2\n";

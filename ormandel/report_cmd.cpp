@@ -2,6 +2,7 @@
 // one analysis, pooled as independent chains). Prints the summary and writes
 // the tables, summary.json and report.html to the output folder.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -38,6 +39,16 @@ int runReport(const ReportArgs& args) {
     std::cerr << "ormandel report: " << e << "\n";
     return 1;
   }
+  if (args.options.draws) {
+    const std::filesystem::path path = out / "draws.csv";
+    std::ofstream file(path, std::ios::binary);
+    file << report::drawsCsv(r.draws);
+    file.close();
+    if (!file) {
+      std::cerr << "ormandel report: The file " << path.string() << " cannot be written.\n";
+      return 1;
+    }
+  }
   std::cout << "\nReport written to " << out.string() << "\n";
   return 0;
 }
@@ -65,6 +76,11 @@ void addReportCommand(CLI::App& app, int& status) {
   sub->add_option("--burn", args->options.burn, "Saved samples to drop at the start of every chain")
       ->default_val(0)
       ->check(cli::atLeast(0));
+  sub->add_option("--reference-founder", args->options.referenceFounder,
+                  "Also give each founder's allele value minus founder K's (contrasts.tsv)")
+      ->check(cli::atLeast(0));
+  sub->add_flag("--draws", args->options.draws,
+                "Also write draws.csv: every saved sample's fixed-dimension quantities");
   sub->set_version_flag("-V,--version", std::string("ormandel ") + ORMANDEL_VERSION);
   sub->callback([args, &status] { status = runReport(*args); });
 }

@@ -190,7 +190,8 @@ double binWidth(const Chromosome& c, int j) {
 }
 
 // Regions from the pooled chains.
-void regionsFromChains(const std::vector<Chain>& chains, const std::vector<double>& pk, Report& r) {
+void regionsFromChains(const std::vector<Chain>& chains, const std::vector<double>& pk,
+                       const PopulationDesign& design, Report& r) {
   const int n = r.nSamples;
   const double nd = static_cast<double>(n);
   for (std::size_t ci = 0; ci < r.chromosomes.size(); ++ci) {
@@ -219,7 +220,7 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
         if (density[static_cast<std::size_t>(j)] > density[static_cast<std::size_t>(top)]) top = j;
       g.modeCM = top * chr.binCM + binWidth(chr, top) / 2;
 
-      std::vector<double> positions, variances, present;
+      std::vector<double> positions, variances, explained, present;
       std::vector<std::vector<double>> founderValues;
       for (const Chain& c : chains)
         for (const ChainSample& s : c.file.samples) {
@@ -234,8 +235,10 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
           }
           present.push_back(chosen ? 1.0 : 0.0);
           g.position.push_back(chosen ? chosen->pos : kNaN);
+          g.explained.push_back(chosen ? varianceExplained(chosen->alVal, design) : kNaN);
           if (!chosen) continue;
           if (c.file.hasSigQ) variances.push_back(chosen->sigQ * chosen->sigQ);
+          if (std::isfinite(g.explained.back())) explained.push_back(g.explained.back());
           if (static_cast<int>(chosen->alVal.size()) == r.nPar)
             founderValues.push_back(chosen->alVal);
         }
@@ -244,7 +247,11 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
       g.expectedQtl = static_cast<double>(positions.size()) / nd;
       g.posteriorProb = nPresent / nd;
       g.priorProb = priorRegionProb(pk, g.endCM - g.startCM, r.genomeCM);
-      g.twoLnBf = twoLnBayesFactor(g.posteriorProb, g.priorProb, n);
+      const JudgedBf bf = judgeBayesFactor(twoLnBayesFactor(g.posteriorProb, g.priorProb, n),
+                                           std::llround(nPresent),
+                                           static_cast<long long>(n) - std::llround(nPresent));
+      g.twoLnBf = bf.twoLn;
+      g.twoLnBfBound = bf.bound;
       g.meanCM = mean(positions);
       const Interval hpd = hpdInterval(positions, r.options.level);
       g.hpdLowCM = hpd.low;
@@ -254,6 +261,10 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
           r.randomModel ? hpdInterval(variances, r.options.level) : Interval{kNaN, kNaN};
       g.varianceLow = vi.low;
       g.varianceHigh = vi.high;
+      g.explainedMean = mean(explained);
+      const Interval ei = hpdInterval(explained, r.options.level);
+      g.explainedLow = ei.low;
+      g.explainedHigh = ei.high;
       if (!founderValues.empty()) {
         const SharingSummary sh = summariseSharing(founderValues, r.nPar);
         g.nAlleles = sh.nAlleles;
@@ -273,6 +284,15 @@ void regionsFromChains(const std::vector<Chain>& chains, const std::vector<doubl
           const Interval e = hpdInterval(v, r.options.level);
           g.effects.push_back({p, mean(v), e.low, e.high});
         }
+        const int ref = r.options.referenceFounder;
+        if (ref >= 0 && ref < r.nPar)
+          for (int p = 0; p < r.nPar; ++p) {
+            std::vector<double> v;
+            for (const std::vector<double>& s : founderValues)
+              v.push_back(s[static_cast<std::size_t>(p)] - s[static_cast<std::size_t>(ref)]);
+            const Interval e = hpdInterval(v, r.options.level);
+            g.contrasts.push_back({p, mean(v), e.low, e.high});
+          }
       }
       g.presence = std::move(present);
       if (g.posteriorProb >= r.options.minProb) r.regions.push_back(std::move(g));
@@ -320,6 +340,7 @@ void regionsFromIntensity(const std::vector<double>& pk, Report& r) {
       g.priorProb = priorRegionProb(pk, g.endCM - g.startCM, r.genomeCM);
       g.twoLnBf = kNaN;
       g.varianceMean = g.varianceLow = g.varianceHigh = kNaN;
+      g.explainedMean = g.explainedLow = g.explainedHigh = kNaN;
       if (g.expectedQtl >= r.options.minProb) r.regions.push_back(std::move(g));
     }
   }
@@ -361,9 +382,60 @@ void numberPosterior(const std::vector<Chain>& chains, const std::vector<double>
   for (int k = lo; k <= hi; ++k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     NumberRow row{k, chains.empty() ? kNaN : post[kk], pk[kk], kNaN};
-    if (!chains.empty() && k > 0)
-      row.twoLnBf = twoLnBayesFactorStep(post[kk], post[kk - 1], pk[kk], pk[kk - 1], r.nSamples);
+    if (!chains.empty() && k > 0) {
+      const JudgedBf bf = judgeBayesFactor(
+          twoLnBayesFactorStep(post[kk], post[kk - 1], pk[kk], pk[kk - 1], r.nSamples),
+          std::llround(post[kk] * r.nSamples), std::llround(post[kk - 1] * r.nSamples));
+      row.twoLnBf = bf.twoLn;
+      row.twoLnBfBound = bf.bound;
+    }
     r.numberRows.push_back(row);
+  }
+}
+
+// Every saved sample's fixed-dimension quantities: the log-likelihood, the
+// number of QTL, the residual variances, the covariate effects, and each
+// listed region's presence, position and variance explained.
+void addDraws(const std::vector<Chain>& chains, Report& r) {
+  DrawTable& t = r.draws;
+  t.columns.push_back("logL");
+  if (r.analysis > 0) t.columns.push_back("n_qtl");
+  std::size_t nVar = 0;
+  for (const Chain& c : chains)
+    for (const ChainSample& s : c.file.samples) nVar = std::max(nVar, s.resVar.size());
+  for (std::size_t k = 0; k < nVar; ++k)
+    t.columns.push_back(nVar == 1 ? std::string("residual_variance")
+                                  : "residual_variance_family_" + std::to_string(k + 1));
+  // Covariate effects only when every chain holds the same ones.
+  std::vector<std::string> terms =
+      chains.empty() ? std::vector<std::string>{} : chains.front().file.covLabels;
+  for (const Chain& c : chains)
+    if (c.file.covLabels != terms || c.file.beta.size() != c.file.samples.size()) terms.clear();
+  for (const std::string& term : terms) t.columns.push_back("beta_" + term);
+  for (const Region& g : r.regions) {
+    const std::string name = "region_" + std::to_string(g.number);
+    t.columns.insert(t.columns.end(),
+                     {name + "_presence", name + "_position", name + "_variance_explained"});
+  }
+  std::size_t at = 0;  // pooled sample index
+  for (std::size_t ci = 0; ci < chains.size(); ++ci) {
+    const ChainFile& f = chains[ci].file;
+    for (std::size_t i = 0; i < f.samples.size(); ++i, ++at) {
+      const ChainSample& s = f.samples[i];
+      std::vector<double> v{s.logL};
+      if (r.analysis > 0) v.push_back(static_cast<double>(s.qtl.size()));
+      for (std::size_t k = 0; k < nVar; ++k) v.push_back(k < s.resVar.size() ? s.resVar[k] : kNaN);
+      for (std::size_t k = 0; k < terms.size(); ++k) v.push_back(f.beta[i][k]);
+      for (const Region& g : r.regions) {
+        const auto pick = [at](const std::vector<double>& x) {
+          return at < x.size() ? x[at] : kNaN;
+        };
+        v.insert(v.end(), {pick(g.presence), pick(g.position), pick(g.explained)});
+      }
+      t.chain.push_back(static_cast<int>(ci + 1));
+      t.draw.push_back(static_cast<int>(i + 1));
+      t.values.push_back(std::move(v));
+    }
   }
 }
 
@@ -392,6 +464,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     runs.push_back(std::move(run));
   }
   const RunInputs& first = runs[0];
+  for (const std::string& n : first.restrictions) r.notes.push_back(n);
   int a = options.analysis;
   if (a < 0) {
     a = first.aTypeOn[1] ? 1 : first.aTypeOn[2] ? 2 : 0;
@@ -467,6 +540,9 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     kept.push_back(std::move(c));
   }
   chains = std::move(kept);
+  if (options.referenceFounder >= 0 && r.nPar > 0 && options.referenceFounder >= r.nPar)
+    return "The reference founder must be one of the founders 0 .. " + std::to_string(r.nPar - 1) +
+           ".";
   r.nChains = static_cast<int>(chains.size());
   r.fromChains = !chains.empty();
   if (r.nSamples == 1)
@@ -479,6 +555,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
         "the chains' convergence is shown.");
     if (!chains.empty()) addCommonConvergence(chains, r);
     addCovariates(chains, r);
+    if (options.draws) addDraws(chains, r);
     noteUndrawable(r);
     judgeConvergence(r);
     return {};
@@ -521,7 +598,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   }
 
   numberPosterior(chains, pk, r);
-  regionsFromChains(chains, pk, r);
+  regionsFromChains(chains, pk, first.design, r);
   for (std::size_t i = 0; i < r.regions.size(); ++i) r.regions[i].number = static_cast<int>(i + 1);
   addCommonConvergence(chains, r);
   addCovariates(chains, r);
@@ -534,9 +611,15 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
           g.presence.begin() + static_cast<std::ptrdiff_t>(at + c.file.samples.size()));
       at += c.file.samples.size();
     }
-    r.convergence.push_back(diagnose("region_" + std::to_string(g.number) + "_presence", presence));
+    ConvergenceRow row = diagnose("region_" + std::to_string(g.number) + "_presence", presence);
+    // The tail indicators of a 0/1 series are both constant when the region
+    // is absent from (nearly) no sample: there is no tail to measure.
+    if (!std::isfinite(row.essTail) && g.posteriorProb >= 0.5)
+      row.remark = "present in nearly every sample: no tail to measure";
+    r.convergence.push_back(std::move(row));
   }
   addChainwiseDiagnostics(chains, r);
+  if (options.draws) addDraws(chains, r);
   noteUndrawable(r);
   judgeConvergence(r);
   return {};

@@ -7,6 +7,7 @@
 #include "report/convergence.h"
 #include "report/report.h"
 #include "report/stats.h"
+#include "report/svg.h"
 #include "report/writers.h"
 
 namespace report {
@@ -63,23 +64,6 @@ std::string covariateTable(const Report& r) {
 
 namespace {
 
-std::string escaped(const std::string& s) {
-  std::string o;
-  for (char c : s) {
-    if (c == '&')
-      o += "&amp;";
-    else if (c == '<')
-      o += "&lt;";
-    else if (c == '>')
-      o += "&gt;";
-    else if (c == '"')
-      o += "&quot;";
-    else
-      o += c;
-  }
-  return o;
-}
-
 std::string decimals(double x, int d) {
   if (!std::isfinite(x)) return "NA";
   char buf[48];
@@ -95,10 +79,10 @@ std::string covariateHtml(const Report& r) {
       "<h2>Covariate effects</h2>\n<table><tr><th class=\"l\">covariate</th><th "
       "class=\"l\">level</th><th>mean</th><th>low</th><th>high</th><th>P(&gt; 0)</th></tr>";
   for (const CovariateEffect& e : r.covariates)
-    s += "<tr><td class=\"l\">" + escaped(e.covariate) + "</td><td class=\"l\">" +
-         escaped(e.level) + "</td><td>" + decimals(e.mean, 4) + "</td><td>" + decimals(e.low, 4) +
-         "</td><td>" + decimals(e.high, 4) + "</td><td>" + decimals(e.probPositive, 3) +
-         "</td></tr>";
+    s += "<tr><td class=\"l\">" + htmlEscape(e.covariate) + "</td><td class=\"l\">" +
+         htmlEscape(e.level) + "</td><td>" + decimals(e.mean, 4) + "</td><td>" +
+         decimals(e.low, 4) + "</td><td>" + decimals(e.high, 4) + "</td><td>" +
+         decimals(e.probPositive, 3) + "</td></tr>";
   s += "</table>\n<p>Effects against the reference level (the first level in the covariate "
        "file) or per unit of a numeric covariate; intervals at level " +
        decimals(r.options.level, 2) + ".</p>\n";

@@ -168,7 +168,8 @@ TEST_F(DamagedFiles, AWholeRunHasNoteAboutThem) {
   Report r;
   ASSERT_EQ(buildReport({*base_}, ReportOptions{}, r), "");
   EXPECT_EQ(r.nSamples, 200);
-  EXPECT_TRUE(r.notes.empty()) << allNotes(r);
+  // Only what the settings held fixed is noted (this run fixes the number of QTL).
+  for (const std::string& n : r.notes) EXPECT_NE(n.find("by the settings"), std::string::npos) << n;
 }
 
 }  // namespace

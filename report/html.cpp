@@ -42,7 +42,9 @@ std::string yAxis(const LinearScale& y, const std::vector<double>& ticks, double
 // Genome-wide intensity: chromosomes side by side on one y scale, marker
 // ticks under the axis, regions shaded, the prior intensity dashed.
 std::string intensityPlot(const Report& r) {
-  const double w = 960, h = 300, left = 50, right = 10, top = 10, bottom = 50;
+  // The region numbers sit in the top margin, above the plot area, so that
+  // no peak runs through them.
+  const double w = 960, h = 314, left = 50, right = 10, top = 24, bottom = 50;
   if (!drawableRange(intensitySeries(r))) return undrawable(w, h, "QTL per 100 cM");
   const double gap = std::max(r.genomeCM * 0.02, 1.0);
   const double total =
@@ -79,7 +81,7 @@ std::string intensityPlot(const Report& r) {
     s += svgText(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + std::to_string(c.number));
     for (const Region& g : r.regions)
       if (g.chromosome == c.number)
-        s += svgText(x(offset + g.modeCM), top + 12, std::to_string(g.number), "middle",
+        s += svgText(x(offset + g.modeCM), top - 6, std::to_string(g.number), "middle",
                      " class=\"label\"");
     offset += c.lengthCM + gap;
   }
@@ -200,8 +202,56 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 .curve{fill:none;stroke:#1f5fa8;stroke-width:1.5}.region{fill:#ffd38a;opacity:0.55}.prior{stroke:#a01010;stroke-dasharray:5,4}
 .post{fill:#1f5fa8}.priorbar{fill:#c8c8c8}.interval{stroke:#1f5fa8;stroke-width:2}.point{fill:#a01010}
 .cell{stroke:#fff}.light{fill:#fff}.small{fill:#555;font-size:10px}.label{font-weight:bold;fill:#8a4b00}
-.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
+.help{font-size:13px;color:#444}.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
 </style>)";
+
+// A region's founder effects as numbers, with the contrasts against the
+// reference founder when they were asked for.
+std::string effectTable(const Region& g, const Report& r) {
+  const bool vs = g.contrasts.size() == g.effects.size() && !g.contrasts.empty();
+  std::string s = "<table><tr><th>founder</th><th>effect</th><th>interval</th>";
+  if (vs)
+    s += "<th>vs founder " + std::to_string(r.options.referenceFounder) + "</th><th>interval</th>";
+  s += "</tr>";
+  for (std::size_t i = 0; i < g.effects.size(); ++i) {
+    const FounderEffect& e = g.effects[i];
+    s += "<tr><td>" + std::to_string(e.founder) + "</td><td>" + fixed(e.mean, 3) + "</td><td>" +
+         fixed(e.low, 3) + " - " + fixed(e.high, 3) + "</td>";
+    if (vs)
+      s += "<td>" + fixed(g.contrasts[i].mean, 3) + "</td><td>" + fixed(g.contrasts[i].low, 3) +
+           " - " + fixed(g.contrasts[i].high, 3) + "</td>";
+    s += "</tr>";
+  }
+  return s + "</table>";
+}
+
+// A region's variance explained with its interval: "0.21 (0.15 - 0.27)".
+std::string explainedText(const Region& g) {
+  if (!std::isfinite(g.explainedMean)) return "NA";
+  return fixed(g.explainedMean, 3) + " (" + fixed(g.explainedLow, 3) + " - " +
+         fixed(g.explainedHigh, 3) + ")";
+}
+
+// How to read the Bayes factors, their bounds and NA, and the two variances.
+std::string bayesFactorHelp(const Report& r) {
+  const std::string bound =
+      r.nSamples > 0 ? fixed(2 * std::log(2.0 * r.nSamples), 1) : std::string("NA");
+  return "<p class=\"help\">2 ln BF compares posterior and prior odds: above 2 the data "
+         "favour the larger number of QTL (or the region's QTL) positively, above 6 strongly, "
+         "above 10 very strongly; a negative value favours the alternative as much. A share of "
+         "0 or 1 among the " +
+         std::to_string(r.nSamples) + " samples supports no more than one sample in " +
+         std::to_string(2 * r.nSamples) +
+         " would, so such a value is a bound (&gt;= or &lt;=, about " + bound +
+         " for even prior odds), not a measurement. NA: the factor rests on fewer than " +
+         std::to_string(kMinBfSamples) +
+         " samples on one side, too few to measure it. Variance explained: per sample, the "
+         "variance of the QTL's genotypic values among the progeny of each family under its "
+         "cross type, pooled over the families, over the trait's variance within families. "
+         "Allele-effect variance: the sampler's variance of the allele values (Sig(q)^2), a "
+         "scale of the effects that is not a share of the trait variance and can exceed "
+         "it.</p>\n";
+}
 
 std::string cell(const std::string& s, bool leftAlign = false) {
   return std::string(leftAlign ? "<td class=\"l\">" : "<td>") + htmlEscape(s) + "</td>";
@@ -244,7 +294,7 @@ std::string reportHtml(const Report& r) {
        "</h1>\n<p>Run folder(s) ";
   for (std::size_t i = 0; i < r.folders.size(); ++i)
     s += (i ? ", " : "") + htmlEscape(r.folders[i]);
-  s += ": " + std::to_string(r.nChains) + " chain(s), " + std::to_string(r.nSamples) +
+  s += ": " + std::to_string(r.nChains) + " saved chain(s), " + std::to_string(r.nSamples) +
        " saved sample(s), " + std::to_string(r.nPar) + " founders, genome " + fixed(r.genomeCM, 1) +
        " cM.</p>\n";
   for (const std::string& n : r.notes) s += "<p class=\"note\">" + htmlEscape(n) + "</p>\n";
@@ -258,21 +308,22 @@ std::string reportHtml(const Report& r) {
         "<table><tr><th>n_qtl</th><th>posterior</th><th>prior</th><th>2 ln BF (k vs k-1)</th></tr>";
     for (const NumberRow& n : r.numberRows)
       s += "<tr>" + cell(std::to_string(n.nQtl)) + cell(fixed(n.posterior, 3)) +
-           cell(fixed(n.prior, 3)) + cell(fixed(n.twoLnBf, 2)) + "</tr>";
-    s += "</table></div>\n<h2>QTL regions</h2>\n";
+           cell(fixed(n.prior, 3)) + cell(bfText(n.twoLnBf, n.twoLnBfBound, 2)) + "</tr>";
+    s += "</table></div>\n" + bayesFactorHelp(r) + "<h2>QTL regions</h2>\n";
     if (r.regions.empty())
       s += "<p>No region reaches the listed probability.</p>\n";
     else {
       s += "<table><tr><th>region</th><th>chr</th><th>span, cM</th><th>mode</th><th>mean</th><th>" +
            fixed(r.options.level * 100, 0) +
-           "% HPD</th><th>P(QTL)</th><th>prior</th><th>2 ln BF</th><th>QTL "
-           "variance</th><th>alleles</th><th class=\"l\">partition</th></tr>";
+           "% HPD</th><th>P(QTL)</th><th>prior</th><th>2 ln BF</th><th>variance "
+           "explained</th><th>allele-effect variance</th><th>alleles</th><th "
+           "class=\"l\">partition</th></tr>";
       for (const Region& g : r.regions)
         s += "<tr>" + cell(std::to_string(g.number)) + cell(std::to_string(g.chromosome)) +
              cell(fixed(g.startCM, 1) + " - " + fixed(g.endCM, 1)) + cell(fixed(g.modeCM, 1)) +
              cell(fixed(g.meanCM, 1)) + cell(fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1)) +
              cell(fixed(g.posteriorProb, 3)) + cell(fixed(g.priorProb, 3)) +
-             cell(fixed(g.twoLnBf, 2)) +
+             cell(bfText(g.twoLnBf, g.twoLnBfBound, 2)) + cell(explainedText(g)) +
              cell(std::isfinite(g.varianceMean) ? fmtNum(g.varianceMean) : "NA") +
              cell(g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA") +
              cell(g.bestPartition.empty()
@@ -285,21 +336,23 @@ std::string reportHtml(const Report& r) {
     for (const Region& g : r.regions) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
-           std::to_string(g.chromosome) + ", " + fixed(g.hpdLowCM, 1) + " - " +
-           fixed(g.hpdHighCM, 1) + " cM</h3>\n<p>Number of alleles (posterior): " +
+           std::to_string(g.chromosome) + ", region span " + fixed(g.startCM, 1) + " - " +
+           fixed(g.endCM, 1) + " cM, " + fixed(r.options.level * 100, 0) + "% HPD interval " +
+           fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1) +
+           " cM</h3>\n<p>Number of alleles (posterior): " +
            htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
            htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
            ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) + sharingPlot(g, r.nPar) +
-           "</div>\n";
+           effectTable(g, r) + "</div>\n";
     }
   }
   s += covariateHtml(r);
   if (!r.convergence.empty()) {
     s += "<h2>Convergence</h2>\n<table><tr><th class=\"l\">parameter</th><th>R-hat</th><th>ESS "
-         "bulk</th><th>ESS tail</th></tr>";
+         "bulk</th><th>ESS tail</th><th class=\"l\">remark</th></tr>";
     for (const ConvergenceRow& c : r.convergence)
       s += "<tr>" + cell(c.parameter, true) + cell(fixed(c.rhat, 3)) + cell(fixed(c.essBulk, 0)) +
-           cell(fixed(c.essTail, 0)) + "</tr>";
+           cell(fixed(c.essTail, 0)) + cell(c.remark, true) + "</tr>";
     s += "</table>\n" + chainNumbersHtml(r);
   }
   if (!r.acceptance.empty()) {

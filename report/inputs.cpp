@@ -20,8 +20,8 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
     return "Not a run folder: " + settingsPath.string() + " cannot be read.";
   formats::AnalysisSettings set;
   formats::TokenReader tok(settingsPath.string(), std::move(text));
-  std::ostringstream quiet;  // the reader's notice about the allele number is not needed here
-  if (formats::Status s = formats::readSettingsHead(tok, set, quiet); !s.ok()) return s.message;
+  std::ostringstream notice;  // the reader's notice when it fixes the allele number
+  if (formats::Status s = formats::readSettingsHead(tok, set, notice); !s.ok()) return s.message;
   if (formats::Status s = formats::readSettingsBody(tok, set); !s.ok()) return s.message;
 
   run.chrLen = set.chrLen;
@@ -41,6 +41,22 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
     run.savedSamples = (to + thin - 1) / thin - (from + thin - 1) / thin;
   }
 
+  const bool alleleNumberFixedByQtlNumber = notice.str().find("CAUTION") != std::string::npos;
+  if (alleleNumberFixedByQtlNumber)
+    run.restrictions.push_back(
+        "The settings ask for a variable number of QTL and a variable number of alleles; the "
+        "engine samples only one of them and fixed the number of alleles of every QTL at its "
+        "starting value. The number of alleles shown is that setting, not evidence.");
+  else if (!set.variableAlNum())
+    run.restrictions.push_back(
+        "The number of alleles of every QTL was fixed at its starting value by the settings; the "
+        "number of alleles shown is that setting, not evidence.");
+  if (!set.variableQtlNum())
+    run.restrictions.push_back("The number of QTL was fixed at " + std::to_string(set.nQTL) +
+                               " by the settings; its posterior and Bayes factors say nothing "
+                               "about how many QTL there are.");
+  run.design.genotypeSpread = genotypeSpread(set.crossType);
+
   std::string pedText;
   const std::filesystem::path pedPath = formats::resolveIn(dir, set.pedigreeFile);
   if (!formats::readFileText(pedPath, pedText)) {
@@ -51,8 +67,22 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
     formats::PedigreeFile ped;
     if (formats::Status s = formats::readPedigree(pedTok, ped); !s.ok())
       run.notes.push_back(s.message + " (the founders are counted from the chain files)");
-    else
+    else {
       run.nPar = ped.nPar;
+      for (int f = 0; f < ped.nFam; ++f)
+        run.design.families.push_back({ped.parent1[static_cast<std::size_t>(f)],
+                                       ped.parent2[static_cast<std::size_t>(f)], 0});
+      std::string traitText;
+      std::vector<double> traits;
+      const std::filesystem::path traitPath = formats::resolveIn(dir, set.traitFile);
+      if (!formats::readFileText(traitPath, traitText) ||
+          !formats::readTraits(std::move(traitText), set.traitFile, ped.famSize, traits).ok())
+        run.notes.push_back("The trait file " + traitPath.string() +
+                            " cannot be read; the variance explained is not known.");
+      else
+        run.design.phenotypicVariance =
+            pooledTraitVariance(traits, ped.famSize, formats::kMissingTrait, run.design.families);
+    }
   }
 
   std::string genomeText;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "report/varexplained.h"
+
 namespace report {
 
 struct RunInputs {
@@ -15,19 +17,22 @@ struct RunInputs {
   int nPar = 0;                // founders; 0 when the pedigree could not be read
   std::vector<double> chrLen;  // [nChr] chromosome lengths, cM
   std::vector<std::vector<double>>
-      markers;                     // [nChr] marker positions; empty when the genome was not read
-  int binRes = 1;                  // posterior bin width, cM
-  int nMeta = 0;                   // meta-runs
-  std::array<bool, 3> aTypeOn{};   // analysis types 0, 1, 2 enabled
-  bool randomModel = false;        // QTL variances sampled
-  bool variableQtlNum = false;     // the number of QTL was sampled
-  bool poissonPrior = false;       // ... with a Poisson prior (else uniform)
-  double qtlNumMean = 0;           // Poisson mean
-  int nQtlStart = 0;               // putative QTL the chains start with
-  bool saveMix = false;            // chain files were asked for
-  long long savedSamples = 0;      // samples a whole chain file holds: the saved
-                                   // iterations of burn-in + nIter, every thin-th
-  std::vector<std::string> notes;  // inputs that could not be read, and what is lost
+      markers;                    // [nChr] marker positions; empty when the genome was not read
+  int binRes = 1;                 // posterior bin width, cM
+  int nMeta = 0;                  // meta-runs
+  std::array<bool, 3> aTypeOn{};  // analysis types 0, 1, 2 enabled
+  bool randomModel = false;       // QTL variances sampled
+  bool variableQtlNum = false;    // the number of QTL was sampled
+  bool poissonPrior = false;      // ... with a Poisson prior (else uniform)
+  double qtlNumMean = 0;          // Poisson mean
+  int nQtlStart = 0;              // putative QTL the chains start with
+  bool saveMix = false;           // chain files were asked for
+  long long savedSamples = 0;     // samples a whole chain file holds: the saved
+                                  // iterations of burn-in + nIter, every thin-th
+  PopulationDesign design;        // families and trait variance, for the variance explained
+  std::vector<std::string> restrictions;  // what the settings held fixed that a reader
+                                          // might take for a result
+  std::vector<std::string> notes;         // inputs that could not be read, and what is lost
 };
 
 // Reads "multAl_in.txt" of dir and the pedigree and genome files it names.

@@ -29,8 +29,13 @@ json regionJson(const Region& g) {
       {"posterior_prob", num(g.posteriorProb)},
       {"prior_prob", num(g.priorProb)},
       {"two_ln_bf", num(g.twoLnBf)},
+      {"two_ln_bf_bound", bfBoundName(g.twoLnBfBound)},
       {"qtl_variance",
        {{"mean", num(g.varianceMean)}, {"low", num(g.varianceLow)}, {"high", num(g.varianceHigh)}}},
+      {"variance_explained",
+       {{"mean", num(g.explainedMean)},
+        {"low", num(g.explainedLow)},
+        {"high", num(g.explainedHigh)}}},
       {"n_alleles_mode", g.nAllelesMode > 0 ? json(g.nAllelesMode) : json(nullptr)}};
   json nAl = json::array();
   for (std::size_t k = 1; k < g.nAlleles.size(); ++k)
@@ -43,6 +48,13 @@ json regionJson(const Region& g) {
                        {"effect_low", num(e.low)},
                        {"effect_high", num(e.high)}});
   j["founders"] = effects;
+  json contrasts = json::array();
+  for (const FounderEffect& e : g.contrasts)
+    contrasts.push_back({{"founder", e.founder},
+                         {"contrast_mean", num(e.mean)},
+                         {"contrast_low", num(e.low)},
+                         {"contrast_high", num(e.high)}});
+  j["contrasts"] = contrasts;
   json sharing = json::array();
   for (const PairSharing& p : g.sharing)
     sharing.push_back(
@@ -86,7 +98,8 @@ std::string summaryJson(const Report& r) {
     numbers.push_back({{"n_qtl", n.nQtl},
                        {"posterior", num(n.posterior)},
                        {"prior", num(n.prior)},
-                       {"two_ln_bf", num(n.twoLnBf)}});
+                       {"two_ln_bf", num(n.twoLnBf)},
+                       {"two_ln_bf_bound", bfBoundName(n.twoLnBfBound)}});
   j["n_qtl"] = numbers;
   json regions = json::array();
   for (const Region& g : r.regions) regions.push_back(regionJson(g));
@@ -107,7 +120,8 @@ std::string summaryJson(const Report& r) {
     conv.push_back({{"parameter", c.parameter},
                     {"rhat", num(c.rhat)},
                     {"ess_bulk", num(c.essBulk)},
-                    {"ess_tail", num(c.essTail)}});
+                    {"ess_tail", num(c.essTail)},
+                    {"remark", c.remark.empty() ? json(nullptr) : json(c.remark)}});
   json byChain = json::array();
   for (const ChainNumbers& c : r.chainNumbers) {
     json shares = json::array();

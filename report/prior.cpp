@@ -62,4 +62,14 @@ double twoLnBayesFactorStep(double postK, double postBelow, double priorK, doubl
               std::log(priorK / priorBelow));
 }
 
+JudgedBf judgeBayesFactor(double twoLn, long long nFor, long long nAgainst) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(twoLn)) return {nan, BfBound::none};
+  if (std::max(nFor, nAgainst) < kMinBfSamples) return {nan, BfBound::none};
+  if (nFor == 0) return {twoLn, BfBound::atMost};
+  if (nAgainst == 0) return {twoLn, BfBound::atLeast};
+  if (std::min(nFor, nAgainst) < kMinBfSamples) return {nan, BfBound::none};
+  return {twoLn, BfBound::none};
+}
+
 }  // namespace report

@@ -43,4 +43,26 @@ double twoLnBayesFactor(double posterior, double prior, int nSamples);
 double twoLnBayesFactorStep(double postK, double postBelow, double priorK, double priorBelow,
                             int nSamples);
 
+// Bayes factors that rest on too few samples on one side. A side without any
+// sample gives the most the samples can support, a bound rather than a
+// measurement; a side with 1 .. kMinBfSamples - 1 samples, or both sides below
+// kMinBfSamples, gives too rough a ratio to show at all.
+inline constexpr long long kMinBfSamples = 10;
+
+// How a shown Bayes factor stands.
+enum class BfBound {
+  none,     // a measurement (or NaN)
+  atLeast,  // the event was seen in every sample: the true value is at least this
+  atMost,   // the event was never seen: the true value is at most this
+};
+
+struct JudgedBf {
+  double twoLn = 0;               // the value to show; NaN when it rests on too few samples
+  BfBound bound = BfBound::none;  // whether it is a bound
+};
+
+// Judges twoLn, computed from nFor samples of the event and nAgainst of the
+// alternative, by the rule above.
+JudgedBf judgeBayesFactor(double twoLn, long long nFor, long long nAgainst);
+
 }  // namespace report

@@ -75,5 +75,31 @@ TEST(TwoLnBayesFactorStep, ComparesNeighbouringNumbersOfQtl) {
   EXPECT_TRUE(std::isnan(twoLnBayesFactorStep(0.5, 0.5, 0.3, 0.3, 0)));
 }
 
+TEST(JudgeBayesFactor, BoundsFromAnEmptySideAndNaFromTooFewSamples) {
+  struct Case {
+    const char* name;
+    long long nFor, nAgainst;
+    bool shown;
+    BfBound bound;
+  };
+  const Case cases[] = {
+      {"both sides well sampled", 10, 990, true, BfBound::none},
+      {"seen in every sample", 2000, 0, true, BfBound::atLeast},
+      {"never seen", 0, 2000, true, BfBound::atMost},
+      {"0 of 7 QTL against 1 of 6", 0, 1, false, BfBound::none},
+      {"a few samples on one side", 3, 1997, false, BfBound::none},
+      {"nine against many", 1991, 9, false, BfBound::none},
+  };
+  for (const Case& c : cases) {
+    const JudgedBf j = judgeBayesFactor(1.5, c.nFor, c.nAgainst);
+    EXPECT_EQ(std::isfinite(j.twoLn), c.shown) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(j.twoLn, 1.5) << c.name;
+    }
+    EXPECT_EQ(j.bound, c.bound) << c.name;
+  }
+  EXPECT_TRUE(std::isnan(judgeBayesFactor(NAN, 500, 500).twoLn));
+}
+
 }  // namespace
 }  // namespace report

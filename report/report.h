@@ -13,16 +13,20 @@
 
 #include "formats/acceptrate.h"
 #include "report/covariates.h"
+#include "report/draws.h"
+#include "report/prior.h"
 #include "report/scan_overlay.h"
 
 namespace report {
 
 // What the user asks for.
 struct ReportOptions {
-  int analysis = -1;     // QTL analysis type 1 or 2; -1 picks the one that ran
-  double level = 0.95;   // probability of the highest-posterior-density intervals
-  double minProb = 0.1;  // smallest posterior probability of a listed region
-  int burn = 0;          // saved samples to drop at the start of every chain
+  int analysis = -1;          // QTL analysis type 1 or 2; -1 picks the one that ran
+  double level = 0.95;        // probability of the highest-posterior-density intervals
+  double minProb = 0.1;       // smallest posterior probability of a listed region
+  int burn = 0;               // saved samples to drop at the start of every chain
+  bool draws = false;         // fill Report::draws
+  int referenceFounder = -1;  // founder the others' allele values are contrasted with; -1: none
 };
 
 // Posterior of the number of QTL for one k.
@@ -30,7 +34,9 @@ struct NumberRow {
   int nQtl = 0;          // k
   double posterior = 0;  // P(k | data); NaN without a chain
   double prior = 0;      // P(k) of the settings as the sampler applies it
-  double twoLnBf = 0;    // 2 ln Bayes factor of k against k-1; NaN when undefined
+  double twoLnBf = 0;    // 2 ln Bayes factor of k against k-1; NaN when undefined or
+                         // when it rests on too few samples
+  BfBound twoLnBfBound = BfBound::none;  // whether twoLnBf is a bound
 };
 
 // Posterior mean and interval of one founder's centred allele value.
@@ -61,30 +67,42 @@ struct Region {
   double expectedQtl = 0;    // posterior mean number of QTL inside the span
   double posteriorProb = 0;  // P(at least one QTL in the span | data); NaN without a chain
   double priorProb = 0;      // the same under the prior
-  double twoLnBf = 0;        // 2 ln Bayes factor of presence against absence; NaN without a chain
-  double varianceMean =
-      0;  // QTL variance (squared allele standard deviation); NaN unless random model
-  double varianceLow = 0;  // its interval at the report's level
+  double twoLnBf = 0;        // 2 ln Bayes factor of presence against absence; NaN without a
+                             // chain or when it rests on too few samples
+  BfBound twoLnBfBound = BfBound::none;  // whether twoLnBf is a bound
+  double varianceMean = 0;  // allele-effect variance Sig(q)^2, the scale of the allele values
+                            // (not a share of the trait variance); NaN unless random model
+  double varianceLow = 0;   // its interval at the report's level
   double varianceHigh = 0;
+  double explainedMean = 0;  // share of the phenotypic variance the QTL explains
+                             // (report/varexplained.h); NaN when unknown
+  double explainedLow = 0;   // its interval at the report's level
+  double explainedHigh = 0;
   std::vector<double>
       nAlleles;          // [nPar + 1] P(k distinct alleles | QTL present); empty without a chain
   int nAllelesMode = 0;  // most probable number of alleles; 0 without a chain
-  std::vector<FounderEffect> effects;  // one per founder; empty without a chain
-  std::vector<PairSharing> sharing;    // every founder pair; empty without a chain
+  std::vector<FounderEffect> effects;    // one per founder; empty without a chain
+  std::vector<FounderEffect> contrasts;  // per founder, its allele value minus the reference
+                                         // founder's (options.referenceFounder); empty unless
+                                         // asked for
+  std::vector<PairSharing> sharing;      // every founder pair; empty without a chain
   std::vector<std::vector<int>>
-      bestPartition;             // founders grouped by allele, groups by smallest founder
-  double bestPartitionProb = 0;  // its posterior probability given presence
-  std::vector<double> presence;  // pooled 0/1 presence per saved sample (chain order)
-  std::vector<double> position;  // pooled per saved sample (chain order): place of the
-                                 // region's QTL nearest the mode, cM; NaN without one
+      bestPartition;              // founders grouped by allele, groups by smallest founder
+  double bestPartitionProb = 0;   // its posterior probability given presence
+  std::vector<double> presence;   // pooled 0/1 presence per saved sample (chain order)
+  std::vector<double> position;   // pooled per saved sample (chain order): place of the
+                                  // region's QTL nearest the mode, cM; NaN without one
+  std::vector<double> explained;  // pooled per saved sample (chain order): the variance
+                                  // explained by that QTL; NaN without one or unknown
 };
 
 // Convergence diagnostics of one scalar.
 struct ConvergenceRow {
-  std::string parameter;  // "logL", "n_qtl", "residual_variance", "region_1_presence", ...
-  double rhat = 0;        // rank-normalised split R-hat; NaN when undefined (constant, too short)
-  double essBulk = 0;     // bulk effective sample size
-  double essTail = 0;     // tail effective sample size
+  std::string parameter;    // "logL", "n_qtl", "residual_variance", "region_1_presence", ...
+  double rhat = 0;          // rank-normalised split R-hat; NaN when undefined (constant, too short)
+  double essBulk = 0;       // bulk effective sample size
+  double essTail = 0;       // tail effective sample size
+  std::string remark = {};  // why a value is NA when a reader would ask; empty otherwise
 };
 
 // One line of "acceptRate.txt" for the reported analysis.
@@ -152,6 +170,7 @@ struct Report {
   std::vector<ChainNumbers> chainNumbers;  // each chain's posterior of the number of QTL,
                                            // filled only when the chains disagree on it
   std::vector<ChainTrace> traces;
+  DrawTable draws;  // every saved sample's fixed-dimension quantities (options.draws only)
 
   // The genome scan of the first folder (FOLDER/scan), drawn under the
   // intensity; empty when the folder holds none.

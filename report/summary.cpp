@@ -27,7 +27,7 @@ std::string textSummary(const Report& r) {
   std::string s;
   s += "QTL report of analysis type " + std::to_string(r.analysis) + ", " +
        std::to_string(r.folders.size()) + " folder(s), " + std::to_string(r.nChains) +
-       " chain(s), " + std::to_string(r.nSamples) + " saved sample(s)\n";
+       " saved chain(s), " + std::to_string(r.nSamples) + " saved sample(s)\n";
   for (const std::string& n : r.notes) s += "Note: " + n + "\n";
   if (r.analysis > 0) {
     s += "\nNumber of QTL (prior: " + r.qtlPrior +
@@ -35,7 +35,7 @@ std::string textSummary(const Report& r) {
     s += "  n_qtl  posterior      prior  2lnBF(k vs k-1)\n";
     for (const NumberRow& n : r.numberRows)
       s += pad(std::to_string(n.nQtl), 7) + pad(fixed(n.posterior, 3), 11) +
-           pad(fixed(n.prior, 3), 11) + pad(fixed(n.twoLnBf, 2), 17) + "\n";
+           pad(fixed(n.prior, 3), 11) + pad(bfText(n.twoLnBf, n.twoLnBfBound, 2), 17) + "\n";
     s += "\nQTL regions (" + fixed(r.options.level * 100, 0) +
          "% HPD intervals, posterior probability >= " + fmtNum(r.options.minProb) + ")\n";
     if (r.regions.empty()) s += "  none\n";
@@ -45,10 +45,14 @@ std::string textSummary(const Report& r) {
            fixed(g.modeCM, 1) + " cM, mean " + fixed(g.meanCM, 1) + " cM, interval " +
            fixed(g.hpdLowCM, 1) + "-" + fixed(g.hpdHighCM, 1) + " cM\n";
       s += "    P(QTL) " + fixed(g.posteriorProb, 3) + " (prior " + fixed(g.priorProb, 3) +
-           "), 2lnBF " + fixed(g.twoLnBf, 2) + ", expected QTL " + fixed(g.expectedQtl, 2);
+           "), 2lnBF " + bfText(g.twoLnBf, g.twoLnBfBound, 2) + ", expected QTL " +
+           fixed(g.expectedQtl, 2);
+      if (std::isfinite(g.explainedMean))
+        s += ", variance explained " + fixed(g.explainedMean, 3) + " [" + fixed(g.explainedLow, 3) +
+             ", " + fixed(g.explainedHigh, 3) + "]";
       if (std::isfinite(g.varianceMean))
-        s += ", QTL variance " + fmtNum(g.varianceMean) + " [" + fmtNum(g.varianceLow) + ", " +
-             fmtNum(g.varianceHigh) + "]";
+        s += ", allele-effect variance " + fmtNum(g.varianceMean) + " [" + fmtNum(g.varianceLow) +
+             ", " + fmtNum(g.varianceHigh) + "]";
       s += "\n";
       if (g.nAllelesMode > 0) {
         s += "    number of alleles " + alleleNumberText(g.nAlleles) + "; partition ";
@@ -76,7 +80,7 @@ std::string textSummary(const Report& r) {
       std::string name = "  " + c.parameter;
       if (name.size() < 34) name.resize(34, ' ');
       s += name + pad(fixed(c.rhat, 3), 6) + pad(fixed(c.essBulk, 0), 10) +
-           pad(fixed(c.essTail, 0), 10) + "\n";
+           pad(fixed(c.essTail, 0), 10) + (c.remark.empty() ? "" : "  (" + c.remark + ")") + "\n";
     }
     s += chainNumbersText(r);
   }

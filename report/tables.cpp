@@ -12,6 +12,17 @@ std::string fmtNum(double x) {
   return numerics::fmtG(x);
 }
 
+std::string bfText(double twoLn, BfBound bound, int decimals) {
+  if (!std::isfinite(twoLn)) return "NA";
+  std::string s = numerics::fmtFixed(twoLn, decimals);
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return bound == BfBound::atLeast ? ">= " + s : bound == BfBound::atMost ? "<= " + s : s;
+}
+
+const char* bfBoundName(BfBound bound) {
+  return bound == BfBound::atLeast ? "at_least" : bound == BfBound::atMost ? "at_most" : "no";
+}
+
 std::string partitionText(const std::vector<std::vector<int>>& groups) {
   std::string s;
   for (const std::vector<int>& group : groups) {
@@ -49,27 +60,61 @@ std::string row(std::initializer_list<std::string> cells) {
 }  // namespace
 
 std::string qtlTable(const Report& r) {
-  std::string s = row({"region", "chromosome", "mode_cM", "mean_cM", "hpd_low_cM", "hpd_high_cM",
-                       "posterior_prob", "two_ln_bf", "qtl_variance_mean", "n_alleles_mode",
-                       "start_cM", "end_cM", "prior_prob", "expected_n_qtl", "qtl_variance_low",
-                       "qtl_variance_high", "best_partition", "best_partition_prob"});
+  std::string s = row({"region",
+                       "chromosome",
+                       "mode_cM",
+                       "mean_cM",
+                       "hpd_low_cM",
+                       "hpd_high_cM",
+                       "posterior_prob",
+                       "two_ln_bf",
+                       "qtl_variance_mean",
+                       "n_alleles_mode",
+                       "start_cM",
+                       "end_cM",
+                       "prior_prob",
+                       "expected_n_qtl",
+                       "qtl_variance_low",
+                       "qtl_variance_high",
+                       "best_partition",
+                       "best_partition_prob",
+                       "two_ln_bf_bound",
+                       "variance_explained_mean",
+                       "variance_explained_low",
+                       "variance_explained_high"});
   for (const Region& g : r.regions) {
     const std::string part = partitionText(g.bestPartition);
-    s += row({std::to_string(g.number), std::to_string(g.chromosome), fmtNum(g.modeCM),
-              fmtNum(g.meanCM), fmtNum(g.hpdLowCM), fmtNum(g.hpdHighCM), fmtNum(g.posteriorProb),
-              fmtNum(g.twoLnBf), fmtNum(g.varianceMean),
-              g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA", fmtNum(g.startCM),
-              fmtNum(g.endCM), fmtNum(g.priorProb), fmtNum(g.expectedQtl), fmtNum(g.varianceLow),
-              fmtNum(g.varianceHigh), part.empty() ? "NA" : part,
-              part.empty() ? "NA" : fmtNum(g.bestPartitionProb)});
+    s += row({std::to_string(g.number),
+              std::to_string(g.chromosome),
+              fmtNum(g.modeCM),
+              fmtNum(g.meanCM),
+              fmtNum(g.hpdLowCM),
+              fmtNum(g.hpdHighCM),
+              fmtNum(g.posteriorProb),
+              fmtNum(g.twoLnBf),
+              fmtNum(g.varianceMean),
+              g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA",
+              fmtNum(g.startCM),
+              fmtNum(g.endCM),
+              fmtNum(g.priorProb),
+              fmtNum(g.expectedQtl),
+              fmtNum(g.varianceLow),
+              fmtNum(g.varianceHigh),
+              part.empty() ? "NA" : part,
+              part.empty() ? "NA" : fmtNum(g.bestPartitionProb),
+              bfBoundName(g.twoLnBfBound),
+              fmtNum(g.explainedMean),
+              fmtNum(g.explainedLow),
+              fmtNum(g.explainedHigh)});
   }
   return s;
 }
 
 std::string numberTable(const Report& r) {
-  std::string s = row({"n_qtl", "posterior", "prior", "two_ln_bf"});
+  std::string s = row({"n_qtl", "posterior", "prior", "two_ln_bf", "two_ln_bf_bound"});
   for (const NumberRow& n : r.numberRows)
-    s += row({std::to_string(n.nQtl), fmtNum(n.posterior), fmtNum(n.prior), fmtNum(n.twoLnBf)});
+    s += row({std::to_string(n.nQtl), fmtNum(n.posterior), fmtNum(n.prior), fmtNum(n.twoLnBf),
+              bfBoundName(n.twoLnBfBound)});
   return s;
 }
 
@@ -78,6 +123,18 @@ std::string founderTable(const Report& r) {
   for (const Region& g : r.regions)
     for (const FounderEffect& e : g.effects)
       s += row({std::to_string(g.number), std::to_string(e.founder), fmtNum(e.mean), fmtNum(e.low),
+                fmtNum(e.high)});
+  return s;
+}
+
+std::string contrastTable(const Report& r) {
+  if (r.options.referenceFounder < 0) return {};
+  std::string s =
+      row({"region", "founder", "reference", "contrast_mean", "contrast_low", "contrast_high"});
+  for (const Region& g : r.regions)
+    for (const FounderEffect& e : g.contrasts)
+      s += row({std::to_string(g.number), std::to_string(e.founder),
+                std::to_string(r.options.referenceFounder), fmtNum(e.mean), fmtNum(e.low),
                 fmtNum(e.high)});
   return s;
 }
@@ -92,9 +149,10 @@ std::string sharingTable(const Report& r) {
 }
 
 std::string convergenceTable(const Report& r) {
-  std::string s = row({"parameter", "rhat", "ess_bulk", "ess_tail"});
+  std::string s = row({"parameter", "rhat", "ess_bulk", "ess_tail", "remark"});
   for (const ConvergenceRow& c : r.convergence)
-    s += row({c.parameter, fmtNum(c.rhat), fmtNum(c.essBulk), fmtNum(c.essTail)});
+    s += row({c.parameter, fmtNum(c.rhat), fmtNum(c.essBulk), fmtNum(c.essTail),
+              c.remark.empty() ? "NA" : c.remark});
   return s;
 }
 
@@ -115,6 +173,13 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
     const std::filesystem::path path = dir / name;
     std::ofstream out(path, std::ios::binary);
     out << text;
+    out.close();
+    if (!out) return "The file " + path.string() + " cannot be written.";
+  }
+  if (const std::string contrasts = contrastTable(r); !contrasts.empty()) {
+    const std::filesystem::path path = dir / "contrasts.tsv";
+    std::ofstream out(path, std::ios::binary);
+    out << contrasts;
     out.close();
     if (!out) return "The file " + path.string() + " cannot be written.";
   }

@@ -30,11 +30,14 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
     const char* name;
     char varQtlNum, varAlNum;
     int putativeNAl;
+    const char* restriction;  // the note that says what the settings held fixed
   };
   // The allele number sampled with two QTL fixed; the QTL number sampled with
-  // two alleles fixed (the two cannot both vary).
-  const Case cases[] = {{"variable allele number", 'n', 'y', 4},
-                        {"variable QTL number", 'y', 'n', 2}};
+  // two alleles fixed (the two cannot both vary: asked for both, the engine
+  // fixes the allele number).
+  const Case cases[] = {{"variable allele number", 'n', 'y', 4, "number of QTL was fixed at 2"},
+                        {"variable QTL number", 'y', 'n', 2, "alleles of every QTL was fixed"},
+                        {"both asked to vary", 'y', 'y', 2, "samples only one of them"}};
   for (const Case& c : cases) {
     RunSetup rs;
     rs.qtl = truth;
@@ -44,10 +47,16 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
     const std::filesystem::path dir = testing::freshDir("truth");
     ASSERT_EQ(testing::simulateAndAnalyse(dir, rs), "") << c.name;
     Report r;
-    ASSERT_EQ(buildReport({dir}, ReportOptions{}, r), "") << c.name;
+    ReportOptions options;
+    options.referenceFounder = 0;
+    ASSERT_EQ(buildReport({dir}, options, r), "") << c.name;
     EXPECT_TRUE(r.fromChains) << c.name;
     EXPECT_EQ(r.nChains, 2) << c.name;
     EXPECT_EQ(r.nSamples, 400) << c.name;
+    bool noted = false;
+    for (const std::string& n : r.notes)
+      noted = noted || n.find(c.restriction) != std::string::npos;
+    EXPECT_TRUE(noted) << c.name << "\n" << textSummary(r);
     ASSERT_EQ(r.regions.size(), 2u) << c.name << "\n" << textSummary(r);
     for (std::size_t i = 0; i < 2; ++i) {
       const Region& g = r.regions[i];
@@ -58,6 +67,12 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
       EXPECT_GT(g.posteriorProb, 0.9) << c.name;
       EXPECT_GT(g.twoLnBf, 10) << c.name;
       EXPECT_EQ(g.nAllelesMode, 2) << c.name;
+      // Each QTL explains a clear share of the trait variance within
+      // families, and no more than all of it.
+      EXPECT_GT(g.explainedLow, 0.05) << c.name;
+      EXPECT_LE(g.explainedLow, g.explainedMean) << c.name;
+      EXPECT_LE(g.explainedMean, g.explainedHigh) << c.name;
+      EXPECT_LT(g.explainedHigh, 1.0) << c.name;
       for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b) {
           const bool share =
@@ -75,6 +90,22 @@ TEST(KnownTruth, RegionsHoldTheQtlAndSharingFollowsTheConfiguration) {
         EXPECT_GT(e.mean * v, 0) << c.name << " founder " << e.founder;
         EXPECT_LT(e.low, e.high);
       }
+      // Against founder 0: zero for itself and for the founder that shares
+      // its allele, the difference of the two values for the others.
+      ASSERT_EQ(g.contrasts.size(), g.effects.size()) << c.name;
+      for (const FounderEffect& e : g.contrasts) {
+        const std::size_t p = static_cast<std::size_t>(e.founder);
+        const double d = q.values[static_cast<std::size_t>(q.alleleOf[p])] -
+                         q.values[static_cast<std::size_t>(q.alleleOf[0])];
+        if (d == 0) {
+          EXPECT_LE(e.low, 0) << c.name << " founder " << p;
+          EXPECT_GE(e.high, 0) << c.name << " founder " << p;
+        } else {
+          EXPECT_GT(e.low * d, 0) << c.name << " founder " << p;
+          EXPECT_GT(e.high * d, 0) << c.name << " founder " << p;
+        }
+      }
+      EXPECT_EQ(g.contrasts[0].mean, 0.0) << c.name;
       const std::vector<std::vector<int>> groups =
           q.alleleOf[1] == 0 ? std::vector<std::vector<int>>{{0, 1}, {2, 3}}
                              : std::vector<std::vector<int>>{{0, 2}, {1, 3}};

@@ -18,6 +18,9 @@ std::string numberTable(const Report& r);       // nqtl.tsv: n_qtl posterior pri
 std::string founderTable(const Report& r);      // founders.tsv: region founder effect_mean ...
 std::string sharingTable(const Report& r);      // sharing.tsv: region founder_a founder_b p_same
 std::string convergenceTable(const Report& r);  // convergence.tsv: parameter rhat ess_bulk ess_tail
+// contrasts.tsv: region founder reference contrast_mean contrast_low
+// contrast_high; empty when no reference founder was asked for.
+std::string contrastTable(const Report& r);
 
 // summary.json: everything above plus settings, notes and acceptance rates.
 std::string summaryJson(const Report& r);
@@ -50,5 +53,11 @@ std::string alleleNumberText(const std::vector<double>& nAlleles);
 
 // Number in 6 significant digits, "NA" when not finite.
 std::string fmtNum(double x);
+
+// A Bayes factor as the page and the summary show it: the value with the
+// given decimals, "NA" when not finite, ">= " or "<= " in front of a bound.
+std::string bfText(double twoLn, BfBound bound, int decimals);
+// The tables' word for a bound: "at_least", "at_most" or "no".
+const char* bfBoundName(BfBound bound);
 
 }  // namespace report

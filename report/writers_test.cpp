@@ -61,18 +61,20 @@ TEST(Tables, HoldTheRequiredColumnsInOrderWithNaForUnknowns) {
                        "qtl_variance_mean\tn_alleles_mode\t",
                        0),
             0u);
-  EXPECT_NE(
-      qtl.find("\n1\t1\t75\t74.5\t60\t90\t1\t4.5\tNA\t2\t50\t100\t0.5\t0\tNA\tNA\t{0}{1}\t0.75\n"),
-      std::string::npos)
+  EXPECT_NE(qtl.find("\n1\t1\t75\t74.5\t60\t90\t1\t4.5\tNA\t2\t50\t100\t0.5\t0\tNA\tNA\t{0}{1}\t0."
+                     "75\tno\t0\t0\t0\n"),
+            std::string::npos)
       << qtl;
   EXPECT_EQ(numberTable(r),
-            "n_qtl\tposterior\tprior\ttwo_ln_bf\n1\t0.25\t0.5\tNA\n2\t0.75\t0.5\t2.19722\n");
+            "n_qtl\tposterior\tprior\ttwo_ln_bf\ttwo_ln_bf_bound\n1\t0.25\t0.5\tNA\tno\n2\t0."
+            "75\t0.5\t2.19722\tno\n");
   EXPECT_EQ(founderTable(r),
             "region\tfounder\teffect_mean\teffect_low\teffect_high\n1\t0\t-0.5\t-0.7\t-0."
             "3\n1\t1\t0.5\t0.3\t0.7\n");
   EXPECT_EQ(sharingTable(r), "region\tfounder_a\tfounder_b\tp_same\n1\t0\t1\t0.25\n");
   EXPECT_EQ(convergenceTable(r),
-            "parameter\trhat\tess_bulk\tess_tail\nlogL\t1.002\t850\t640\nn_qtl\tNA\tNA\tNA\n");
+            "parameter\trhat\tess_bulk\tess_tail\tremark\nlogL\t1.002\t850\t640\tNA\nn_"
+            "qtl\tNA\tNA\tNA\tNA\n");
   EXPECT_EQ(fmtNum(-0.0), "0");
   EXPECT_EQ(partitionText({{0, 2}, {1}}), "{0,2}{1}");
   EXPECT_EQ(alleleNumberText({0, 0.004, 0.25, 0.746}), "2: 0.25, 3: 0.75");

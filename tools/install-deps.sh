@@ -9,12 +9,17 @@
 # for them when it runs, so the base install stays light. The locales package
 # and a generated de_DE.UTF-8 let the tests check that numbers are written and
 # read with a decimal point under a locale whose decimal mark is a comma.
+# With --screenshots it installs chromium instead, the headless browser that
+# tools/report-screenshot.sh renders a report page with (large, so not in the
+# base install).
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
   libcli11-dev nlohmann-json3-dev libyaml-cpp-dev libzip-dev pkg-config clang-format python3 clang
   libclang-rt-dev ccache locales)
 if [ "${1:-}" = "--slurm" ]; then
   packages=(munge slurmctld slurmd slurm-client)
+elif [ "${1:-}" = "--screenshots" ]; then
+  packages=(chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -27,7 +32,7 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-if [ "${1:-}" != "--slurm" ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if [ -z "${1:-}" ] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "Generating the de_DE.UTF-8 locale"
   sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)

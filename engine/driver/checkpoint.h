@@ -18,7 +18,7 @@
 namespace engine {
 
 inline constexpr const char* kCheckpointFile = formats::kCheckpointFile;
-inline constexpr std::uint32_t kCheckpointVersion = 2;
+inline constexpr std::uint32_t kCheckpointVersion = 3;
 
 // A result file and the number of bytes the run had written to it.
 struct ResultFileLength {

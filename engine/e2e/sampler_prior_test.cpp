@@ -31,7 +31,11 @@ struct Draws {
   std::vector<double> bins;  // share of QTL places in each tenth of the genome
 };
 
-Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double radQPos, int sweeps) {
+// With crowded set, the aids' birth density starts with nearly all its weight
+// in the first tenth of the genome, so that most births land there and only
+// the ratio's count of the density can keep the places uniform.
+Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double radQPos, int sweeps,
+               bool crowded) {
   TestChain s;
   movetest::build(s, sp);
   s.set.qtlNumPrior = prior;
@@ -42,6 +46,10 @@ Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double rad
   switchLikelihoodOff(s);
   MixingAids aids;
   initMixingAids(aids, s.set, s.genome);
+  if (crowded) {
+    const std::size_t tenth = aids.placeCount.size() / 10;
+    for (std::size_t b = 0; b < tenth; ++b) aids.placeCount[b] = 1e6;
+  }
   Chain ch = s.chain();
   if (aided) ch.aids = &aids;
   s.st.burnDone = false;
@@ -71,6 +79,7 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
     double lambda;
     double radQPos;  // cM; small: the places come mostly from the births
     int sweeps;
+    bool crowded = false;  // births crowded into the first tenth (aided)
   };
   const Case cases[] = {
       {"as specified, Poisson mean 3", false, {100.0, 100.0}, 'p', 3.0, 60.0, 200000},
@@ -82,6 +91,14 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
        3.0,
        2.0,
        200000},
+      {"aided, births crowded into the first tenth",
+       true,
+       {150.0, 30.0, 20.0},
+       'p',
+       3.0,
+       2.0,
+       200000,
+       true},
       {"as specified, uniform: half weight at 30", false, {100.0, 100.0}, 'u', 0.0, 60.0, 150000},
       {"aided, uniform: half weight at 30", true, {150.0, 50.0}, 'u', 0.0, 60.0, 150000},
   };
@@ -91,7 +108,7 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
     sp.nInd = 3;
     sp.chrLen = c.chrLen;
     sp.qtl = {{0, 30.0}, {0, 70.0}};
-    const Draws d = runPrior(sp, c.prior, c.lambda, c.aided, c.radQPos, c.sweeps);
+    const Draws d = runPrior(sp, c.prior, c.lambda, c.aided, c.radQPos, c.sweeps, c.crowded);
     const report::QtlPriorKind kind =
         c.prior == 'p' ? report::QtlPriorKind::poisson : report::QtlPriorKind::uniform;
     const std::vector<double> P = report::qtlNumberPrior(kind, c.lambda, 2);

@@ -17,6 +17,14 @@ void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& gen
   scratch.colA.assign(ped.nPar + 1, -1);
   scratch.colB.assign(ped.nPar + 1, -1);
   scratch.nQtlPerChr.assign(genome.nChr, 0);
+  scratch.alIndex.assign(ped.nPar, -1);
+  scratch.alPrec.assign(static_cast<std::size_t>(ped.nPar) * ped.nPar, 0.0);
+  scratch.alRhs.assign(ped.nPar, 0.0);
+  scratch.alDev.assign(ped.nPar, 0.0);
+  scratch.alSaveVal.assign(ped.nPar, 0.0);
+  scratch.alSavePar.assign(ped.nPar, 0.0);
+  scratch.alSaveOut.assign(ped.nPar, 0.0);
+  scratch.alFounder.assign(ped.nPar, -1);
 }
 
 }  // namespace engine

@@ -26,6 +26,14 @@ struct MoveScratch {
   std::vector<int> colA;        // [nPar+1] saved column of parOfAl
   std::vector<int> colB;        // [nPar+1] saved column of parOfAl
   std::vector<int> nQtlPerChr;  // [nChr] saved QTL counts
+  std::vector<int> alIndex;     // [nPar] dense index of each allele label in use, or -1
+  std::vector<double> alPrec;   // [nPar*nPar] precision of a birth's allele values, then its factor
+  std::vector<double> alRhs;    // [nPar] right-hand side, then the conditional mean
+  std::vector<double> alDev;    // [nPar] normal draws, then values less the mean
+  std::vector<double> alSaveVal;  // [nPar] saved allele values of a birth's or death's neighbour
+  std::vector<double> alSavePar;  // [nPar] saved founder values of that neighbour
+  std::vector<double> alSaveOut;  // [nPar] founder values of a QTL taken out of the traits
+  std::vector<int> alFounder;     // [nPar] dense index of each founder's label, or -1
 };
 
 // Sizes every scratch table for this pedigree, genome and family data.

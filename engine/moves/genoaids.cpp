@@ -25,6 +25,7 @@
 #include "engine/moves/likelihood.h"
 #include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/qstep.h"
 #include "numerics/random.h"
 
 namespace engine {
@@ -98,16 +99,6 @@ double genotypeLogWeight(CrossType crossType, const std::vector<FamilyData>& fam
   return s;
 }
 
-// The chromosome whose span holds genome position x, searched from c.
-int chromosomeAt(const GenomeMap& g, int c, double x) {
-  if (x < g.chrStart[c]) {
-    while (c > 0 && x < g.chrStart[c]) --c;
-  } else {
-    while (c + 1 < g.nChr && x > g.chrStart[c] + g.chrLen[c]) ++c;
-  }
-  return c;
-}
-
 }  // namespace
 
 void updQGeno(Chain& ch) {
@@ -148,44 +139,23 @@ void updQGeno(Chain& ch) {
 
 void updQPosCarry(Chain& ch) {
   SamplerState& st = ch.st;
-  MoveScratch& s = ch.scratch;
   const GenomeMap& g = ch.genome;
   const CrossType crossType = ch.set.crossType;
   const double r = ch.aids->rad[kRadQPosLocal];
   for (int i = 0; i < st.nQTL; ++i) {
-    const double lower = i == 0 ? 0.0 : st.qGenPos[i - 1];
-    const double upper = i == st.nQTL - 1 ? g.genomeLen : st.qGenPos[i + 1];
-    const double x = st.qGenPos[i];
-    const double lo = std::max(lower, x - r);
-    const double hi = std::min(x + r, upper);
-    if (!(hi - lo > 0.0)) continue;
+    const QtlWindow w = qtlWindow(st, g, i, st.qGenPos[i], r);
+    if (!(w.hi - w.lo > 0.0)) continue;
     // Only the QTL itself and its neighbours in slot order can have it as a flank.
     const double wOld = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
-    const int c = st.qtlChr[i];
-    const double oldDist = st.qDist[i];
-    std::copy(st.nQtlPerChr.begin(), st.nQtlPerChr.end(), s.nQtlPerChr.begin());
-
-    const double xNew = lo + numerics::unifDraw(ch.rng) * (hi - lo);
-    st.qGenPos[i] = xNew;
-    const int cNew = chromosomeAt(g, c, xNew);
-    if (cNew != c) {
-      --st.nQtlPerChr[c];
-      ++st.nQtlPerChr[cNew];
-      st.qtlChr[i] = cNew;
-    }
-    st.qDist[i] = std::clamp(xNew - g.chrStart[cNew], 0.0, g.chrLen[cNew]);
-    const double loR = std::max(lower, xNew - r);
-    const double hiR = std::min(xNew + r, upper);
+    const double xNew = w.lo + numerics::unifDraw(ch.rng) * (w.hi - w.lo);
+    const QtlPlace old = placeQtl(ch, i, xNew);
+    const QtlWindow back = qtlWindow(st, g, i, xNew, r);
     const double wNew = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
 
-    const double a = std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (hi - lo) / (hiR - loR));
+    const double a =
+        std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (w.hi - w.lo) / (back.hi - back.lo));
     noteAcceptance(ch.aids, st, kRadQPosLocal, a);
-    if (numerics::unifDraw(ch.rng) >= a) {
-      st.qDist[i] = oldDist;
-      st.qGenPos[i] = x;
-      st.qtlChr[i] = c;
-      std::copy(s.nQtlPerChr.begin(), s.nQtlPerChr.end(), st.nQtlPerChr.begin());
-    }
+    if (numerics::unifDraw(ch.rng) >= a) restoreQtl(ch, i, old);
   }
 }
 

@@ -10,6 +10,25 @@ namespace {
 
 constexpr int kBatch = 50;           // sweeps per tuning batch
 constexpr double kTargetRate = 0.3;  // acceptance rate the tuning aims at
+constexpr double kPlaceBin = 2.0;    // width of the birth density's bins, cM (at most)
+constexpr double kAdapted = 0.5;     // share of births placed by the adapted bins
+
+// The bin of genome position x.
+int placeBinOf(const MixingAids& aids, double x) {
+  const int n = static_cast<int>(aids.placeCount.size());
+  return std::clamp(static_cast<int>(x / aids.placeBin), 0, n - 1);
+}
+
+void rebuildPlaceCum(MixingAids& aids) {
+  double total = 0.0;
+  for (double c : aids.placeCount) total += c;
+  double run = 0.0;
+  for (std::size_t b = 0; b < aids.placeCount.size(); ++b) {
+    run += aids.placeCount[b];
+    aids.placeCum[b] = run / total;
+  }
+  aids.placeCum.back() = 1.0;
+}
 
 }  // namespace
 
@@ -30,11 +49,20 @@ void initMixingAids(MixingAids& aids, const AnalysisSettings& set, const GenomeM
   aids.highest[kRadFamMean] = std::max(set.radFamMean, set.maxFamMean);
   aids.highest[kRadFamVar] = std::max(set.radFamVar, set.maxFamVar);
   aids.highest[kRadQPosLocal] = std::max(aids.rad[kRadQPosLocal], set.radQPos);
+  // Bins of equal width, at most kPlaceBin, that tile the genome; every bin
+  // starts with one count, so the density starts uniform.
+  const int bins = std::max(1, static_cast<int>(std::ceil(genome.genomeLen / kPlaceBin)));
+  aids.placeBin = genome.genomeLen / bins;
+  aids.placeCount.assign(bins, 1.0);
+  aids.placeCum.assign(bins, 0.0);
+  rebuildPlaceCum(aids);
 }
 
 void tuneRadii(MixingAids& aids, const SamplerState& st) {
   if (st.burnDone) return;
+  for (int q = 0; q < st.nQTL; ++q) aids.placeCount[placeBinOf(aids, st.qGenPos[q])] += 1.0;
   if (++aids.batchSweeps < kBatch) return;
+  rebuildPlaceCum(aids);
   aids.batchSweeps = 0;
   ++aids.batches;
   const double gain = std::min(1.0, 3.0 / std::sqrt(static_cast<double>(aids.batches)));
@@ -47,6 +75,26 @@ void tuneRadii(MixingAids& aids, const SamplerState& st) {
     aids.accSum[k] = 0.0;
     aids.tries[k] = 0;
   }
+}
+
+// The density is a mixture: kAdapted of it piecewise constant on the bins,
+// bin b weighted by placeCum[b] - placeCum[b-1], and the rest uniform on the
+// genome. The draw picks the part with one uniform, then the place with one
+// (uniform part) or a bin and a place within it with two.
+double drawBirthPlace(const MixingAids& aids, const GenomeMap& genome, numerics::Rng& rng) {
+  if (numerics::unifDraw(rng) >= kAdapted) return numerics::unifDraw(rng) * genome.genomeLen;
+  const double u = numerics::unifDraw(rng);
+  const auto it = std::upper_bound(aids.placeCum.begin(), aids.placeCum.end(), u);
+  const int b = std::min(static_cast<int>(it - aids.placeCum.begin()),
+                         static_cast<int>(aids.placeCum.size()) - 1);
+  const double x = (b + numerics::unifDraw(rng)) * aids.placeBin;
+  return std::min(x, genome.genomeLen);
+}
+
+double birthPlaceDensity(const MixingAids& aids, const GenomeMap& genome, double x) {
+  const int b = placeBinOf(aids, x);
+  const double w = aids.placeCum[b] - (b == 0 ? 0.0 : aids.placeCum[b - 1]);
+  return (1.0 - kAdapted) / genome.genomeLen + kAdapted * w / aids.placeBin;
 }
 
 }  // namespace engine

@@ -10,17 +10,24 @@
 //    depend on the state, so the mixture keeps the balance of each part.
 //  - The radii of the allele values, the QTL standard deviations, the family
 //    means and the residual variances are tuned during burn-in.
-//  - Birth and death count the chance of the birth's place, so positions have
-//    the uniform prior on the genome also with chromosomes of unequal length.
-// Radii change only during burn-in: afterwards every move is a fixed
+//  - Birth places a new QTL, with probability 1/2, uniformly on the genome,
+//    and otherwise in a bin of the genome drawn from where the QTL have been
+//    during burn-in. Birth and death count that density of the place, so
+//    positions keep their uniform prior on the genome.
+//  - A birth draws its allele values from their full conditional given its
+//    genotypes, and birth and death redraw those of the nearer neighbour
+//    (birthvals.h).
+// Radii and the birth density change only during burn-in: afterwards every move is a fixed
 // Metropolis-Hastings kernel, and the run is a pure function of its inputs
 // and seed.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/data/model.h"
 #include "engine/data/settings.h"
+#include "numerics/random.h"
 
 namespace engine {
 
@@ -44,6 +51,10 @@ struct MixingAids {
   std::array<int, kRadCount> tries{};       // proposals in the batch
   int batchSweeps = 0;                      // sweeps in the running batch
   int batches = 0;                          // batches finished
+  double placeBin = 0.0;                    // width of a bin of the birth density, cM
+  std::vector<double> placeCount;           // [bins] QTL places per bin seen in burn-in, plus 1
+  std::vector<double> placeCum;             // [bins] share of the adapted births up to each
+                                            // bin, from placeCount at the last batch's end
 };
 
 // Hands every field of the aids to visit, in a fixed order. A checkpoint
@@ -58,6 +69,9 @@ void forEachAidField(Aids& aids, Visit&& visit) {
   visit(aids.tries);
   visit(aids.batchSweeps);
   visit(aids.batches);
+  visit(aids.placeBin);
+  visit(aids.placeCount);
+  visit(aids.placeCum);
 }
 
 // Starting radii: the settings' radii, and the mean marker spacing (at most
@@ -76,9 +90,17 @@ inline void noteAcceptance(MixingAids* aids, const SamplerState& st, AidRadius k
   ++aids->tries[k];
 }
 
-// Closes a burn-in sweep: every 50 sweeps each radius is scaled by
-// exp(c (rate - 0.3)), with a gain c that shrinks with the batches, and kept
-// within its bounds. Does nothing once burn-in is done.
+// Closes a burn-in sweep: the places of the QTL are counted; every 50 sweeps
+// each radius is scaled by exp(c (rate - 0.3)), with a gain c that shrinks
+// with the batches, and kept within its bounds, and the birth density is
+// rebuilt from the counts. Does nothing once burn-in is done.
 void tuneRadii(MixingAids& aids, const SamplerState& st);
+
+// A birth's place on the concatenated genome, drawn from the aids' birth
+// density with three uniforms.
+double drawBirthPlace(const MixingAids& aids, const GenomeMap& genome, numerics::Rng& rng);
+
+// The birth density at genome position x, per cM.
+double birthPlaceDensity(const MixingAids& aids, const GenomeMap& genome, double x);
 
 }  // namespace engine

@@ -18,24 +18,10 @@
 #include "engine/moves/likelihood.h"
 #include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/qstep.h"
 #include "numerics/random.h"
 
 namespace engine {
-
-namespace {
-
-// The chromosome whose span holds genome position x, searched from c
-// leftwards or rightwards.
-int chromosomeAt(const GenomeMap& g, int c, double x) {
-  if (x < g.chrStart[c]) {
-    while (c > 0 && x < g.chrStart[c]) --c;
-  } else {
-    while (c + 1 < g.nChr && x > g.chrStart[c] + g.chrLen[c]) ++c;
-  }
-  return c;
-}
-
-}  // namespace
 
 void updQPos(Chain& ch) {
   SamplerState& st = ch.st;
@@ -47,34 +33,16 @@ void updQPos(Chain& ch) {
   for (int i = 0; i < st.nQTL; ++i) {
     const bool local = ch.aids != nullptr && numerics::unifDraw(ch.rng) < 0.5;
     const double r = local ? ch.aids->rad[kRadQPosLocal] : rWide;
-    const double lower = i == 0 ? 0.0 : st.qGenPos[i - 1];
-    const double upper = i == st.nQTL - 1 ? g.genomeLen : st.qGenPos[i + 1];
-    const double x = st.qGenPos[i];
-    const double lo = std::max(lower, x - r);
-    const double hi = std::min(x + r, upper);
+    const QtlWindow w = qtlWindow(st, g, i, st.qGenPos[i], r);
     // A QTL sharing its place with a neighbour has no room to move.
-    if (!(hi - lo > 0.0)) continue;
+    if (!(w.hi - w.lo > 0.0)) continue;
 
     double sOld = 0.0;
     for (int f = 0; f < nFam; ++f) sOld += ch.fams[f].logL;
 
-    const int c = st.qtlChr[i];
-    const double oldDist = st.qDist[i];
-    const double oldGenPos = st.qGenPos[i];
-    std::copy(st.nQtlPerChr.begin(), st.nQtlPerChr.end(), s.nQtlPerChr.begin());
-
-    const double xNew = lo + numerics::unifDraw(ch.rng) * (hi - lo);
-    st.qGenPos[i] = xNew;
-    const int cNew = chromosomeAt(g, c, xNew);
-    if (cNew != c) {
-      --st.nQtlPerChr[c];
-      ++st.nQtlPerChr[cNew];
-      st.qtlChr[i] = cNew;
-    }
-    st.qDist[i] = std::clamp(xNew - g.chrStart[cNew], 0.0, g.chrLen[cNew]);
-
-    const double loR = std::max(lower, xNew - r);
-    const double hiR = std::min(xNew + r, upper);
+    const double xNew = w.lo + numerics::unifDraw(ch.rng) * (w.hi - w.lo);
+    const QtlPlace old = placeQtl(ch, i, xNew);
+    const QtlWindow back = qtlWindow(st, g, i, xNew, r);
 
     // Every row is drawn before any family is evaluated: the draws do not
     // read the likelihoods, so the order of the uniforms is unchanged.
@@ -90,15 +58,12 @@ void updQPos(Chain& ch) {
     for (int f = 0; f < nFam; ++f) sNew += s.newLogL[f];
 
     const double d = clampLogRatio(sNew - sOld);
-    const double ratio = std::exp(d) * (hi - lo) / (hiR - loR);
+    const double ratio = std::exp(d) * (w.hi - w.lo) / (back.hi - back.lo);
     const double a = std::min(1.0, ratio);
     if (st.burnDone) st.acc[kAccQtlPos] += a / st.nQTL;
     if (local) noteAcceptance(ch.aids, st, kRadQPosLocal, a);
     if (numerics::unifDraw(ch.rng) >= a) {
-      st.qDist[i] = oldDist;
-      st.qGenPos[i] = oldGenPos;
-      st.qtlChr[i] = c;
-      std::copy(s.nQtlPerChr.begin(), s.nQtlPerChr.end(), st.nQtlPerChr.begin());
+      restoreQtl(ch, i, old);
       k = 0;
       for (int f = 0; f < nFam; ++f) {
         int* gq = ch.fams[f].qtlGeno[i];

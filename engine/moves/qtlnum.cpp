@@ -8,13 +8,13 @@
 // prior) times the likelihood ratio. With a fixed QTL number nothing is
 // proposed. Every call ends with a check of the cached family likelihoods.
 //
-// With the mixing aids the ratio also holds the proposal's chance of the
-// birth's place against the uniform prior on the genome: a birth at x on
-// chromosome c is proposed with density 1 / (nChr x length(c)), the prior of
-// a QTL's place is 1 / genome length, so a birth's ratio gains the factor
-// nChr x length(c) / genome length and a death's its inverse. With
-// chromosomes of equal length the factor is 1; without it, unequal lengths
-// would leave the birth and the position move aiming at different priors.
+// With the mixing aids a birth's place x on the genome comes from the aids'
+// birth density q (see mixing.h) instead of a uniform chromosome and a
+// uniform place on it. The prior of a QTL's place is 1 / genome length, so a
+// birth's ratio gains (1 / genome length) / q(x) and the death of a QTL at x
+// its inverse; with q uniform the factor is 1. The aids also draw a birth's
+// allele values from their full conditional given its genotypes rather than
+// from the prior, and count that proposal in both ratios (see birthvals.h).
 //
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
@@ -25,10 +25,12 @@
 #include <ostream>
 
 #include "engine/moves/alleletable.h"
+#include "engine/moves/birthvals.h"
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/qstep.h"
 #include "numerics/random.h"
 
 namespace engine {
@@ -84,12 +86,11 @@ void restoreLogL(Chain& ch) {
   for (int f = 0; f < nFam; ++f) ch.fams[f].logL = ch.scratch.oldLogL[f];
 }
 
-// The factor of a birth on chromosome c that makes the birth's place uniform
-// on the genome (see the top of this file); 1 without the aids.
-double placeFactor(const Chain& ch, int c) {
-  if (ch.aids == nullptr) return 1.0;
+// The factor of a birth at genome position x that makes the birth's place
+// uniform on the genome (see the top of this file).
+double placeFactor(const Chain& ch, double x) {
   const GenomeMap& g = ch.genome;
-  return g.nChr * g.chrLen[c] / g.genomeLen;
+  return 1.0 / (g.genomeLen * birthPlaceDensity(*ch.aids, g, x));
 }
 
 // Birth-and-death proposals per sweep with the mixing aids.
@@ -113,20 +114,25 @@ void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   SamplerState& st = ch.st;
   const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
   const int c = st.qtlChr[k];
+  const double gp = st.qGenPos[k];
   const int oldN = st.nQTL;
+  // The values' proposals against their priors, both ways (birthvals.h).
+  const int j = ch.aids != nullptr ? valueNeighbour(st, k) : -1;
+  const double valueRatio = ch.aids != nullptr ? deathValues(ch, k, j) : 0.0;
   rotateSlots(ch, k, oldN, false);
   st.nQTL = oldN - 1;
   --st.nQtlPerChr[c];
   const double sNew = evalAll(ch);
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
-  if (ch.aids != nullptr) ratio = ratio / placeFactor(ch, c);
+  if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld + valueRatio) / placeFactor(ch, gp);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
     ++st.nQtlPerChr[c];
     restoreLogL(ch);
     rotateSlots(ch, k, oldN, true);
+    restoreNeighbour(ch, j);
   }
 }
 
@@ -135,10 +141,18 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   const GenomeMap& g = ch.genome;
   const int nPar = ch.ped.nPar;
   const int n = ++st.nQTL;
-  const int c = static_cast<int>(numerics::unifDraw(ch.rng) * g.nChr);
+  int c;
+  double x, gp;
+  if (ch.aids == nullptr) {
+    c = static_cast<int>(numerics::unifDraw(ch.rng) * g.nChr);
+    x = numerics::unifDraw(ch.rng) * g.chrLen[c];
+    gp = x + g.chrStart[c];
+  } else {
+    gp = drawBirthPlace(*ch.aids, g, ch.rng);
+    c = chromosomeAt(g, 0, gp);
+    x = std::clamp(gp - g.chrStart[c], 0.0, g.chrLen[c]);
+  }
   ++st.nQtlPerChr[c];
-  const double x = numerics::unifDraw(ch.rng) * g.chrLen[c];
-  const double gp = x + g.chrStart[c];
   int t = 0;
   while (t < n - 1 && st.qGenPos[t] < gp) ++t;
   rotateSlots(ch, t, n, true);
@@ -178,12 +192,17 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   // Every row is drawn before any family is evaluated; the draws do not read
   // the likelihoods.
   for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
+  // With the aids the values in use are redrawn given the genotypes, and
+  // those of the nearer neighbour given the newcomer's (birthvals.h).
+  const int j = ch.aids != nullptr ? valueNeighbour(st, t) : -1;
+  const double valueRatio = ch.aids != nullptr ? birthValues(ch, t, j) : 0.0;
   const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
-  if (ch.aids != nullptr) ratio = ratio * placeFactor(ch, c);
+  if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld - valueRatio) * placeFactor(ch, gp);
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
+    restoreNeighbour(ch, j);
     st.nQTL = n - 1;
     --st.nQtlPerChr[c];
     restoreLogL(ch);

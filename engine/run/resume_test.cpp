@@ -327,7 +327,7 @@ TEST_F(ResumeTest, UntrustworthyCheckpointsAreRefusedTouchingNoFile) {
        [](const fs::path& dir) {
          resealed(dir / kCheckpointFile, [](std::string& b) { b[8] = 99; });
        },
-       "its format version 99 is unknown (this engine writes 2)"},
+       "its format version 99 is unknown (this engine writes 3)"},
       {"input_changed",
        [](const fs::path& dir) { std::ofstream(dir / "pheno.txt", std::ios::app) << " "; },
        "the input files or run lengths changed since it was written"},

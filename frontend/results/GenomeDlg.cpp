@@ -22,7 +22,7 @@ CGenomeDlg::CGenomeDlg(QWidget* parent, const QDir& dir) : QDialog(parent), work
   top->addWidget(plotWidget, 1);
   auto* row = new QHBoxLayout;
   intensityButton = new QRadioButton(QStringLiteral("Posterior QTL intensity"), this);
-  varianceButton = new QRadioButton(QStringLiteral("Posterior QTL variance"), this);
+  varianceButton = new QRadioButton(QStringLiteral("Posterior variance explained"), this);
   row->addWidget(intensityButton);
   row->addWidget(varianceButton);
   row->addSpacing(20);
@@ -85,7 +85,7 @@ void CGenomeDlg::redraw() {
   v.curves = haveSummary ? &data : nullptr;
   v.average = average;
   v.rep = rep - 1;
-  v.yTitle = variance ? QStringLiteral("Posterior QTL variance, % of total")
+  v.yTitle = variance ? QStringLiteral("Posterior variance explained, % of total")
                       : QStringLiteral("Posterior QTL intensity per 100 cM");
   plotWidget->setView(v);
 }

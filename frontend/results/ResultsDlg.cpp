@@ -111,7 +111,7 @@ CResultsDlg::CResultsDlg(QWidget* parent, const QDir& dir) : QDialog(parent), wo
   auto* regionBox = new QGroupBox(QStringLiteral("QTL regions"), this);
   auto* rl = new QVBoxLayout(regionBox);
   regions = table(regionBox, {"QTL", "Chr", "From cM", "To cM", "Mode cM", "Interval cM", "P(QTL)",
-                              "Prior", "2 ln BF", "Alleles", "Variance"});
+                              "Prior", "2 ln BF", "Alleles", "Allele-effect variance"});
   rl->addWidget(regions);
   top->addWidget(regionBox, 2);
   auto* row = new QHBoxLayout;

@@ -1,0 +1,110 @@
+// The allele values a birth proposes must come from their exact full
+// conditional: its log density, less the log prior, may differ from the log
+// likelihood only by a constant, and the draws must follow that density.
+#include "engine/moves/birthvals.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/moves/movetest.h"
+
+namespace engine {
+namespace {
+
+using movetest::Spec;
+using movetest::TestChain;
+
+double sumLogL(const TestChain& s) {
+  double t = 0.0;
+  for (const FamilyData& f : s.fams) t += familyLogLik(s.st, f, s.st.parVal);
+  return t;
+}
+
+// Gives the labels in use at QTL q the values x (one per label) and returns
+// the proposal's log density less the log prior, from the state.
+double logRatioAt(TestChain& s, int q, const std::vector<double>& x) {
+  for (int a = 0; a < s.ped.nPar; ++a) s.st.alVal[q][a] = x[a];
+  refreshParVal(s.ped.nPar, s.st.nQTL, s.st.alleles, s.st.alVal, s.st.parVal);
+  Chain ch = s.chain();
+  return birthAlleleValues(ch, q, false);
+}
+
+struct Case {
+  const char* name;
+  CrossType cross;
+  bool singleVar;
+  std::vector<int> cnf;  // labels of the founders at QTL 1
+};
+
+const Case kCases[] = {
+    {"F2, shared variance, two founders share a label", CrossType::F2, true, {0, 1, 2, 2}},
+    {"DHL, a variance per family, a family of one label", CrossType::DHL, false, {0, 0, 1, 1}},
+    {"BC1, shared variance", CrossType::BC1, true, {0, 1, 0, 1}},
+    {"F2, a variance per family, a label per founder", CrossType::F2, false, {0, 1, 2, 3}},
+    {"RIL, one label for all", CrossType::RIL, true, {0, 0, 0, 0}},
+};
+
+TEST(BirthAlleleValues, DensityIsTheFullConditional) {
+  for (const Case& c : kCases) {
+    Spec sp;
+    sp.crossType = c.cross;
+    sp.singleVar = c.singleVar;
+    sp.sigQ = 0.8;
+    TestChain s;
+    movetest::build(s, sp);
+    movetest::setConfiguration(s, 1, c.cnf);
+    // log q - log prior = log L - log marginal: differences between two sets
+    // of values are differences of the log likelihood.
+    const std::vector<double> x1{0.3, -0.7, 1.1, 0.2}, x2{-0.4, 0.5, 0.1, -1.3};
+    const double r1 = logRatioAt(s, 1, x1), l1 = sumLogL(s);
+    const double r2 = logRatioAt(s, 1, x2), l2 = sumLogL(s);
+    EXPECT_NEAR(r1 - r2, l1 - l2, 1e-9 * (1.0 + std::abs(l1 - l2))) << c.name;
+  }
+}
+
+TEST(BirthAlleleValues, DrawsFollowTheDensity) {
+  // For draws x from a normal of precision P and mean mu, (x - mu)' P (x - mu)
+  // has mean m, the number of labels in use; the density gives it as
+  // 2 (f(mean of the draws) - f(x)) with f the log density. A wrong mean or
+  // spread of the draws moves it.
+  constexpr int kDraws = 4000;
+  for (const Case& c : kCases) {
+    Spec sp;
+    sp.crossType = c.cross;
+    sp.singleVar = c.singleVar;
+    sp.sigQ = 0.8;
+    TestChain s;
+    movetest::build(s, sp);
+    movetest::setConfiguration(s, 1, c.cnf);
+    const int nPar = s.ped.nPar;
+    const double v = sp.sigQ * sp.sigQ;
+    int m = 0;
+    for (int a = 0; a < nPar; ++a) m += s.st.alleles[1].nParOfAl[a] > 0;
+    std::vector<std::vector<double>> draws;
+    std::vector<double> mean(nPar, 0.0);
+    Chain ch = s.chain();
+    for (int k = 0; k < kDraws; ++k) {
+      const double r = birthAlleleValues(ch, 1, true);
+      // The value returned with a draw is that of the state it leaves.
+      ASSERT_EQ(r, birthAlleleValues(ch, 1, false)) << c.name;
+      std::vector<double> x(s.st.alVal[1], s.st.alVal[1] + nPar);
+      for (int a = 0; a < nPar; ++a) mean[a] += x[a] / kDraws;
+      draws.push_back(x);
+    }
+    // The log density up to a constant: the ratio plus the log prior.
+    auto logQ = [&](const std::vector<double>& x) {
+      double lp = 0.0;
+      for (int a = 0; a < nPar; ++a)
+        if (s.st.alleles[1].nParOfAl[a] > 0) lp -= 0.5 * x[a] * x[a] / v;
+      return logRatioAt(s, 1, x) + lp;
+    };
+    const double top = logQ(mean);
+    double q = 0.0;
+    for (const std::vector<double>& x : draws) q += 2.0 * (top - logQ(x)) / kDraws;
+    EXPECT_NEAR(q, m, 4.0 * std::sqrt(2.0 * m / kDraws) + 0.01) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace engine
