@@ -207,6 +207,33 @@ void BM_CovariateDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_CovariateDraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The covariate draw when the residual variances have moved since the last
+// draw (as after an accepted variance update, and every sweep of the Gibbs
+// sampler): the precision matrix and its factor are formed again.
+void BM_CovariateDrawNewVariance(benchmark::State& state) {
+  const Shape& sh = kShapes[state.range(0)];
+  std::unique_ptr<Bench> b = load(sh);
+  for (int k = 0; k < 50; ++k) sweep(*b);
+  CovariateModel cov;
+  attachBenchCovariates(*b, cov);
+  Chain ch = b->chain();
+  ch.cov = &cov;
+  const double allSig = b->st.allSig;
+  std::vector<double> famVar;
+  for (const FamilyData& f : b->fams) famVar.push_back(f.famVar);
+  bool moved = false;
+  for (auto _ : state) {
+    moved = !moved;
+    const double scale = moved ? 1.01 : 1.0;
+    b->st.allSig = allSig * scale;
+    for (std::size_t k = 0; k < famVar.size(); ++k) b->fams[k].famVar = famVar[k] * scale;
+    drawCovariates(ch);
+  }
+  state.SetLabel(sh.name);
+  state.counters["nQTL"] = b->st.nQTL;
+}
+BENCHMARK(BM_CovariateDrawNewVariance)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // One checkpoint of the data set's chain as the engine writes it (state
 // encoded, written to a temporary file, flushed to disk, renamed). The
 // counter pctPer1000 is its cost as a percentage of 1000 sweeps (the sweep

@@ -40,6 +40,7 @@ void addCovariateEffects(const std::vector<const ChainFile*>& files,
     e.covariate = terms[t].substr(0, colon);
     e.level = colon == std::string::npos ? "NA" : terms[t].substr(colon + 1);
     e.mean = mean(pooled);
+    e.sd = sampleSd(pooled);
     const Interval iv = hpdInterval(pooled, r.options.level);
     e.low = iv.low;
     e.high = iv.high;

@@ -17,6 +17,7 @@ struct CovariateEffect {
   std::string covariate;    // the column's name in the covariate file
   std::string level;        // the level compared with the reference; "NA" for a number
   double mean = 0;          // posterior mean of the effect
+  double sd = 0;            // posterior standard deviation (NaN with fewer than 2 draws)
   double low = 0;           // interval at the report's level
   double high = 0;          //
   double probPositive = 0;  // posterior probability that the effect is above 0

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,8 @@ TEST(ReportCovariates, EffectsTablesAndConvergenceRows) {
   EXPECT_EQ(w.covariate, "w");
   EXPECT_EQ(w.level, "NA");
   EXPECT_DOUBLE_EQ(w.probPositive, 0.3);
+  // 60 draws at 0.5 and 140 at -0.25 about their mean -0.025.
+  EXPECT_NEAR(w.sd, std::sqrt((60 * 0.525 * 0.525 + 140 * 0.225 * 0.225) / 199), 1e-12);
   ASSERT_EQ(r.convergence.size(), 2u);
   EXPECT_EQ(r.convergence[0].parameter, "beta_blk:b");
   EXPECT_EQ(r.convergence[1].parameter, "beta_w");

@@ -13,6 +13,14 @@ double mean(const std::vector<double>& values) {
   return s / static_cast<double>(values.size());
 }
 
+double sampleSd(const std::vector<double>& values) {
+  if (values.size() < 2) return std::numeric_limits<double>::quiet_NaN();
+  const double m = mean(values);
+  double s = 0;
+  for (double v : values) s += (v - m) * (v - m);
+  return std::sqrt(s / static_cast<double>(values.size() - 1));
+}
+
 Interval hpdInterval(std::vector<double> values, double level) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   if (values.empty()) return {nan, nan};

@@ -14,6 +14,9 @@ struct Interval {
 // Arithmetic mean; NaN for no values.
 double mean(const std::vector<double>& values);
 
+// Sample standard deviation (divisor n - 1); NaN for fewer than two values.
+double sampleSd(const std::vector<double>& values);
+
 // Shortest interval holding ceil(level x n) of the n values (at least one):
 // the highest-posterior-density interval of a unimodal sample. Among equally
 // short intervals the leftmost is taken. NaN ends for no values.

@@ -116,6 +116,8 @@ void prepareCovariateModel(CovariateModel& model, const std::vector<FamilyData>&
   const std::size_t n2 = static_cast<std::size_t>(n) * n;
   model.beta.assign(static_cast<std::size_t>(n), 0.0);
   model.prec.assign(n2, 0.0);
+  model.factorVar.assign(fams.size(), 0.0);
+  model.factorValid = false;
   model.rhs.assign(static_cast<std::size_t>(n), 0.0);
   model.z.assign(static_cast<std::size_t>(n), 0.0);
   model.gram.assign(fams.size() * n2, 0.0);
@@ -132,12 +134,17 @@ void prepareCovariateModel(CovariateModel& model, const std::vector<FamilyData>&
 void applyCovariates(const CovariateModel& model, std::vector<FamilyData>& fams) {
   const int n = model.nCov;
   const double* beta = model.beta.data();
+  // Each progeny's value takes its terms in effect order; the progeny are
+  // independent, so the loops run effect by effect over all of them.
   for (FamilyData& fam : fams) {
-    for (int i = 0; i < fam.nInd; ++i) {
-      const double* x = fam.covX[i];
-      double e = fam.yObs[i];
-      for (int a = 0; a < n; ++a) e = e - x[a] * beta[a];
-      fam.y[i] = e;
+    if (fam.nInd == 0) continue;
+    double* __restrict y = fam.y.data();
+    const double* __restrict yObs = fam.yObs.data();
+    const double* __restrict x = fam.covX[0];
+    for (int i = 0; i < fam.nInd; ++i) y[i] = yObs[i];
+    for (int a = 0; a < n; ++a) {
+      const double ba = beta[a];
+      for (int i = 0; i < fam.nInd; ++i) y[i] = y[i] - x[i * n + a] * ba;
     }
   }
 }

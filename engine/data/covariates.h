@@ -32,8 +32,11 @@ struct CovariateModel {
                                     // missing covariate value
   std::vector<double> gram;         // [nFam][nCov*nCov] sum over each family's progeny of
                                     // x_i x_i' (lower triangle, row-major); fixed by the data
-  std::vector<double> prec;         // [nCov*nCov] scratch: precision matrix, then its
-                                    // Cholesky factor (lower triangle, row-major)
+  std::vector<double> prec;         // [nCov*nCov] precision matrix, then its Cholesky
+                                    // factor (lower triangle, row-major)
+  std::vector<double> factorVar;    // [nFam] residual variance of each family the factor
+                                    // in prec was formed with
+  bool factorValid = false;         // prec holds the factor for factorVar
   std::vector<double> rhs;          // [nCov] scratch: weighted cross products, then mean
   std::vector<double> z;            // [nCov] scratch: standard normal deviates
 };

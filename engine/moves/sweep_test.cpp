@@ -279,5 +279,29 @@ TEST(Sweep, WithCovariatesTheSweepAllocatesNothingAndKeepsItsCachesFresh) {
   }
 }
 
+// The draw keeps the precision's factor between sweeps while the variances
+// stay; a chain that forms it afresh every sweep draws the very same effects.
+TEST(Sweep, CovariateDrawWithAKeptFactorMatchesAFreshOne) {
+  for (const Variant& v : kVariants) {
+    TestChain kept, fresh;
+    for (TestChain* s : {&kept, &fresh}) {
+      movetest::build(*s, specFor(v, -5));
+      s->set.varQtlNum = v.varQtlNum;
+      s->set.varAlNum = v.varAlNum;
+    }
+    CovariateModel covKept = attachTestCovariates(kept);
+    CovariateModel covFresh = attachTestCovariates(fresh);
+    Chain a = kept.chain(), b = fresh.chain();
+    a.cov = &covKept;
+    b.cov = &covFresh;
+    for (int it = 0; it < 30; ++it) {
+      covFresh.factorValid = false;
+      runSweep(a);
+      runSweep(b);
+      ASSERT_EQ(covKept.beta, covFresh.beta) << v.name << " sweep " << it;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

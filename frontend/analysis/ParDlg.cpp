@@ -118,6 +118,20 @@ void CParDlg::build() {
     fl->addWidget(browse, r, 2);
     ++r;
   }
+  // The trial's design: optional, named as a whole file name.
+  fl->addWidget(label(QStringLiteral("Covariates:"), files), r, 0);
+  QLineEdit* cov = addBox(kCovFileKey);
+  cov->setPlaceholderText(QStringLiteral("none"));
+  cov->setToolTip(
+      QStringLiteral("Covariate file (block, sex, batch ...) whose effects are "
+                     "estimated with the QTL; empty for none"));
+  fl->addWidget(cov, r, 1);
+  QPushButton* covBrowse = new QPushButton(QStringLiteral("..."), this);
+  covBrowse->setAutoDefault(false);
+  covBrowse->setMaximumWidth(30);
+  buttons.insert(QStringLiteral("browse:") + kCovFileKey, covBrowse);
+  fl->addWidget(covBrowse, r, 2);
+  ++r;
   fl->addWidget(label(QStringLiteral("Progeny type:"), files), r, 0);
   QLineEdit* type = addBox(QStringLiteral("progenyType"), 3);
   type->setReadOnly(true);
@@ -311,6 +325,10 @@ void CParDlg::wire() {
       if (key == QStringLiteral("pedFile") && parRefreshProgenyType(st, ctx())) showValues();
     });
   }
+  connect(buttons[QStringLiteral("browse:") + kCovFileKey], &QPushButton::clicked, this, [this] {
+    takeValues();
+    if (parBrowseCovariates(st, ctx())) showValues();
+  });
   connect(mh, &QRadioButton::clicked, this, [this] {
     takeValues();
     parChooseMH(st, en);

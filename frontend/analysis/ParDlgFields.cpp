@@ -101,6 +101,7 @@ QString takeOne(ParState& s, const Field& f, const QString& text) {
 QStringList parFieldKeys() {
   QStringList keys;
   for (const Field& f : fields()) keys << QString::fromLatin1(f.key);
+  keys << kCovFileKey;
   return keys;
 }
 
@@ -116,6 +117,7 @@ QMap<QString, QString> parShowFields(const ParState& s) {
       t = paramtext::fmtReal(s.*std::get<double ParState::*>(f.member));
     texts.insert(QString::fromLatin1(f.key), t);
   }
+  texts.insert(kCovFileKey, QString::fromStdString(s.ext.covariateFile));
   return texts;
 }
 
@@ -126,6 +128,17 @@ bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCt
     if (it == texts.constEnd()) continue;
     const QString m = takeOne(s, f, *it);
     if (first.isEmpty()) first = m;
+  }
+  // The covariate file's name is one word of the analysis file: a name that
+  // blanks would split is refused and the old one kept.
+  if (const auto it = texts.constFind(kCovFileKey); it != texts.constEnd()) {
+    const QString name = it->trimmed();
+    if (name.contains(QRegularExpression(QStringLiteral("[\\s\\x00-\\x1f\\x7f]")))) {
+      if (first.isEmpty())
+        first = QStringLiteral("The covariate file name must not contain blanks: %1").arg(name);
+    } else {
+      s.ext.covariateFile = name.toStdString();
+    }
   }
   if (first.isEmpty()) return true;
   // Range messages carry the program's name, as the toolkit's own checks do.

@@ -178,6 +178,12 @@ bool parOk(ParState& s, const ParCtx& ctx) {
     errorMessage(ctx.parent, QStringLiteral("The pedigree file is not found!"));
     return false;
   }
+  if (const QString problem =
+          parCovariateProblem(QString::fromStdString(s.ext.covariateFile), s, ctx);
+      !problem.isEmpty()) {
+    errorMessage(ctx.parent, problem);
+    return false;
+  }
   if (!checkTables(s, ctx, QStringLiteral("One or more QTL are givnen a wrong chromsome no!")))
     return false;
   for (int k = 0; k < s.nQtl; ++k) {

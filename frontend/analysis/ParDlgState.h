@@ -63,9 +63,11 @@ struct ParState {
   double maxMean = 20;    // family mean
   double maxVar = 2;      // family variance
 
-  // Extension entries (secondary seed, mixing aid, covariate file) the dialog
-  // has no boxes for: taken from the analysis file in the folder when the
-  // dialog opens, or from the default file, and written back unchanged.
+  // Extension entries: taken from the analysis file in the folder when the
+  // dialog opens, or from the default file, and written back. The covariate
+  // file has a box of its own (key "covFile", ext.covariateFile: the name as
+  // the entry holds it, empty for none); the others (secondary seed) are
+  // written back unchanged.
   formats::AnalysisExtensions ext;
 
   // Chromosomes read from the genome file: 0 not read since opening, -1
@@ -185,6 +187,17 @@ bool parSetDefault(ParState& s, const ParCtx& ctx);
 // "Use default": loads the default file; true when loaded.
 bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
 
+// Why the engine would refuse the covariate file name (resolved in the
+// working folder, its rows held against the pedigree box's families): the
+// engine reader's message; empty when it would read it, when name is empty
+// (no covariates) or when the pedigree cannot be read (Ok reports that).
+QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx& ctx);
+// "..." of the covariate box: the file chosen becomes the covariate file
+// (by its name in the working folder, else by its whole path) when the
+// engine reads it; otherwise its message is shown and nothing changes.
+// True when the file was taken.
+bool parBrowseCovariates(ParState& s, const ParCtx& ctx);
+
 // The extension entries of the analysis parameter file at path; the
 // defaults when it is missing or does not read cleanly to its end.
 formats::AnalysisExtensions parFileExtensions(const QString& path);
@@ -202,3 +215,5 @@ QString parFileText(const ParState& s, bool defaultFile);
 QMap<QString, QString> parShowFields(const ParState& s);
 bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCtx& ctx);
 QStringList parFieldKeys();
+// The covariate file box's key; its text is ext.covariateFile.
+inline const QString kCovFileKey = QStringLiteral("covFile");

@@ -173,12 +173,16 @@ class ParDlgTest : public QObject {
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
   }
 
-  // Extension entries the dialog has no boxes for survive an Ok: taken from
+  // Extension entries survive an Ok: taken from
   // the folder's analysis file when the dialog opens, written back as they were.
   void okKeepsTheExtensionEntriesOfTheFolder() {
     formats::AnalysisExtensions ext;
     ext.secondarySeed = 17;
     ext.covariateFile = "cov.txt";
+    // Ok holds the covariate file against the pedigree's 2 x 50 progeny.
+    QString cov = QStringLiteral("blk\n");
+    for (int i = 0; i < 100; ++i) cov += i % 2 ? QStringLiteral("b\n") : QStringLiteral("a\n");
+    writeFile(dir, "cov.txt", cov);
     const QString entries = QString::fromStdString(formats::settingsExtensionsText(ext));
     QVERIFY(entries.contains(QStringLiteral("Secondary_seed")));
     writeFile(dir, "multAl_in.txt", QString(kExample) + entries);
@@ -825,6 +829,10 @@ class ParDlgTest : public QObject {
     QTest::newRow("no name") << "pedFile"
                              << ""
                              << "Please enter a file name without spaces.";
+    QTest::newRow("covariate file with a blank")
+        << "covFile"
+        << "my cov.txt"
+        << "The covariate file name must not contain blanks: my cov.txt";
     QTest::newRow("in range") << "nIter"
                               << "1000"
                               << "";

@@ -39,12 +39,10 @@ void type(QLineEdit* box, const QString& text) {
 class EndToEndTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void fromPedigreeToPosteriorGraphAndChain() {
-#ifndef VELLAMY_E2E
-    QSKIP("the simulator and engine libraries are not part of this build");
-#else
-    QTemporaryDir dir;
+#ifdef VELLAMY_E2E
+  // A pedigree of two families of 60 from four founders, and the data the
+  // simulator makes of the simulation dialog's settings.
+  void simulateInto(const QTemporaryDir& dir, RecordingPrompter& rec) {
     {
       QFile ped(dir.filePath("pedigree.txt"));
       QVERIFY(ped.open(QIODevice::WriteOnly));
@@ -52,7 +50,6 @@ class EndToEndTest : public QObject {
           "Type_of_inbred_cross RIL\nNumber_Of_mapping_families 2\n"
           "Number_Of_founder_pParents 4\nFamily_1 60 0 1\nFamily_2 60 2 3\n");
     }
-    RecordingPrompter rec;
 
     // Simulation parameters: one 100 cM chromosome with 11 markers and one QTL.
     CSimuDlg simu(nullptr, QDir(dir.path()));
@@ -72,6 +69,18 @@ class EndToEndTest : public QObject {
     std::ostringstream console;
     QCOMPARE(simulator::runBrackwen(keys, console, dir.path().toStdString()), 0);
     QVERIFY(QFile::exists(dir.filePath("pheno.txt")));
+  }
+#endif
+
+ private slots:
+  void fromPedigreeToPosteriorGraphAndChain() {
+#ifndef VELLAMY_E2E
+    QSKIP("the simulator and engine libraries are not part of this build");
+#else
+    QTemporaryDir dir;
+    RecordingPrompter rec;
+    simulateInto(dir, rec);
+    if (QTest::currentTestFailed()) return;
 
     // Analysis parameters: two short meta-runs, the putative QTL at 50 cM.
     ParState par;
@@ -88,6 +97,7 @@ class EndToEndTest : public QObject {
     QCOMPARE(rec.messages, QStringList());
 
     std::istringstream answers("y\ny\ny\n");
+    std::ostringstream console;
     QCOMPARE(engine::runTamsell(answers, console, dir.path().toStdString()), 0);
     QVERIFY(QFile::exists(dir.filePath("qtI100_01.txt")));
 
@@ -124,6 +134,66 @@ class EndToEndTest : public QObject {
     results->saveReport();
     QVERIFY(QFile::exists(dir.filePath("report/report.html")));
     QVERIFY(QFile::exists(dir.filePath("report/qtl.tsv")));
+#endif
+  }
+
+  // A trial's design through the front end: the analysis dialog takes the
+  // covariate file, the engine draws its effects, the results view lists them.
+  void covariateFileFromDialogToResultsView() {
+#ifndef VELLAMY_E2E
+    QSKIP("the simulator and engine libraries are not part of this build");
+#else
+    QTemporaryDir dir;
+    RecordingPrompter rec;
+    simulateInto(dir, rec);
+    if (QTest::currentTestFailed()) return;
+    {
+      // A block of three levels and a number, one value missing.
+      QFile cov(dir.filePath("design.txt"));
+      QVERIFY(cov.open(QIODevice::WriteOnly));
+      cov.write("block dose\n");
+      for (int i = 0; i < 120; ++i)
+        cov.write(i == 7 ? "b NA\n"
+                         : QStringLiteral("%1 %2\n").arg(QChar('a' + i % 3)).arg(i % 5).toLatin1());
+    }
+    ParState par;
+    ParEnable en;
+    const ParCtx ctx{QDir(dir.path()), nullptr};
+    parOpen(par, en, ctx);
+    par.nMeta = 2;
+    par.burnIn = 100;
+    par.nIter = 1000;
+    par.thin = 10;
+    par.curVar = 0.3;
+    QVERIFY(parConfirm(par, ctx));
+    rec.fileAnswers << dir.filePath("design.txt");
+    QVERIFY(parBrowseCovariates(par, ctx));
+    QVERIFY(parOk(par, ctx));
+    QCOMPARE(rec.messages, QStringList());
+
+    std::istringstream answers("y\ny\ny\n");
+    std::ostringstream console;
+    QCOMPARE(engine::runTamsell(answers, console, dir.path().toStdString()), 0);
+    QVERIFY(QString::fromStdString(console.str()).contains("left out"));
+
+    CResultsDlg results(nullptr, QDir(dir.path()));
+    QVERIFY2(results.message().isEmpty(), qPrintable(results.message()));
+    QVERIFY(results.covariatesShown());
+    QTableWidget* t = results.covariateTable();
+    QCOMPARE(t->rowCount(), 3);
+    const QStringList names = {"block", "block", "dose"};
+    const QStringList levels = {"b", "c", "-"};
+    for (int r = 0; r < 3; ++r) {
+      QCOMPARE(t->item(r, 0)->text(), names[r]);
+      QCOMPARE(t->item(r, 1)->text(), levels[r]);
+      bool ok = false;
+      const double mean = t->item(r, 2)->text().toDouble(&ok);
+      QVERIFY(ok);
+      QVERIFY(t->item(r, 3)->text().toDouble(&ok) > 0 && ok);
+      const QStringList ends = t->item(r, 4)->text().split(" - ");
+      QCOMPARE(ends.size(), 2);
+      QVERIFY(ends[0].toDouble() <= mean && mean <= ends[1].toDouble());
+    }
 #endif
   }
 };

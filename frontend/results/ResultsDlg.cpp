@@ -14,6 +14,7 @@
 
 #include "Folders.h"
 #include "Prompt.h"
+#include "report/covariates.h"
 #include "report/writers.h"
 
 namespace {
@@ -130,6 +131,15 @@ CResultsDlg::CResultsDlg(QWidget* parent, const QDir& dir) : QDialog(parent), wo
   sl->addWidget(sharing);
   row->addWidget(shareBox, 1);
   top->addLayout(row, 2);
+  auto* covBox = new QGroupBox(QStringLiteral("Covariate effects"), this);
+  auto* cl = new QVBoxLayout(covBox);
+  covariates = table(
+      covBox, {"Covariate", "Level", "Mean", "SD",
+               QStringLiteral("Interval (%1%)").arg(report::ReportOptions{}.level * 100, 0, 'g', 3),
+               "P(> 0)"});
+  cl->addWidget(covariates);
+  covariateBox = covBox;
+  top->addWidget(covBox, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   save = new QPushButton(QStringLiteral("Save report..."), this);
@@ -162,6 +172,8 @@ void CResultsDlg::refresh() {
   regions->setRowCount(0);
   numbers->setRowCount(0);
   founders->setRowCount(0);
+  covariates->setRowCount(0);
+  covariateBox->hide();
   sharing->setRegion(0, {});
   save->setEnabled(error.isEmpty());
   if (!error.isEmpty()) {
@@ -194,6 +206,18 @@ void CResultsDlg::refresh() {
     setRow(numbers, int(i),
            {QString::number(r.nQtl), num(r.posterior, 3), num(r.prior, 3), num(r.twoLnBf, 1)});
   }
+  // Effects of the trial's covariates, each against its reference level
+  // (or per unit of a number).
+  covariates->setRowCount(int(rep.covariates.size()));
+  for (size_t i = 0; i < rep.covariates.size(); ++i) {
+    const report::CovariateEffect& c = rep.covariates[i];
+    setRow(covariates, int(i),
+           {QString::fromStdString(c.covariate),
+            c.level == "NA" ? QStringLiteral("-") : QString::fromStdString(c.level), num(c.mean, 3),
+            num(c.sd, 3), num(c.low, 3) + QStringLiteral(" - ") + num(c.high, 3),
+            num(c.probPositive, 3)});
+  }
+  covariateBox->setVisible(!rep.covariates.empty());
   if (!rep.regions.empty()) {
     regions->setCurrentCell(0, 0);
     chooseRegion(0);
@@ -215,6 +239,10 @@ void CResultsDlg::chooseRegion(int row) {
             num(e.low, 3) + QStringLiteral(" - ") + num(e.high, 3)});
   }
   sharing->setRegion(g.sharing.empty() ? 0 : rep.nPar, g.sharing);
+}
+
+bool CResultsDlg::covariatesShown() const {
+  return !covariateBox->isHidden();
 }
 
 QString CResultsDlg::verdictText() const {

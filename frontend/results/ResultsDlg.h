@@ -2,7 +2,8 @@
 // makes of the working folder's result files (the QTL regions with their
 // intervals, probabilities and Bayes factors; the posterior of the number of
 // QTL against its prior; founder effects and founder sharing per region; the
-// convergence verdict). "Save report" writes the report folder.
+// covariate effects when the run had covariates; the convergence verdict). "Save report" writes the
+// report folder.
 #pragma once
 
 #include <QDialog>
@@ -44,6 +45,11 @@ class CResultsDlg : public QDialog {
   QTableWidget* regionTable() const { return regions; }
   QTableWidget* numberTable() const { return numbers; }
   QTableWidget* founderTable() const { return founders; }
+  // The covariate effects: one row per effect (covariate, level, posterior
+  // mean, sd, interval at the report's level, P(> 0)); its box is hidden when
+  // the chains hold no effects.
+  QTableWidget* covariateTable() const { return covariates; }
+  bool covariatesShown() const;
   QString verdictText() const;
 
   // Shows the founders of region row (0-based).
@@ -62,6 +68,8 @@ class CResultsDlg : public QDialog {
   QTableWidget* regions = nullptr;
   QTableWidget* numbers = nullptr;
   QTableWidget* founders = nullptr;
+  QTableWidget* covariates = nullptr;
+  QWidget* covariateBox = nullptr;
   SharingMap* sharing = nullptr;
   QPushButton* save = nullptr;
 };
