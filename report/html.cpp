@@ -136,7 +136,10 @@ std::vector<FounderEffect> shownEffects(const std::vector<FounderEffect>& effect
 std::string effectPlot(const Region& g, const Report& r) {
   const int nPar = r.nPar;
   const double left = 55, top = 10, h = 220, bottom = 40, step = 34;
-  const double w = std::max(left + step * nPar + 20, 290.0);
+  // Wide enough for the axis title with the trait's units.
+  const std::string title = "founder: allele effect, mean and interval" + unitSuffix(r);
+  const double w =
+      std::max({left + step * nPar + 20, 290.0, 40.0 + 6.0 * static_cast<double>(title.size())});
   if (!drawableRange(effectSeries(g))) return undrawable(w, h, "founder allele effects");
   const std::vector<FounderEffect> effects = shownEffects(g.effects, r);
   double lo = 0, hi = 0;
@@ -156,13 +159,17 @@ std::string effectPlot(const Region& g, const Report& r) {
     s += "<circle cx=\"" + px(x) + "\" cy=\"" + px(y(e.mean)) + "\" r=\"4\" class=\"point\"/>";
     s += svgText(x, h - bottom + 16, founderName(r, e.founder));
   }
-  s += svgText((left + w) / 2, h - 6, "founder: allele effect, mean and interval" + unitSuffix(r));
+  s += svgText((left + w) / 2, h - 6, title);
   return s + "</svg>";
 }
 
 std::string sharingPlot(const Region& g, const Report& r) {
   const int nPar = r.nPar;
-  const double cell = nPar <= 12 ? 30 : std::max(8.0, 360.0 / nPar), left = 30, top = 24;
+  // Room on the left for the longest founder name.
+  std::size_t longest = 0;
+  for (int a = 0; a < nPar; ++a) longest = std::max(longest, founderName(r, a).size());
+  const double cell = nPar <= 12 ? 30 : std::max(8.0, 360.0 / nPar), top = 24;
+  const double left = std::max(30.0, 10.0 + 7.5 * static_cast<double>(longest));
   const double w = left + cell * nPar + 10, h = top + cell * nPar + 26;
   std::vector<double> p(static_cast<std::size_t>(nPar * nPar), 1.0);
   for (const PairSharing& s : g.sharing) {
