@@ -39,6 +39,8 @@ bool staysInside(const std::string& name) {
   return true;
 }
 
+}  // namespace
+
 std::uint64_t fnv1a(std::uint64_t h, const std::string& bytes) {
   for (unsigned char c : bytes) {
     h ^= c;
@@ -54,8 +56,6 @@ bool writeText(const fs::path& file, const std::string& text) {
   f.close();
   return !f.fail();
 }
-
-}  // namespace
 
 Status readChainInputs(const fs::path& folder, ChainInputs& inputs) {
   const std::string source = formats::kSettingsFile;

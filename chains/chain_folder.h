@@ -5,6 +5,7 @@
 // itself: "Tamsell -y" run in it writes the same files again.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ struct ChainInputs {
   formats::AnalysisSettings set;       // the settings read from it
   std::vector<std::string> dataFiles;  // names of the data files, relative to the folder
 };
+
+// The 64-bit FNV-1a hash of bytes, continued from h: the digest that the
+// completion markers of chains and study replicates record of their inputs.
+std::uint64_t fnv1a(std::uint64_t h, const std::string& bytes);
+
+// Writes text to file (created or truncated); false when it cannot be written.
+bool writeText(const std::filesystem::path& file, const std::string& text);
 
 // Reads FOLDER/multAl_in.txt with the engine's reader, refuses settings that a
 // run without a console could not use (run lengths the console would ask to

@@ -23,21 +23,8 @@ using formats::Status;
 
 namespace {
 
-std::uint64_t fnv1a(std::uint64_t h, const std::string& bytes) {
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001B3ULL;
-  }
-  return h;
-}
-
-bool writeText(const fs::path& file, const std::string& text) {
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f << text;
-  f.close();
-  return !f.fail();
-}
+using chains::fnv1a;
+using chains::writeText;
 
 // Writes the file under a temporary name and renames it into place, so that
 // the file is either absent or whole.
