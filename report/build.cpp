@@ -9,6 +9,7 @@
 #include "report/chaindiag.h"
 #include "report/convergence.h"
 #include "report/inputs.h"
+#include "report/names.h"
 #include "report/prior.h"
 #include "report/regions.h"
 #include "report/report.h"
@@ -497,6 +498,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   }
   r.genomeCM = start;
   attachScanCurve(folders[0], r);
+  attachNames(folders[0], r);
 
   const QtlPriorKind kind = !first.variableQtlNum ? QtlPriorKind::fixed
                             : first.poissonPrior  ? QtlPriorKind::poisson

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "numerics/textfmt.h"
 #include "report/report.h"
 #include "report/testrun.h"
 #include "report/writers.h"
@@ -299,6 +300,31 @@ TEST_F(ReducedReports, SeveralFoldersArePooledAsChainsOfOneAnalysis) {
   EXPECT_TRUE(hasNote(r, "mix_01M2.txt is missing"));
   fs::remove_all(a);
   fs::remove_all(b);
+}
+
+// A run folder's names file reaches the report: the trait's name and scale,
+// the founders' names on the page, the engine's numbers in the tables.
+TEST_F(ReducedReports, ReadTheRunFoldersNamesFile) {
+  const fs::path a = testing::freshDir("names_run");
+  fs::copy(*base_, a, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  Report plain;
+  ASSERT_EQ(buildReport({a}, ReportOptions{}, plain), "");
+  testing::writeFile(a / "import_names.txt",
+                     "Trait weight\nTrait_scale 4\nTrait_shift 2.5\nFounder 0 A\nFounder 1 "
+                     "B\nFounder 2 C\nFounder 3 D\nChromosome 1 I\nChromosome 2 II\n");
+  Report r;
+  ASSERT_EQ(buildReport({a}, ReportOptions{}, r), "");
+  ASSERT_TRUE(r.namesFound);
+  EXPECT_EQ(r.names.founders[3], "D");
+  EXPECT_TRUE(hasNote(r, "value x 4 + 2.5"));
+  ASSERT_FALSE(r.regions.empty());
+  ASSERT_FALSE(r.regions[0].effects.empty());
+  const FounderEffect& e = r.regions[0].effects[1];
+  EXPECT_NE(textSummary(r).find("chromosome I, "), std::string::npos);
+  const std::string shown = "<tr><td>B</td><td>" + numerics::fmtFixed(e.mean / 4, 3) + "</td>";
+  EXPECT_NE(reportHtml(r).find(shown), std::string::npos) << shown;
+  EXPECT_EQ(founderTable(r), founderTable(plain));
+  fs::remove_all(a);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "numerics/textfmt.h"
 #include "report/chaindiag.h"
+#include "report/names.h"
 #include "report/plotgeom.h"
 #include "report/svg.h"
 #include "report/writers.h"
@@ -78,7 +79,7 @@ std::string intensityPlot(const Report& r) {
     s += svgLine(x(offset), h - bottom, x(offset + c.lengthCM), h - bottom, "class=\"axis\"");
     for (double m : c.markersCM)
       s += svgLine(x(offset + m), h - bottom + 2, x(offset + m), h - bottom + 9, "class=\"tick\"");
-    s += svgText(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + std::to_string(c.number));
+    s += svgText(x(offset + c.lengthCM / 2), h - bottom + 24, "Chr " + chromosomeName(r, c.number));
     for (const Region& g : r.regions)
       if (g.chromosome == c.number)
         s += svgText(x(offset + g.modeCM), top - 6, std::to_string(g.number), "middle",
@@ -120,12 +121,29 @@ std::string numberPlot(const Report& r) {
   return s + "</svg>";
 }
 
-std::string effectPlot(const Region& g, int nPar) {
+// A region's founder effects in the trait's own units.
+std::vector<FounderEffect> shownEffects(const std::vector<FounderEffect>& effects,
+                                        const Report& r) {
+  std::vector<FounderEffect> shown = effects;
+  for (FounderEffect& e : shown) {
+    e.mean = shownEffect(r, e.mean);
+    e.low = shownEffect(r, e.low);
+    e.high = shownEffect(r, e.high);
+  }
+  return shown;
+}
+
+std::string effectPlot(const Region& g, const Report& r) {
+  const int nPar = r.nPar;
   const double left = 55, top = 10, h = 220, bottom = 40, step = 34;
-  const double w = std::max(left + step * nPar + 20, 290.0);
+  // Wide enough for the axis title with the trait's units.
+  const std::string title = "founder: allele effect, mean and interval" + unitSuffix(r);
+  const double w =
+      std::max({left + step * nPar + 20, 290.0, 40.0 + 6.0 * static_cast<double>(title.size())});
   if (!drawableRange(effectSeries(g))) return undrawable(w, h, "founder allele effects");
+  const std::vector<FounderEffect> effects = shownEffects(g.effects, r);
   double lo = 0, hi = 0;
-  for (const FounderEffect& e : g.effects) {
+  for (const FounderEffect& e : effects) {
     if (std::isfinite(e.low)) lo = std::min(lo, e.low);
     if (std::isfinite(e.high)) hi = std::max(hi, e.high);
   }
@@ -135,18 +153,23 @@ std::string effectPlot(const Region& g, int nPar) {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
   s += yAxis(y, ticks, left, w - 10);
   s += svgLine(left, y(0), w - 10, y(0), "class=\"axis\"");
-  for (const FounderEffect& e : g.effects) {
+  for (const FounderEffect& e : effects) {
     const double x = left + step * (e.founder + 0.5);
     s += svgLine(x, y(e.low), x, y(e.high), "class=\"interval\"");
     s += "<circle cx=\"" + px(x) + "\" cy=\"" + px(y(e.mean)) + "\" r=\"4\" class=\"point\"/>";
-    s += svgText(x, h - bottom + 16, std::to_string(e.founder));
+    s += svgText(x, h - bottom + 16, founderName(r, e.founder));
   }
-  s += svgText((left + w) / 2, h - 6, "founder: allele effect, mean and interval");
+  s += svgText((left + w) / 2, h - 6, title);
   return s + "</svg>";
 }
 
-std::string sharingPlot(const Region& g, int nPar) {
-  const double cell = nPar <= 12 ? 30 : std::max(8.0, 360.0 / nPar), left = 30, top = 24;
+std::string sharingPlot(const Region& g, const Report& r) {
+  const int nPar = r.nPar;
+  // Room on the left for the longest founder name.
+  std::size_t longest = 0;
+  for (int a = 0; a < nPar; ++a) longest = std::max(longest, founderName(r, a).size());
+  const double cell = nPar <= 12 ? 30 : std::max(8.0, 360.0 / nPar), top = 24;
+  const double left = std::max(30.0, 10.0 + 7.5 * static_cast<double>(longest));
   const double w = left + cell * nPar + 10, h = top + cell * nPar + 26;
   std::vector<double> p(static_cast<std::size_t>(nPar * nPar), 1.0);
   for (const PairSharing& s : g.sharing) {
@@ -156,8 +179,8 @@ std::string sharingPlot(const Region& g, int nPar) {
   std::string s =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
   for (int a = 0; a < nPar; ++a) {
-    s += svgText(left - 4, top + cell * (a + 0.5) + 4, std::to_string(a), "end");
-    s += svgText(left + cell * (a + 0.5), top - 6, std::to_string(a));
+    s += svgText(left - 4, top + cell * (a + 0.5) + 4, founderName(r, a), "end");
+    s += svgText(left + cell * (a + 0.5), top - 6, founderName(r, a));
     for (int b = 0; b < nPar; ++b) {
       const double v = p[static_cast<std::size_t>(a * nPar + b)];
       const int shade = static_cast<int>(std::lround(255 - 200 * v));
@@ -209,17 +232,21 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 // reference founder when they were asked for.
 std::string effectTable(const Region& g, const Report& r) {
   const bool vs = g.contrasts.size() == g.effects.size() && !g.contrasts.empty();
-  std::string s = "<table><tr><th>founder</th><th>effect</th><th>interval</th>";
+  const std::vector<FounderEffect> effects = shownEffects(g.effects, r);
+  const std::vector<FounderEffect> contrasts = shownEffects(g.contrasts, r);
+  std::string s = "<table><tr><th>founder</th><th>effect" + htmlEscape(unitSuffix(r)) +
+                  "</th><th>interval</th>";
   if (vs)
-    s += "<th>vs founder " + std::to_string(r.options.referenceFounder) + "</th><th>interval</th>";
+    s += "<th>vs founder " + htmlEscape(founderName(r, r.options.referenceFounder)) +
+         "</th><th>interval</th>";
   s += "</tr>";
-  for (std::size_t i = 0; i < g.effects.size(); ++i) {
-    const FounderEffect& e = g.effects[i];
-    s += "<tr><td>" + std::to_string(e.founder) + "</td><td>" + fixed(e.mean, 3) + "</td><td>" +
-         fixed(e.low, 3) + " - " + fixed(e.high, 3) + "</td>";
+  for (std::size_t i = 0; i < effects.size(); ++i) {
+    const FounderEffect& e = effects[i];
+    s += "<tr><td>" + htmlEscape(founderName(r, e.founder)) + "</td><td>" + fixed(e.mean, 3) +
+         "</td><td>" + fixed(e.low, 3) + " - " + fixed(e.high, 3) + "</td>";
     if (vs)
-      s += "<td>" + fixed(g.contrasts[i].mean, 3) + "</td><td>" + fixed(g.contrasts[i].low, 3) +
-           " - " + fixed(g.contrasts[i].high, 3) + "</td>";
+      s += "<td>" + fixed(contrasts[i].mean, 3) + "</td><td>" + fixed(contrasts[i].low, 3) + " - " +
+           fixed(contrasts[i].high, 3) + "</td>";
     s += "</tr>";
   }
   return s + "</table>";
@@ -291,6 +318,7 @@ std::string reportHtml(const Report& r) {
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>QTL report</title>";
   s += kStyle;
   s += "</head><body>\n<h1>QTL report, analysis type " + std::to_string(r.analysis) +
+       (r.namesFound ? ", trait " + htmlEscape(formats::traitLabel(r.names)) : std::string()) +
        "</h1>\n<p>Run folder(s) ";
   for (std::size_t i = 0; i < r.folders.size(); ++i)
     s += (i ? ", " : "") + htmlEscape(r.folders[i]);
@@ -319,12 +347,12 @@ std::string reportHtml(const Report& r) {
            "explained</th><th>allele-effect variance</th><th>alleles</th><th "
            "class=\"l\">partition</th></tr>";
       for (const Region& g : r.regions)
-        s += "<tr>" + cell(std::to_string(g.number)) + cell(std::to_string(g.chromosome)) +
+        s += "<tr>" + cell(std::to_string(g.number)) + cell(chromosomeName(r, g.chromosome)) +
              cell(fixed(g.startCM, 1) + " - " + fixed(g.endCM, 1)) + cell(fixed(g.modeCM, 1)) +
              cell(fixed(g.meanCM, 1)) + cell(fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1)) +
              cell(fixed(g.posteriorProb, 3)) + cell(fixed(g.priorProb, 3)) +
              cell(bfText(g.twoLnBf, g.twoLnBfBound, 2)) + cell(explainedText(g)) +
-             cell(std::isfinite(g.varianceMean) ? fmtNum(g.varianceMean) : "NA") +
+             cell(std::isfinite(g.varianceMean) ? fmtNum(shownVariance(r, g.varianceMean)) : "NA") +
              cell(g.nAllelesMode > 0 ? std::to_string(g.nAllelesMode) : "NA") +
              cell(g.bestPartition.empty()
                       ? "NA"
@@ -336,13 +364,13 @@ std::string reportHtml(const Report& r) {
     for (const Region& g : r.regions) {
       if (g.effects.empty()) continue;
       s += "<h3>Region " + std::to_string(g.number) + ": chromosome " +
-           std::to_string(g.chromosome) + ", region span " + fixed(g.startCM, 1) + " - " +
-           fixed(g.endCM, 1) + " cM, " + fixed(r.options.level * 100, 0) + "% HPD interval " +
-           fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1) +
+           htmlEscape(chromosomeName(r, g.chromosome)) + ", region span " + fixed(g.startCM, 1) +
+           " - " + fixed(g.endCM, 1) + " cM, " + fixed(r.options.level * 100, 0) +
+           "% HPD interval " + fixed(g.hpdLowCM, 1) + " - " + fixed(g.hpdHighCM, 1) +
            " cM</h3>\n<p>Number of alleles (posterior): " +
            htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
            htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
-           ")</p>\n<div class=\"panels\">" + effectPlot(g, r.nPar) + sharingPlot(g, r.nPar) +
+           ")</p>\n<div class=\"panels\">" + effectPlot(g, r) + sharingPlot(g, r) +
            effectTable(g, r) + "</div>\n";
     }
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/acceptrate.h"
+#include "formats/importnames.h"
 #include "report/covariates.h"
 #include "report/draws.h"
 #include "report/prior.h"
@@ -145,6 +146,11 @@ struct Report {
   bool fromChains = false;           // false: regions from the intensity files alone
   std::vector<std::string> notes;    // why parts are missing or reduced, in reading order
   ReportOptions options;
+
+  // Names of the first folder (report/names.h): founders, chromosomes and the
+  // trait, and the trait's scale and shift; the identity without a names file.
+  formats::ImportNames names;
+  bool namesFound = false;  // the folder holds a readable names file
 
   // Settings of the run.
   int nPar = 0;              // founders

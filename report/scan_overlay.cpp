@@ -7,27 +7,30 @@
 #include <sstream>
 
 #include "formats/tokens.h"
+#include "report/names.h"
 #include "report/plotgeom.h"
 #include "report/report.h"
+#include "report/svg.h"
 
 namespace report {
 
 namespace {
 
-std::string px(double x) {
+// A coordinate with one decimal.
+std::string pxl(double x) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", x);
   return buf;
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* style) {
-  return "<line x1=\"" + px(x1) + "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) +
-         "\" " + style + "/>";
+  return "<line x1=\"" + pxl(x1) + "\" y1=\"" + pxl(y1) + "\" x2=\"" + pxl(x2) + "\" y2=\"" +
+         pxl(y2) + "\" " + style + "/>";
 }
 
 std::string text(double x, double y, const std::string& s, const char* anchor = "middle",
                  const std::string& extra = "") {
-  return "<text x=\"" + px(x) + "\" y=\"" + px(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+  return "<text x=\"" + pxl(x) + "\" y=\"" + pxl(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
          ">" + s + "</text>";
 }
 
@@ -81,7 +84,8 @@ std::string readLodCurve(const std::filesystem::path& scanDir, int nChr, LodCurv
   return {};
 }
 
-std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen) {
+std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen,
+                       const std::vector<std::string>& chrNames) {
   // The genome axis of the intensity plot: width, margins and chromosome gap.
   const double w = 960, h = 220, left = 50, right = 10, top = 10, bottom = 40;
   double genome = 0;
@@ -95,8 +99,8 @@ std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen)
   const std::vector<double> ticks = niceTicks(0, ymax, 5);
   const LinearScale x{0, total, left, w - right};
   const LinearScale y{0, ticks.back(), h - bottom, top};
-  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" +
-                  px(h) + "\" viewBox=\"0 0 " + px(w) + " " + px(h) + "\">";
+  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + pxl(w) + "\" height=\"" +
+                  pxl(h) + "\" viewBox=\"0 0 " + pxl(w) + " " + pxl(h) + "\">";
   for (double t : ticks) {
     s += line(left, y(t), w - right, y(t), "stroke=\"#e4e4e4\"");
     char buf[32];
@@ -105,18 +109,19 @@ std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen)
   }
   s += line(left, y(0), left, y(ticks.back()), "stroke=\"#444\"");
   s += text(14, (top + h - bottom) / 2, "LOD", "middle",
-            " transform=\"rotate(-90 14 " + px((top + h - bottom) / 2) + ")\"");
+            " transform=\"rotate(-90 14 " + pxl((top + h - bottom) / 2) + ")\"");
   double offset = 0;
   for (std::size_t c = 0; c < chrLen.size(); ++c) {
     std::string pts;
     if (c < curve.cM.size())
       for (std::size_t j = 0; j < curve.cM[c].size(); ++j)
-        pts += px(x(offset + curve.cM[c][j])) + "," + px(y(std::max(curve.lod[c][j], 0.0))) + " ";
+        pts += pxl(x(offset + curve.cM[c][j])) + "," + pxl(y(std::max(curve.lod[c][j], 0.0))) + " ";
     if (!pts.empty())
       s += "<polyline fill=\"none\" stroke=\"#1f5fa8\" stroke-width=\"1.5\" points=\"" + pts +
            "\"/>";
     s += line(x(offset), h - bottom, x(offset + chrLen[c]), h - bottom, "stroke=\"#444\"");
-    s += text(x(offset + chrLen[c] / 2), h - bottom + 20, "Chr " + std::to_string(c + 1));
+    s += text(x(offset + chrLen[c] / 2), h - bottom + 20,
+              "Chr " + (c < chrNames.size() ? htmlEscape(chrNames[c]) : std::to_string(c + 1)));
     offset += chrLen[c] + gap;
   }
   const char* dash5 = "stroke=\"#a01010\" stroke-dasharray=\"5,4\"";
@@ -158,8 +163,13 @@ void attachScanCurve(const std::filesystem::path& folder, Report& r) {
 std::string scanSection(const Report& r) {
   if (r.scan.empty()) return {};
   std::vector<double> chrLen;
-  for (const Chromosome& c : r.chromosomes) chrLen.push_back(c.lengthCM);
-  return "<h2>LOD of the genome scan (ormandel scan)</h2>\n" + lodPlotSvg(r.scan, chrLen) + "\n";
+  std::vector<std::string> chrNames;
+  for (const Chromosome& c : r.chromosomes) {
+    chrLen.push_back(c.lengthCM);
+    chrNames.push_back(chromosomeName(r, c.number));
+  }
+  return "<h2>LOD of the genome scan (ormandel scan)</h2>\n" +
+         lodPlotSvg(r.scan, chrLen, chrNames) + "\n";
 }
 
 }  // namespace report

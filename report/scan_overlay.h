@@ -27,8 +27,10 @@ struct LodCurve {
 std::string readLodCurve(const std::filesystem::path& scanDir, int nChr, LodCurve& curve);
 
 // The LOD curve along the genome: chromosomes of chrLen cM side by side with
-// the gaps and margins of the intensity plot, the thresholds dashed.
-std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen);
+// the gaps and margins of the intensity plot, the thresholds dashed;
+// chromosomes labelled by chrNames (their numbers from 1 when it is short).
+std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen,
+                       const std::vector<std::string>& chrNames = {});
 
 // The scan folder of a run folder: folder/scan, or for a chain folder
 // STUDY/chains/chain_K without one, the study's STUDY/scan when it holds a

@@ -3,6 +3,7 @@
 
 #include "numerics/textfmt.h"
 #include "report/chaindiag.h"
+#include "report/names.h"
 #include "report/writers.h"
 
 namespace report {
@@ -27,7 +28,8 @@ std::string textSummary(const Report& r) {
   std::string s;
   s += "QTL report of analysis type " + std::to_string(r.analysis) + ", " +
        std::to_string(r.folders.size()) + " folder(s), " + std::to_string(r.nChains) +
-       " saved chain(s), " + std::to_string(r.nSamples) + " saved sample(s)\n";
+       " saved chain(s), " + std::to_string(r.nSamples) + " saved sample(s)" +
+       (r.namesFound ? ", trait " + formats::traitLabel(r.names) : std::string()) + "\n";
   for (const std::string& n : r.notes) s += "Note: " + n + "\n";
   if (r.analysis > 0) {
     s += "\nNumber of QTL (prior: " + r.qtlPrior +
@@ -40,10 +42,10 @@ std::string textSummary(const Report& r) {
          "% HPD intervals, posterior probability >= " + fmtNum(r.options.minProb) + ")\n";
     if (r.regions.empty()) s += "  none\n";
     for (const Region& g : r.regions) {
-      s += "  Region " + std::to_string(g.number) + ": chromosome " + std::to_string(g.chromosome) +
-           ", " + fixed(g.startCM, 1) + "-" + fixed(g.endCM, 1) + " cM; mode " +
-           fixed(g.modeCM, 1) + " cM, mean " + fixed(g.meanCM, 1) + " cM, interval " +
-           fixed(g.hpdLowCM, 1) + "-" + fixed(g.hpdHighCM, 1) + " cM\n";
+      s += "  Region " + std::to_string(g.number) + ": chromosome " +
+           chromosomeName(r, g.chromosome) + ", " + fixed(g.startCM, 1) + "-" + fixed(g.endCM, 1) +
+           " cM; mode " + fixed(g.modeCM, 1) + " cM, mean " + fixed(g.meanCM, 1) +
+           " cM, interval " + fixed(g.hpdLowCM, 1) + "-" + fixed(g.hpdHighCM, 1) + " cM\n";
       s += "    P(QTL) " + fixed(g.posteriorProb, 3) + " (prior " + fixed(g.priorProb, 3) +
            "), 2lnBF " + bfText(g.twoLnBf, g.twoLnBfBound, 2) + ", expected QTL " +
            fixed(g.expectedQtl, 2);
@@ -51,22 +53,23 @@ std::string textSummary(const Report& r) {
         s += ", variance explained " + fixed(g.explainedMean, 3) + " [" + fixed(g.explainedLow, 3) +
              ", " + fixed(g.explainedHigh, 3) + "]";
       if (std::isfinite(g.varianceMean))
-        s += ", allele-effect variance " + fmtNum(g.varianceMean) + " [" + fmtNum(g.varianceLow) +
-             ", " + fmtNum(g.varianceHigh) + "]";
+        s += ", allele-effect variance " + fmtNum(shownVariance(r, g.varianceMean)) + " [" +
+             fmtNum(shownVariance(r, g.varianceLow)) + ", " +
+             fmtNum(shownVariance(r, g.varianceHigh)) + "]";
       s += "\n";
       if (g.nAllelesMode > 0) {
         s += "    number of alleles " + alleleNumberText(g.nAlleles) + "; partition ";
         s += partitionText(g.bestPartition);
         s += " with probability " + fixed(g.bestPartitionProb, 3) + "\n";
-        s += "    founder effects:";
+        s += "    founder effects" + unitSuffix(r) + ":";
         for (const FounderEffect& e : g.effects)
-          s += ' ' + std::to_string(e.founder) + ": " + fixed(e.mean, 3) + " [" + fixed(e.low, 3) +
-               ", " + fixed(e.high, 3) + ']';
+          s += ' ' + founderName(r, e.founder) + ": " + fixed(shownEffect(r, e.mean), 3) + " [" +
+               fixed(shownEffect(r, e.low), 3) + ", " + fixed(shownEffect(r, e.high), 3) + ']';
         s += "\n    sharing (p_same >= 0.5):";
         bool any = false;
         for (const PairSharing& p : g.sharing)
           if (p.pSame >= 0.5) {
-            s += ' ' + std::to_string(p.founderA) + '-' + std::to_string(p.founderB) + ' ' +
+            s += ' ' + founderName(r, p.founderA) + '-' + founderName(r, p.founderB) + ' ' +
                  fixed(p.pSame, 2);
             any = true;
           }
