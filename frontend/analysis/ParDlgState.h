@@ -144,7 +144,10 @@ bool parConfirmReplace(const ParState& s, const QString& newText, const ParCtx& 
 // cannot be opened (the type then stays as it was).
 bool parRefreshProgenyType(ParState& s, const ParCtx& ctx);
 
-// Reads the chromosome table from the genome box's file.
+// Reads the chromosome table from the genome box's file: per chromosome its
+// markers and its length, the last marker's position rounded. A missing file
+// sets nChr to -1; a file the engine would refuse, or one of more than 100
+// chromosomes, leaves the table empty (nChr 0). Either is shown to the user.
 void parReadChrTable(ParState& s, const ParCtx& ctx);
 
 // The QTL count box changed (values taken): rebuilds the QTL table.

@@ -524,9 +524,40 @@ class ParDlgTest : public QObject {
                                << QStringList{"The genome file is not found!",
                                               "NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
                                << false;
-    QTest::newRow("bad genome keeps chromosomes")
-        << genome({16, 3}, {150, 20}, false) << 1 << 50.0 << 4
-        << QStringList{"The genome file is not in correct format!"} << true;
+    // The engine reads a genome file to its last marker; so does the dialog.
+    QTest::newRow("genome without its end record")
+        << genome({16, 3}, {150, 20}, false) << 2 << 20.0 << 4 << QStringList{} << true;
+    // A file the engine refuses gives its message and no chromosome.
+    const QString noChr = "NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!";
+    const QString bad = "The genome file is not in correct format!\nError in file genome.txt, ";
+    QTest::newRow("genome with a bad position")
+        << QString("1 1 a 0\n2 1 b x\n -999\n") << 1 << 0.0 << 4
+        << QStringList{bad + "line 2: the position of marker line 2 must be a number, found \"x\"",
+                       noChr}
+        << false;
+    QTest::newRow("genome out of order")
+        << QString("1 1 a 5\n2 1 b 4\n -999\n") << 1 << 0.0 << 4
+        << QStringList{bad +
+                           "line 2: marker b lies before the marker above it; markers must be "
+                           "ordered by position",
+                       noChr}
+        << false;
+    QTest::newRow("genome of split chromosome")
+        << QString("1 1 a 0\n2 2 b 0\n3 1 c 9\n") << 1 << 0.0 << 4
+        << QStringList{bad +
+                           "line 3: chromosome 1 appears again after other chromosomes; its "
+                           "markers must be contiguous",
+                       noChr}
+        << false;
+    QTest::newRow("genome without markers")
+        << QString(" -999\n") << 1 << 0.0 << 4
+        << QStringList{"The genome file is not in correct format!\nError in file genome.txt: the "
+                       "file holds no marker line",
+                       noChr}
+        << false;
+    QTest::newRow("genome of 101 chromosomes")
+        << genome(QList<int>(101, 1), QList<double>(101, 10.0)) << 1 << 0.0 << 4
+        << QStringList{"The genome file holds more than 100 chromosomes!", noChr} << false;
     QTest::newRow("chromosome 0") << g << 0 << 50.0 << 4
                                   << QStringList{"NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
                                   << false;
