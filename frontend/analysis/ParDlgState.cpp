@@ -34,7 +34,7 @@ void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   e = ParEnable();
   const QString wrong = parLoadRunFile(s, e, ctx);
   if (!wrong.isEmpty())
-    errorMessage(ctx.parent,
+    errorMessage(ctx.prompter, ctx.parent,
                  QStringLiteral("The file %1 in the working folder cannot be used (%2); "
                                 "the dialog starts from its built-in values.")
                      .arg(kParFileName, wrong));
@@ -53,7 +53,7 @@ void parReadChrTable(ParState& s, const ParCtx& ctx) {
   const QString name = txt(s.genomeFile);
   QFile f(ctx.dir.filePath(name));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    errorMessage(ctx.parent, QStringLiteral("The genome file is not found!"));
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The genome file is not found!"));
     s.nChr = -1;
     return;
   }
@@ -62,12 +62,14 @@ void parReadChrTable(ParState& s, const ParCtx& ctx) {
   const formats::Status st =
       formats::readGenomeLayout(f.readAll().toStdString(), name.toStdString(), g);
   if (!st.ok()) {
-    errorMessage(ctx.parent, QStringLiteral("The genome file is not in correct format!\n") +
-                                 QString::fromStdString(st.message).trimmed());
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("The genome file is not in correct format!\n") +
+                     QString::fromStdString(st.message).trimmed());
     return;
   }
   if (static_cast<int>(g.nMarkPerChr.size()) > kMaxChr) {
-    errorMessage(ctx.parent, QStringLiteral("The genome file holds more than 100 chromosomes!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("The genome file holds more than 100 chromosomes!"));
     return;
   }
   std::size_t last = 0;  // index of the last marker of the chromosome
@@ -122,21 +124,24 @@ void parQtlCountChanged(ParState& s, ParEnable& e, const ParCtx&) {
 bool parConfirm(ParState& s, const ParCtx& ctx) {
   if (s.nChr < 1) parReadChrTable(s, ctx);
   if (s.curQtl < 1 || s.curQtl > s.nQtl || s.nQtl > kMaxQtl) {
-    errorMessage(ctx.parent, QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
     return false;
   }
   if (s.curChr < 1 || s.curChr > s.nChr) {
-    errorMessage(ctx.parent, QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
     return false;
   }
   if (s.curNAl < 1) {
-    errorMessage(ctx.parent,
+    errorMessage(ctx.prompter, ctx.parent,
                  QStringLiteral("INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"));
     return false;
   }
   // The engine's condition: a position within 0 .. the chromosome's length.
   if (!formats::positionFits(s.curPos, s.chr[s.curChr - 1].length())) {
-    errorMessage(ctx.parent, QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
     return false;
   }
   QTL& q = s.qtl[s.curQtl - 1];
@@ -147,13 +152,15 @@ bool parConfirm(ParState& s, const ParCtx& ctx) {
   q.setVariance(s.curVar);
   double sum = 0;
   for (int k = 0; k < s.nQtl; ++k) sum += s.qtl[k].variance();
-  if (sum > 1) errorMessage(ctx.parent, QStringLiteral("Total QTL variance EXCEEDED 1!"));
+  if (sum > 1)
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("Total QTL variance EXCEEDED 1!"));
   return true;
 }
 
 bool parShowCurrent(ParState& s, const ParCtx& ctx) {
   if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) {
-    errorMessage(ctx.parent, QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
     return false;
   }
   parLoadCurrent(s);

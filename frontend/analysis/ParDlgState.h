@@ -14,6 +14,7 @@
 #include "formats/analysis_settings.h"
 
 class QWidget;
+struct Prompter;
 
 // Everything the dialog's controls hold, plus its chromosome and QTL tables.
 struct ParState {
@@ -101,10 +102,11 @@ struct ParEnable {
   bool operator==(const ParEnable&) const = default;
 };
 
-// Where the dialog's files are and whom its messages belong to.
+// Where the dialog's files are, whom its messages belong to and what shows them.
 struct ParCtx {
-  QDir dir;                   // working folder: every file name is resolved in it
-  QWidget* parent = nullptr;  // owner of the message boxes
+  QDir dir;            // working folder: every file name is resolved in it
+  QWidget* parent;     // owner of the message boxes (may be null)
+  Prompter& prompter;  // shows every message box, question and file dialog
 };
 
 // The analysis parameter file and the dialog's default file.

@@ -142,7 +142,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(nMeta));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(rowsInFile));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(rec.messages.isEmpty());
     QCOMPARE(graphRepCount(dlg.state()), rowsInFile);
     dlg.navRep(Nav::last);
@@ -165,7 +165,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.resize(800, 500);
     dlg.navRep(Nav::next);
     // No extension typed: the chosen filter decides.
@@ -221,7 +221,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("qtI100_02.txt"), chr2);
     writeFile(dir.filePath("genome.txt"), genomeFile());
     RecordingPrompter rec;
-    CQTLIntDlg graphs(nullptr, QDir(dir.path()));
+    CQTLIntDlg graphs(rec, nullptr, QDir(dir.path()));
     CGenomeDlg* dlg = graphs.showGenome();
     QCOMPARE(dlg->replications(), 2);
     QCOMPARE(dlg->curves().markers[0].size(), size_t(16));
@@ -336,7 +336,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(rec.messages.isEmpty());
     QVERIFY(dlg.enabling().repControls);
     dlg.setShowAll(true);
@@ -355,7 +355,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(dlg.curves());
     QCOMPARE(dlg.curves()->nRep, 3);
     QCOMPARE(dlg.xAxisEnd(), QStringLiteral("100"));
@@ -369,7 +369,7 @@ class QTLIntDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(2));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(rec.messages, QStringList{QStringLiteral("Unable to open the posterior file!")});
     QCOMPARE(rec.captions.value(0), QStringLiteral("Error Message"));
     QVERIFY(!dlg.curves());
@@ -388,7 +388,7 @@ class QTLIntDlgTest : public QObject {
   void missingAnalysisFileLeavesNothingToChoose() {
     QTemporaryDir dir;
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(
         rec.messages,
         QStringList{QStringLiteral("The analysis parameter file is not found: multAl_in.txt!")});
@@ -401,7 +401,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(1, 'f'));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(1));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.chooseKind(GraphKind::variance);
     QCOMPARE(dlg.state().kind, GraphKind::intensity);
     QVERIFY(rec.messages.isEmpty());
@@ -439,7 +439,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.resize(800, 500);
     dlg.setShowAll(true);
     rec.fileAnswers = QStringList{dir.filePath("graph.png"), dir.filePath("graph.svg"),
@@ -461,7 +461,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.resize(800, 500);
     dlg.setShowAll(true);
     rec.fileAnswers = QStringList{dir.filePath("paper.png"), dir.filePath("screen.png")};
