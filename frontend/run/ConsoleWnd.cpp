@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Prompt.h"
@@ -61,11 +62,19 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
          "\"Resume MCMC analysis\" goes on from there"));
   stopKeep->hide();
   connect(stopKeep, &QPushButton::clicked, this, &CConsoleWnd::stopAndKeep);
+  stopButton = new QPushButton(tr("Stop"), this);
+  stopButton->setToolTip(tr("End the program now; an analysis stopped here keeps no results"));
+  stopButton->hide();
+  connect(stopButton, &QPushButton::clicked, this, &CConsoleWnd::stop);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view, 1);
   layout->addWidget(progressLabel);
   layout->addWidget(bar);
-  layout->addWidget(stopKeep, 0, Qt::AlignLeft);
+  auto* stopRow = new QHBoxLayout;
+  stopRow->addWidget(stopButton);
+  stopRow->addWidget(stopKeep);
+  stopRow->addStretch();
+  layout->addLayout(stopRow);
   layout->addWidget(statusLabel);
   layout->addWidget(promptLabel);
   answerRow = new QHBoxLayout;
@@ -99,9 +108,39 @@ void CConsoleWnd::stopAndKeep() {
   proc->terminate();
 }
 
+bool CConsoleWnd::canStop() const {
+  return running() && !stopButton->isHidden();
+}
+
+void CConsoleWnd::stop() {
+  if (!canStop()) return;
+  const QString text = resumable
+                           ? QStringLiteral(
+                                 "Stop %1 now? The run's results are not kept and it cannot be "
+                                 "resumed (\"Stop and keep\" keeps it to resume later).")
+                                 .arg(programName)
+                           : QStringLiteral("Stop %1 now?").arg(programName);
+  if (!prompter().question(this, QStringLiteral("Vellamy"), text)) return;
+  stopNow();
+}
+
+void CConsoleWnd::stopNow() {
+  if (!running()) return;
+  stopAsked = true;
+  stopButton->setEnabled(false);
+  stopKeep->setEnabled(false);
+  proc->terminate();
+  // A program waiting at a prompt takes no notice of the request: it is
+  // ended a little later.
+  QTimer::singleShot(3000, this, [this] {
+    if (running()) proc->kill();
+  });
+}
+
 void CConsoleWnd::launch(const QString& program, const QString& workDir, const QString& besideDir,
                          const RunPlan& plan, const QStringList& arguments) {
   programName = program;
+  workFolder = workDir;
   tracker = RunTracker(plan);
   setWindowTitle(program + QStringLiteral(" - ") + QDir::toNativeSeparators(workDir));
   const QString path = findProgram(program, besideDir);
@@ -132,19 +171,31 @@ void CConsoleWnd::launch(const QString& program, const QString& workDir, const Q
     readOutput();
     readErrors(true);
     const bool crashed = how == QProcess::CrashExit;
-    const QString status = exitStatusText(programName, code, crashed, shown);
+    QString status = exitStatusText(programName, code, crashed, shown);
+    // A run that finished before the stop took effect keeps its results.
+    const bool finishedAnyway = !crashed && code == 0;
+    if (stopAsked && !finishedAnyway) {
+      status = stoppedStatusText(programName, resumable);
+      if (resumable) {
+        const QString error = discardStoppedRun(workFolder);
+        if (!error.isEmpty()) status += QLatin1Char(' ') + error;
+      }
+    }
     appendText(QStringLiteral("\n[%1 has ended]\n").arg(programName));
-    end(!crashed && code == 0, status);
+    end(finishedAnyway, status);
   });
   clock.start();
   if (plan.known) bar->show();
   proc->start(path, arguments);
-  if (arguments.contains(QStringLiteral("--checkpoint-every"))) stopKeep->show();
+  resumable = arguments.contains(QStringLiteral("--checkpoint-every"));
+  if (resumable) stopKeep->show();
+  stopButton->show();
 }
 
 void CConsoleWnd::end(bool ok, const QString& status) {
   input->setEnabled(false);
   stopKeep->hide();
+  stopButton->hide();
   promptLabel->clear();
   qDeleteAll(answers);
   answers.clear();
@@ -193,7 +244,7 @@ void CConsoleWnd::readOutput() {
 }
 
 void CConsoleWnd::readErrors(bool flush) {
-  if (!proc) return;
+  if (!proc || proc->processChannelMode() == QProcess::MergedChannels) return;
   errPending += QString::fromLocal8Bit(proc->readAllStandardError());
   if (flush && !errPending.endsWith(QLatin1Char('\n'))) errPending += QLatin1Char('\n');
   int nl = -1;
@@ -266,7 +317,10 @@ void CConsoleWnd::updateProgress() {
   }
   if (f >= 0) bar->setValue(static_cast<int>(f * bar->maximum()));
   // At the end prompt there is nothing left to stop.
-  if (tracker.progress().finished) stopKeep->hide();
+  if (tracker.progress().finished) {
+    stopKeep->hide();
+    stopButton->hide();
+  }
   if (line == progressLabel->text()) return;
   progressLabel->setText(line);
   emit progressChanged(line);
