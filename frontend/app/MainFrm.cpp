@@ -459,6 +459,10 @@ CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
     updateBusy();
     emit runEnded(ok);
   });
+  if (program == QLatin1String("Brackwen"))
+    wnd->setHint(
+        QStringLiteral("Brackwen numbers chromosomes from 0: its Chr__0 is chromosome 1 "
+                       "in the graphs, the results and the result file names."));
   wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath(), plan,
               arguments);
   if (wnd->running() || wnd->process()) runLabel->setText(program + QStringLiteral(" is running"));

@@ -401,20 +401,26 @@ class MainFrmTest : public QObject {
   void runCommandsStartTheirPrograms_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("hint");  // begins the line under the output
     QTest::newRow("engine") << "QTL analysis/&MCMC analysis"
-                            << "Tamsell";
+                            << "Tamsell"
+                            << "";
+    // The simulator's console counts chromosomes from 0, the graphs from 1.
     QTest::newRow("simulator") << "Simulation/&Go Simulation"
-                               << "Brackwen";
+                               << "Brackwen"
+                               << "Brackwen numbers chromosomes from 0: its Chr__0 is chromosome 1";
   }
   void runCommandsStartTheirPrograms() {
     QFETCH(QString, item);
     QFETCH(QString, program);
+    QFETCH(QString, hint);
     CMainFrame frame;
     QVERIFY(frame.setWorkingFolder(work.path()));
     frame.action(item)->trigger();
     const auto windows = frame.findChildren<CConsoleWnd*>();
     QCOMPARE(windows.size(), 1);
     QVERIFY(windows[0]->windowTitle().startsWith(program + " - "));
+    QVERIFY(hint.isEmpty() ? windows[0]->hint().isEmpty() : windows[0]->hint().startsWith(hint));
     delete windows[0];
   }
 };

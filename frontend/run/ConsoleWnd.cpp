@@ -41,6 +41,10 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
     if (followEnd) view->verticalScrollBar()->setValue(max);
   });
+  hintLabel = new QLabel(this);
+  hintLabel->setWordWrap(true);
+  hintLabel->setStyleSheet(QStringLiteral("color: #555555;"));
+  hintLabel->hide();
   progressLabel = new QLabel(this);
   bar = new QProgressBar(this);
   bar->setRange(0, 1000);
@@ -68,6 +72,7 @@ CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(stopButton, &QPushButton::clicked, this, &CConsoleWnd::stop);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view, 1);
+  layout->addWidget(hintLabel);
   layout->addWidget(progressLabel);
   layout->addWidget(bar);
   auto* stopRow = new QHBoxLayout;
@@ -343,6 +348,15 @@ bool CConsoleWnd::answer(const QString& caption) {
       return true;
     }
   return false;
+}
+
+void CConsoleWnd::setHint(const QString& text) {
+  hintLabel->setText(text);
+  hintLabel->setVisible(!text.isEmpty());
+}
+
+QString CConsoleWnd::hint() const {
+  return hintLabel->text();
 }
 
 QString CConsoleWnd::progressLine() const {

@@ -69,6 +69,10 @@ class CConsoleWnd : public QWidget {
   // to resume.
   bool canStop() const;
   void stop();
+  // A line shown under the program's output to help read it (empty hides
+  // it); the program's output itself is never changed.
+  void setHint(const QString& text);
+  QString hint() const;
   QString progressLine() const;
   int progressValue() const;
   QString statusText() const;
@@ -103,6 +107,7 @@ class CConsoleWnd : public QWidget {
   bool followEnd = true;              // the view shows the newest line
   QElapsedTimer clock;                // time since the start, for the time left
   QPlainTextEdit* view = nullptr;     // what the program printed
+  QLabel* hintLabel = nullptr;        // how to read the output, when the launcher gives it
   QLabel* progressLabel = nullptr;    // "meta-run i of R, iteration x of N", time left
   QProgressBar* bar = nullptr;        // fraction of the run done
   QLabel* statusLabel = nullptr;      // how the program ended
