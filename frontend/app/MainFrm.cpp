@@ -20,6 +20,7 @@
 #include "AboutDlg.h"
 #include "AnalysisSummary.h"
 #include "ConsoleWnd.h"
+#include "ElidedLabel.h"
 #include "Folders.h"
 #include "MarkovDlg.h"
 #include "ParDlg.h"
@@ -259,8 +260,11 @@ void CMainFrame::createToolBar() {
 
 void CMainFrame::createStatusBar() {
   QStatusBar* bar = statusBar();
-  folderLabel = new QLabel(this);
-  bar->addPermanentWidget(folderLabel);
+  // The folder and the run's line share the bar with the message at any
+  // width: cut where the room runs out, whole in their tool tips.
+  folderLabel = new CElidedLabel(Qt::ElideMiddle, this);
+  folderLabel->setObjectName(QStringLiteral("workingFolder"));
+  bar->addPermanentWidget(folderLabel, 2);
   for (const char* lock : {"CAP", "NUM", "SCRL"}) {
     auto* l = new QLabel(QString::fromLatin1(lock), this);
     l->setEnabled(false);
@@ -270,8 +274,9 @@ void CMainFrame::createStatusBar() {
     if (m.isEmpty()) bar->showMessage(idleMessage());
   });
   bar->showMessage(QStringLiteral("Ready"));
-  runLabel = new QLabel(this);
-  bar->addPermanentWidget(runLabel);
+  runLabel = new CElidedLabel(Qt::ElideRight, this);
+  runLabel->setObjectName(QStringLiteral("runStatus"));
+  bar->addPermanentWidget(runLabel, 3);
   for (const char* item : {"QTL analysis/&MCMC analysis", "Simulation/&Go Simulation",
                            "QTL analysis/&Set parameters", "Simulation/Set &parameters"})
     if (QAction* a = action(QString::fromLatin1(item))) busyActions << a;

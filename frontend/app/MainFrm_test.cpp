@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "ConsoleWnd.h"
+#include "ElidedLabel.h"
 #include "Prompt.h"
 #include "VellamyApp.h"
 #include "VellamyView.h"
@@ -183,7 +184,7 @@ class MainFrmTest : public QObject {
     applyArguments(frame, {work.path(), file});
     QCOMPARE(QDir::current().canonicalPath(), QDir(work.path()).canonicalPath());
     bool shown = false;
-    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+    for (CElidedLabel* l : frame.statusBar()->findChildren<CElidedLabel*>())
       shown = shown || l->text() == QDir::toNativeSeparators(QDir::currentPath());
     QVERIFY(shown);
     QCOMPARE(frame.view()->toPlainText(), QString("line one\nline two\n"));
@@ -288,6 +289,30 @@ class MainFrmTest : public QObject {
     QVERIFY(!wnd.output().contains("meta-run"));
     wnd.sendLine("y");
     QVERIFY(wnd.process()->waitForFinished(30000));
+  }
+
+  void statusBarFitsANarrowScreenWithTheWholeTextsAsTips() {
+    // A deep folder and a long fatal message must not widen the window or
+    // push the message out of the bar.
+    QTemporaryDir base;
+    const QString deep = base.filePath(QString("a_rather_long_folder_name_").repeated(6));
+    QVERIFY(QDir().mkpath(deep));
+    CMainFrame frame;
+    QVERIFY(frame.setWorkingFolder(deep));
+    frame.resize(1024, 700);
+    frame.show();
+    const QString status = "Tamsell stopped with an error: " + QString("x").repeated(300);
+    frame.findChild<CElidedLabel*>("runStatus")->setText(status);
+    QApplication::processEvents();
+    QVERIFY(frame.minimumSizeHint().width() <= 1024);
+    QCOMPARE(frame.width(), 1024);
+    for (CElidedLabel* l : frame.statusBar()->findChildren<CElidedLabel*>()) {
+      QCOMPARE(l->toolTip(), l->text());
+      QVERIFY(l->shownText().contains(QChar(0x2026)));
+      QVERIFY(l->geometry().right() <= frame.statusBar()->width());
+    }
+    QVERIFY(frame.findChild<CElidedLabel*>("workingFolder")->shownText().endsWith("name_"));
+    QCOMPARE(frame.runStatus(), status);
   }
 
   void pasteWithAnEmptyClipboardDoesNothing() {
