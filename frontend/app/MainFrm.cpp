@@ -264,7 +264,8 @@ void CMainFrame::createStatusBar() {
   // width: cut where the room runs out, whole in their tool tips.
   folderLabel = new CElidedLabel(Qt::ElideMiddle, this);
   folderLabel->setObjectName(QStringLiteral("workingFolder"));
-  bar->addPermanentWidget(folderLabel, 2);
+  bar->addPermanentWidget(folderLabel);
+  folderLabel->limitToShareOf(bar, 0.3);
   for (const char* lock : {"CAP", "NUM", "SCRL"}) {
     auto* l = new QLabel(QString::fromLatin1(lock), this);
     l->setEnabled(false);
@@ -276,7 +277,8 @@ void CMainFrame::createStatusBar() {
   bar->showMessage(QStringLiteral("Ready"));
   runLabel = new CElidedLabel(Qt::ElideRight, this);
   runLabel->setObjectName(QStringLiteral("runStatus"));
-  bar->addPermanentWidget(runLabel, 3);
+  bar->addPermanentWidget(runLabel);
+  runLabel->limitToShareOf(bar, 0.4);
   for (const char* item : {"QTL analysis/&MCMC analysis", "Simulation/&Go Simulation",
                            "QTL analysis/&Set parameters", "Simulation/Set &parameters"})
     if (QAction* a = action(QString::fromLatin1(item))) busyActions << a;

@@ -312,6 +312,11 @@ class MainFrmTest : public QObject {
       QVERIFY(l->geometry().right() <= frame.statusBar()->width());
     }
     QVERIFY(frame.findChild<CElidedLabel*>("workingFolder")->shownText().endsWith("name_"));
+    // The message keeps its room beside them.
+    QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    int used = 0;
+    for (CElidedLabel* l : frame.statusBar()->findChildren<CElidedLabel*>()) used += l->width();
+    QVERIFY(used <= frame.statusBar()->width() * 3 / 4);
     QCOMPARE(frame.runStatus(), status);
   }
 

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
   }
   bool ok = true;
   CMainFrame frame;
-  frame.resize(900, 600);
+  // The size of a small laptop screen, where the status bar is narrowest.
+  frame.resize(1024, 700);
   ok = grab(frame, out, QStringLiteral("vellamy-main.png")) && ok;
   CParDlg par(&frame);
   ok = grab(par, out, QStringLiteral("vellamy-analysis-dialog.png")) && ok;
@@ -70,11 +71,16 @@ int main(int argc, char** argv) {
     RecordingPrompter quiet;
     CConsoleWnd* wnd = frame.launch(QStringLiteral("Tamsell"));
     QProcess* proc = wnd ? wnd->process() : nullptr;
+    // Shown while it runs, with its Stop buttons, when the progress line
+    // comes before the end prompt.
     while (proc && proc->state() != QProcess::NotRunning && wnd->promptText().isEmpty() &&
-           proc->waitForReadyRead(60000))
+           wnd->progressLine().isEmpty() && proc->waitForReadyRead(60000))
       QApplication::processEvents();
     QApplication::processEvents();
     if (wnd) ok = grab(*wnd, out, QStringLiteral("vellamy-run-monitor.png")) && ok;
+    while (proc && proc->state() != QProcess::NotRunning && wnd->promptText().isEmpty() &&
+           proc->waitForReadyRead(60000))
+      QApplication::processEvents();
     if (wnd && wnd->running()) {
       wnd->sendLine(QStringLiteral("y"));
       proc->waitForFinished(30000);

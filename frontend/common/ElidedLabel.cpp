@@ -1,5 +1,6 @@
 #include "ElidedLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 
 CElidedLabel::CElidedLabel(Qt::TextElideMode m, QWidget* parent) : QFrame(parent), mode(m) {
@@ -12,6 +13,20 @@ void CElidedLabel::setText(const QString& text) {
   setToolTip(text);
   updateGeometry();
   update();
+}
+
+void CElidedLabel::limitToShareOf(QWidget* h, double s) {
+  if (host) host->removeEventFilter(this);
+  host = h;
+  share = s;
+  host->installEventFilter(this);
+  setMaximumWidth(std::max(1, static_cast<int>(host->width() * share)));
+}
+
+bool CElidedLabel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == host && event->type() == QEvent::Resize)
+    setMaximumWidth(std::max(1, static_cast<int>(host->width() * share)));
+  return QFrame::eventFilter(watched, event);
 }
 
 QString CElidedLabel::shownText() const {

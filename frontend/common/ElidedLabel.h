@@ -19,13 +19,20 @@ class CElidedLabel : public QFrame {
   // The text as drawn at the label's present width.
   QString shownText() const;
 
+  // Keeps the label at most share (0 .. 1) of host's width, so that what
+  // shares the bar with it keeps room at any width.
+  void limitToShareOf(QWidget* host, double share);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QString full;            // the whole text, also the tool tip
-  Qt::TextElideMode mode;  // where the text is cut
+  QString full;             // the whole text, also the tool tip
+  Qt::TextElideMode mode;   // where the text is cut
+  QWidget* host = nullptr;  // the widget whose width limits the label, or null
+  double share = 1;         // the largest part of host's width the label takes
 };
