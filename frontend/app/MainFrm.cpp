@@ -192,8 +192,8 @@ void CMainFrame::createMenus() {
   connect(qtl, &QMenu::aboutToShow, this, &CMainFrame::updateFolderCommands);
   qtl->addSeparator();
   graphsAction = addItem(qtl, QStringLiteral("Posterior &graphs"),
-                         QStringLiteral("Display the posterior QTL intensity, variance and allele "
-                                        "number along each chromosome"),
+                         QStringLiteral("Display the posterior QTL intensity, variance share and "
+                                        "allele number along each chromosome"),
                          {QKeySequence(Qt::CTRL | Qt::Key_G)});
   qtl->addSeparator();
   chainsAction = addItem(qtl, QStringLiteral("Markov chains"),

@@ -98,10 +98,11 @@ class MainFrmTest : public QObject {
     QTest::newRow("resume") << "QTL analysis/&Resume MCMC analysis"
                             << "Go on with the analysis stopped in the working folder"
                             << "Shift+F5";
-    QTest::newRow("graphs") << "QTL analysis/Posterior &graphs"
-                            << "Display the posterior QTL intensity, variance and allele number "
-                               "along each chromosome"
-                            << "Ctrl+G";
+    QTest::newRow("graphs")
+        << "QTL analysis/Posterior &graphs"
+        << "Display the posterior QTL intensity, variance share and allele number "
+           "along each chromosome"
+        << "Ctrl+G";
     QTest::newRow("markov") << "QTL analysis/Markov chains"
                             << "Display graphs of Markov chain values for model parameters "
                             << "Ctrl+M";
