@@ -34,7 +34,9 @@ QString checkBinFile(const QString& path, int chr, bool variance, const Analysis
   formats::BinRows rows;
   if (!readBinFile(path, header, rows)) return QStringLiteral("it cannot be read");
   nRows = static_cast<int>(rows.type.size());
-  std::string want = formats::binHeaderLine(s.chrLen[static_cast<size_t>(chr - 1)], s.binWidth);
+  std::string want;
+  if (s.binWidth >= 1)
+    want = formats::binHeaderLine(s.chrLen[static_cast<size_t>(chr - 1)], s.binWidth);
   while (!want.empty() && (want.back() == '\n' || want.back() == '\r' || want.back() == ' '))
     want.pop_back();
   if (s.binWidth >= 1 && header != want)

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "formats/resultnames.h"
+
 struct AnalysisSummary;
 
 // The length of an analysis run, from "multAl_in.txt".
@@ -115,7 +117,7 @@ QString stoppedStatusText(const QString& program, bool resumable);
 
 // The folder, inside the working folder, in which an engine run with
 // checkpoints writes its result files until it has finished.
-inline const QString kPartialResultsDir = QStringLiteral("tamsell.partial");
+inline const QString kPartialResultsDir = QString::fromLatin1(formats::kPartialFolder);
 
 // Drops the saved state of an engine run stopped for good in dir (the
 // checkpoint and its temporary file), so that nothing offers to resume it.
