@@ -286,6 +286,9 @@ void CConsoleWnd::updatePrompt() {
   const PromptAnswers a = running() ? promptAnswers(shown) : PromptAnswers{};
   promptLabel->setText(a.prompt);
   promptLabel->setVisible(!a.prompt.isEmpty());
+  // At the simulator's end prompt its files are written: nothing to stop.
+  if (!a.buttons.isEmpty() && a.buttons.front().first == QLatin1String("End (y)"))
+    stopButton->hide();
   QStringList have;
   for (QPushButton* b : answers) have << b->text();
   QStringList want;

@@ -85,21 +85,29 @@ class ConsoleWndTest : public QObject {
              engineWithCheckpoints);
   }
 
+  void stopIsNotOfferedAtTheEndPrompt_data() {
+    QTest::addColumn<QByteArray>("program");  // whose end prompt the stand-in prints
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("engine") << QByteArray("engine") << "Yes (y)";
+    QTest::newRow("simulator") << QByteArray("simulator") << "End (y)";
+  }
   void stopIsNotOfferedAtTheEndPrompt() {
-    // By the end prompt the engine has put its results in place: there is
+    // By the end prompt the program has put its files in place: there is
     // nothing left to stop.
+    QFETCH(QByteArray, program);
+    QFETCH(QString, answer);
     const QFileInfo standin(QStringLiteral(STANDIN_PROGRAM));
     QTemporaryDir dir;
     CConsoleWnd wnd;
-    qputenv("VELLAMY_STANDIN_END", "1");
+    qputenv("VELLAMY_STANDIN_END", program);
     wnd.launch(standin.fileName(), dir.path(), standin.absolutePath(), {},
-               {"--checkpoint-every", "60s"});
+               program == "engine" ? QStringList{"--checkpoint-every", "60s"} : QStringList{});
     qunsetenv("VELLAMY_STANDIN_END");
-    QTRY_VERIFY_WITH_TIMEOUT(wnd.output().contains("(y/n)? "), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!wnd.answerCaptions().isEmpty(), 30000);
     QVERIFY(wnd.running());
     QVERIFY(!wnd.canStop());
     QVERIFY(!wnd.canStopAndKeep());
-    QVERIFY(wnd.answer("Yes (y)"));
+    QVERIFY(wnd.answer(answer));
     QVERIFY(wnd.process()->waitForFinished(30000));
   }
 };

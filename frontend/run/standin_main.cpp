@@ -8,7 +8,8 @@
 // VELLAMY_STANDIN_PARTIAL set it behaves like an engine run with checkpoints:
 // it writes an unfinished chain file into the partial folder, and a stop
 // request (SIGTERM) saves a checkpoint and ends it with status 3. With
-// VELLAMY_STANDIN_END set it prints the engine's end prompt before it reads.
+// VELLAMY_STANDIN_END set it prints an end prompt before it reads: the
+// simulator's when the value is "simulator", else the engine's.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -63,8 +64,11 @@ int main(int argc, char**) {
               << "a note on standard error\n"
               << std::flush;
   }
-  if (std::getenv("VELLAMY_STANDIN_END"))
-    std::cout << "\nMCMC iterations done. End the program now (y/n)? " << std::flush;
+  if (const char* end = std::getenv("VELLAMY_STANDIN_END"))
+    std::cout << (std::string(end) == "simulator"
+                      ? "\nSimulation done. Press 'y' to end: "
+                      : "\nMCMC iterations done. End the program now (y/n)? ")
+              << std::flush;
   std::string line;
   if (std::getline(std::cin, line)) std::cout << "answer: " << line << "\n";
   std::cout << std::flush;
