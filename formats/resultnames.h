@@ -15,6 +15,10 @@ inline constexpr const char* kAcceptRateFile = "acceptRate.txt";
 // The engine's saved state of a run that can be resumed (--checkpoint-every).
 inline constexpr const char* kCheckpointFile = "tamsell.checkpoint";
 
+// The folder, inside the run folder, in which a run with checkpoints writes
+// its result files until it has finished.
+inline constexpr const char* kPartialFolder = "tamsell.partial";
+
 // Two-digit form of a file-name number: "07", "12"; 100 and above in full.
 inline std::string resultNumber(int n) {
   if (n >= 0 && n < 100) return std::string{char('0' + n / 10), char('0' + n % 10)};

@@ -11,6 +11,7 @@
 #include "engine/data/model.h"
 #include "engine/driver/checkpoint.h"
 #include "engine/driver/driver.h"
+#include "formats/resultnames.h"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ std::string checkResumable(const RunCheckpoint& cp, const AnalysisSettings& set,
 
 // The folder, inside the run folder, in which a run with checkpoints writes
 // its result files until it has finished.
-inline constexpr const char* kPartialFolder = "tamsell.partial";
+using formats::kPartialFolder;
 
 // Empties (or creates) dir/tamsell.partial for a run starting from the
 // beginning. Empty on success, else what failed.

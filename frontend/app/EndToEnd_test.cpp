@@ -128,6 +128,8 @@ class EndToEndTest : public QObject {
     CResultsDlg* results = graphs.showResults();
     QVERIFY2(results->message().isEmpty(), qPrintable(results->message()));
     QVERIFY(results->verdictText().startsWith("Convergence: "));
+    // The files of one real run agree with its settings and with each other.
+    QVERIFY2(results->mixedWarning().isEmpty(), qPrintable(results->mixedWarning()));
     QVERIFY(results->numberTable()->rowCount() > 0);
     QCOMPARE(results->regionTable()->rowCount(), int(results->shownReport().regions.size()));
     rec.fileAnswers << dir.filePath("report");

@@ -19,6 +19,7 @@
 #include "AboutDlg.h"
 #include "AnalysisSummary.h"
 #include "ConsoleWnd.h"
+#include "ElidedLabel.h"
 #include "Folders.h"
 #include "MarkovDlg.h"
 #include "ParDlg.h"
@@ -191,8 +192,8 @@ void CMainFrame::createMenus() {
   connect(qtl, &QMenu::aboutToShow, this, &CMainFrame::updateFolderCommands);
   qtl->addSeparator();
   graphsAction = addItem(qtl, QStringLiteral("Posterior &graphs"),
-                         QStringLiteral("Display the posterior QTL intensity, variance and allele "
-                                        "number along each chromosome"),
+                         QStringLiteral("Display the posterior QTL intensity, variance share and "
+                                        "allele number along each chromosome"),
                          {QKeySequence(Qt::CTRL | Qt::Key_G)});
   qtl->addSeparator();
   chainsAction = addItem(qtl, QStringLiteral("Markov chains"),
@@ -259,8 +260,12 @@ void CMainFrame::createToolBar() {
 
 void CMainFrame::createStatusBar() {
   QStatusBar* bar = statusBar();
-  folderLabel = new QLabel(this);
+  // The folder and the run's line share the bar with the message at any
+  // width: cut where the room runs out, whole in their tool tips.
+  folderLabel = new CElidedLabel(Qt::ElideMiddle, this);
+  folderLabel->setObjectName(QStringLiteral("workingFolder"));
   bar->addPermanentWidget(folderLabel);
+  folderLabel->limitToShareOf(bar, 0.3);
   for (const char* lock : {"CAP", "NUM", "SCRL"}) {
     auto* l = new QLabel(QString::fromLatin1(lock), this);
     l->setEnabled(false);
@@ -270,8 +275,10 @@ void CMainFrame::createStatusBar() {
     if (m.isEmpty()) bar->showMessage(idleMessage());
   });
   bar->showMessage(QStringLiteral("Ready"));
-  runLabel = new QLabel(this);
+  runLabel = new CElidedLabel(Qt::ElideRight, this);
+  runLabel->setObjectName(QStringLiteral("runStatus"));
   bar->addPermanentWidget(runLabel);
+  runLabel->limitToShareOf(bar, 0.4);
   for (const char* item : {"QTL analysis/&MCMC analysis", "Simulation/&Go Simulation",
                            "QTL analysis/&Set parameters", "Simulation/Set &parameters"})
     if (QAction* a = action(QString::fromLatin1(item))) busyActions << a;
@@ -458,6 +465,10 @@ CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
     updateBusy();
     emit runEnded(ok);
   });
+  if (program == QLatin1String("Brackwen"))
+    wnd->setHint(
+        QStringLiteral("Brackwen numbers chromosomes from 0: its Chr__0 is chromosome 1 "
+                       "in the graphs, the results and the result file names."));
   wnd->launch(program, QDir::currentPath(), QCoreApplication::applicationDirPath(), plan,
               arguments);
   if (wnd->running() || wnd->process()) runLabel->setText(program + QStringLiteral(" is running"));

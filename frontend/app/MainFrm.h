@@ -14,6 +14,7 @@ class CConsoleWnd;
 class CVellamyView;
 class QDialog;
 class QLabel;
+class CElidedLabel;
 class QDragEnterEvent;
 class QDropEvent;
 struct Prompter;
@@ -98,18 +99,18 @@ class CMainFrame : public QMainWindow {
   void showTool(QPointer<QDialog>& dlg);
 
   Prompter& prompter;                  // shows the messages, questions and file dialogs
-  CVellamyDoc doc;                     // the document shown in the view
-  CVellamyView* textView = nullptr;    // the edit view (child of this window)
-  QToolBar* toolBar = nullptr;         // New, Open, Save | Cut, Copy, Paste | Print | About
-  QLabel* folderLabel = nullptr;       // the working folder in the status bar
-  QLabel* runLabel = nullptr;          // progress or end of the latest run
-  QList<QAction*> busyActions;         // commands disabled while a program runs
-  QAction* graphsAction = nullptr;     // "Posterior graphs": needs intensity files
-  QAction* chainsAction = nullptr;     // "Markov chains": needs chain files
-  QAction* resumeAction = nullptr;     // "Resume MCMC analysis": needs a checkpoint
-  QPointer<QDialog> graphsDlg;         // the posterior graphs, when open
-  QPointer<QDialog> chainsDlg;         // the chain viewer, when open
-  QAction* recentSeparator = nullptr;  // separator after the recent files
-  QList<QAction*> recentActions;       // the recent-file entries, kRecentFiles of them
-  QPrinter printer;                    // printer settings kept between print commands
+  CVellamyDoc doc;                      // the document shown in the view
+  CVellamyView* textView = nullptr;     // the edit view (child of this window)
+  QToolBar* toolBar = nullptr;          // New, Open, Save | Cut, Copy, Paste | Print | About
+  CElidedLabel* folderLabel = nullptr;  // the working folder in the status bar
+  CElidedLabel* runLabel = nullptr;     // progress or end of the latest run
+  QList<QAction*> busyActions;          // commands disabled while a program runs
+  QAction* graphsAction = nullptr;      // "Posterior graphs": needs intensity files
+  QAction* chainsAction = nullptr;      // "Markov chains": needs chain files
+  QAction* resumeAction = nullptr;      // "Resume MCMC analysis": needs a checkpoint
+  QPointer<QDialog> graphsDlg;          // the posterior graphs, when open
+  QPointer<QDialog> chainsDlg;          // the chain viewer, when open
+  QAction* recentSeparator = nullptr;   // separator after the recent files
+  QList<QAction*> recentActions;        // the recent-file entries, kRecentFiles of them
+  QPrinter printer;                     // printer settings kept between print commands
 };

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "ConsoleWnd.h"
+#include "ElidedLabel.h"
 #include "Prompt.h"
 #include "VellamyApp.h"
 #include "VellamyView.h"
@@ -98,10 +99,11 @@ class MainFrmTest : public QObject {
     QTest::newRow("resume") << "QTL analysis/&Resume MCMC analysis"
                             << "Go on with the analysis stopped in the working folder"
                             << "Shift+F5";
-    QTest::newRow("graphs") << "QTL analysis/Posterior &graphs"
-                            << "Display the posterior QTL intensity, variance and allele number "
-                               "along each chromosome"
-                            << "Ctrl+G";
+    QTest::newRow("graphs")
+        << "QTL analysis/Posterior &graphs"
+        << "Display the posterior QTL intensity, variance share and allele number "
+           "along each chromosome"
+        << "Ctrl+G";
     QTest::newRow("markov") << "QTL analysis/Markov chains"
                             << "Display graphs of Markov chain values for model parameters "
                             << "Ctrl+M";
@@ -187,7 +189,7 @@ class MainFrmTest : public QObject {
     applyArguments(frame, {work.path(), file});
     QCOMPARE(QDir::current().canonicalPath(), QDir(work.path()).canonicalPath());
     bool shown = false;
-    for (QLabel* l : frame.statusBar()->findChildren<QLabel*>())
+    for (CElidedLabel* l : frame.statusBar()->findChildren<CElidedLabel*>())
       shown = shown || l->text() == QDir::toNativeSeparators(QDir::currentPath());
     QVERIFY(shown);
     QCOMPARE(frame.view()->toPlainText(), QString("line one\nline two\n"));
@@ -294,6 +296,36 @@ class MainFrmTest : public QObject {
     QVERIFY(!wnd.output().contains("meta-run"));
     wnd.sendLine("y");
     QVERIFY(wnd.process()->waitForFinished(30000));
+  }
+
+  void statusBarFitsANarrowScreenWithTheWholeTextsAsTips() {
+    // A deep folder and a long fatal message must not widen the window or
+    // push the message out of the bar.
+    QTemporaryDir base;
+    const QString deep = base.filePath(QString("a_rather_long_folder_name_").repeated(6));
+    QVERIFY(QDir().mkpath(deep));
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
+    QVERIFY(frame.setWorkingFolder(deep));
+    frame.resize(1024, 700);
+    frame.show();
+    const QString status = "Tamsell stopped with an error: " + QString("x").repeated(300);
+    frame.findChild<CElidedLabel*>("runStatus")->setText(status);
+    QApplication::processEvents();
+    QVERIFY(frame.minimumSizeHint().width() <= 1024);
+    QCOMPARE(frame.width(), 1024);
+    for (CElidedLabel* l : frame.statusBar()->findChildren<CElidedLabel*>()) {
+      QCOMPARE(l->toolTip(), l->text());
+      QVERIFY(l->shownText().contains(QChar(0x2026)));
+      QVERIFY(l->geometry().right() <= frame.statusBar()->width());
+    }
+    QVERIFY(frame.findChild<CElidedLabel*>("workingFolder")->shownText().endsWith("name_"));
+    // The message keeps its room beside them.
+    QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    int used = 0;
+    for (CElidedLabel* l : frame.statusBar()->findChildren<CElidedLabel*>()) used += l->width();
+    QVERIFY(used <= frame.statusBar()->width() * 3 / 4);
+    QCOMPARE(frame.runStatus(), status);
   }
 
   void pasteWithAnEmptyClipboardDoesNothing() {
@@ -437,14 +469,19 @@ class MainFrmTest : public QObject {
   void runCommandsStartTheirPrograms_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("hint");  // begins the line under the output
     QTest::newRow("engine") << "QTL analysis/&MCMC analysis"
-                            << "Tamsell";
+                            << "Tamsell"
+                            << "";
+    // The simulator's console counts chromosomes from 0, the graphs from 1.
     QTest::newRow("simulator") << "Simulation/&Go Simulation"
-                               << "Brackwen";
+                               << "Brackwen"
+                               << "Brackwen numbers chromosomes from 0: its Chr__0 is chromosome 1";
   }
   void runCommandsStartTheirPrograms() {
     QFETCH(QString, item);
     QFETCH(QString, program);
+    QFETCH(QString, hint);
     RecordingPrompter rec;
     CMainFrame frame(rec);
     QVERIFY(frame.setWorkingFolder(work.path()));
@@ -452,6 +489,7 @@ class MainFrmTest : public QObject {
     const auto windows = frame.findChildren<CConsoleWnd*>();
     QCOMPARE(windows.size(), 1);
     QVERIFY(windows[0]->windowTitle().startsWith(program + " - "));
+    QVERIFY(hint.isEmpty() ? windows[0]->hint().isEmpty() : windows[0]->hint().startsWith(hint));
     delete windows[0];
   }
 };

@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   // a modal box would stop the offscreen run.
   RecordingPrompter quiet;
   CMainFrame frame(quiet);
-  frame.resize(900, 600);
+  // The size of a small laptop screen, where the status bar is narrowest.
+  frame.resize(1024, 700);
   ok = grab(frame, out, QStringLiteral("vellamy-main.png")) && ok;
   CParDlg par(quiet, &frame);
   ok = grab(par, out, QStringLiteral("vellamy-analysis-dialog.png")) && ok;
@@ -69,11 +70,16 @@ int main(int argc, char** argv) {
     // The engine in its console window, shown at its end prompt.
     CConsoleWnd* wnd = frame.launch(QStringLiteral("Tamsell"));
     QProcess* proc = wnd ? wnd->process() : nullptr;
+    // Shown while it runs, with its Stop buttons, when the progress line
+    // comes before the end prompt.
     while (proc && proc->state() != QProcess::NotRunning && wnd->promptText().isEmpty() &&
-           proc->waitForReadyRead(60000))
+           wnd->progressLine().isEmpty() && proc->waitForReadyRead(60000))
       QApplication::processEvents();
     QApplication::processEvents();
     if (wnd) ok = grab(*wnd, out, QStringLiteral("vellamy-run-monitor.png")) && ok;
+    while (proc && proc->state() != QProcess::NotRunning && wnd->promptText().isEmpty() &&
+           proc->waitForReadyRead(60000))
+      QApplication::processEvents();
     if (wnd && wnd->running()) {
       wnd->sendLine(QStringLiteral("y"));
       proc->waitForFinished(30000);

@@ -150,9 +150,10 @@ bool inTraitUnits(ChainParam p) {
 
 QString markovChainLabel(const MarkovState& s) {
   if (!s.loaded || s.nChains < 1) return {};
-  QString label = s.param == ChainParam::qtlVariance
-                      ? QStringLiteral("QTL %1 variance (Sig(q) squared)").arg(s.chain)
-                      : QString::fromStdString(chainLabel(s.file, s.param, s.chain));
+  QString label =
+      s.param == ChainParam::qtlVariance
+          ? QStringLiteral("QTL %1 allele-effect variance (Sig(q) squared)").arg(s.chain)
+          : QString::fromStdString(chainLabel(s.file, s.param, s.chain));
   if (s.param == ChainParam::qtlPosition)
     label += QStringLiteral(" (on whichever chromosome the QTL lies at each sample)");
   if (!s.haveNames || !inTraitUnits(s.param)) return label;

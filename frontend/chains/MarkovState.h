@@ -63,7 +63,7 @@ void markovLoad(MarkovState& s, const QString& dir);
 // trait's own units (the import's shift and scale undone).
 ChainTrace markovTrace(const MarkovState& s);
 
-// Name of the current chain, e.g. "QTL 2 variance (Sig(q) squared)"; empty
+// Name of the current chain, e.g. "QTL 2 allele-effect variance (Sig(q) squared)"; empty
 // when nothing is loaded. A QTL position says that the QTL may move between
 // chromosomes, so its trace can join positions on different chromosomes.
 // With a names file a value in the trait's units says so: "Family 1 mean,

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "GraphState.h"
 #include "PlotExport.h"
 
 CGenomeDlg::CGenomeDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
@@ -23,7 +24,8 @@ CGenomeDlg::CGenomeDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
   top->addWidget(plotWidget, 1);
   auto* row = new QHBoxLayout;
   intensityButton = new QRadioButton(QStringLiteral("Posterior QTL intensity"), this);
-  varianceButton = new QRadioButton(QStringLiteral("Posterior variance explained"), this);
+  varianceButton = new QRadioButton(QStringLiteral("Posterior QTL variance share"), this);
+  varianceButton->setToolTip(kVarianceShareTip);
   row->addWidget(intensityButton);
   row->addWidget(varianceButton);
   row->addSpacing(20);
@@ -86,7 +88,7 @@ void CGenomeDlg::redraw() {
   v.curves = haveSummary ? &data : nullptr;
   v.average = average;
   v.rep = rep - 1;
-  v.yTitle = variance ? QStringLiteral("Posterior variance explained, % of total")
+  v.yTitle = variance ? QStringLiteral("Posterior QTL variance share, % of residual + QTL variance")
                       : QStringLiteral("Posterior QTL intensity per 100 cM");
   plotWidget->setView(v);
 }

@@ -101,7 +101,7 @@ QString graphFileName(const GraphState& s) {
 QString graphTitle(const GraphState& s) {
   switch (s.kind) {
     case GraphKind::variance:
-      return QStringLiteral("Posterior variance explained, % of total");
+      return QStringLiteral("Posterior QTL variance share, % of residual + QTL variance");
     case GraphKind::alleleNumber:
       return QStringLiteral("Posterior allele number");
     case GraphKind::intensity:

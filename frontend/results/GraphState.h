@@ -70,6 +70,15 @@ int graphLength(const GraphState& s);
 QString graphFileName(const GraphState& s);
 
 // The title drawn over the y axis for the current kind.
+// What the variance graphs show, for their tool tips: the engine's variance
+// file holds a share of the model's variance, which is neither the sampler's
+// allele-effect variance nor the report's variance explained.
+inline const QString kVarianceShareTip = QStringLiteral(
+    "Per bin, the mean share of the model's variance (residual variance plus every QTL's "
+    "variance among the progeny) taken by the QTL in that bin. It is not the allele-effect "
+    "variance Sig(q)^2, and not the report's variance explained, which divides by the trait's "
+    "observed variance within families.");
+
 QString graphTitle(const GraphState& s);
 
 // The title of an exported figure: chromosome, replication and quantity,

@@ -41,7 +41,7 @@ const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
 CQTLIntDlg::CQTLIntDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
     : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral(
-      "Graph for Location-wise Posterior QTL Intensity, variance explained, and allele number"));
+      "Graph for Location-wise Posterior QTL Intensity, QTL variance, and allele number"));
   build();
   readSummary(true);
 }
@@ -145,7 +145,8 @@ void CQTLIntDlg::build() {
   auto* kinds = new QGroupBox(this);
   auto* kindLayout = new QVBoxLayout(kinds);
   kindIntensity = new QRadioButton(QStringLiteral("Posterior QTL intensity"), kinds);
-  kindVariance = new QRadioButton(QStringLiteral("Posterior variance explained"), kinds);
+  kindVariance = new QRadioButton(QStringLiteral("Posterior QTL variance share"), kinds);
+  kindVariance->setToolTip(kVarianceShareTip);
   kindAllele = new QRadioButton(QStringLiteral("Posterior allele number"), kinds);
   kindLayout->addWidget(kindIntensity);
   kindLayout->addWidget(kindVariance);

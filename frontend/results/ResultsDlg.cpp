@@ -13,15 +13,15 @@
 
 #include "Folders.h"
 #include "Prompt.h"
+#include "ResultSet.h"
+#include "ResultsCells.h"
 #include "report/covariates.h"
 #include "report/writers.h"
 
 namespace {
 
 QString num(double x, int decimals = 2) {
-  if (std::isnan(x)) return QStringLiteral("-");
-  if (std::isinf(x)) return x > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-  return QString::number(x, 'f', decimals);
+  return cellNumber(x, decimals);
 }
 
 QTableWidget* table(QWidget* parent, const QStringList& headers) {
@@ -49,8 +49,10 @@ SharingMap::SharingMap(QWidget* parent) : QWidget(parent) {
   setMinimumSize(200, 200);
 }
 
-void SharingMap::setRegion(int n, const std::vector<report::PairSharing>& pairs) {
+void SharingMap::setRegion(int n, const std::vector<report::PairSharing>& pairs,
+                           const QStringList& founderNames) {
   nPar = n;
+  names = founderNames;
   pSame.assign(static_cast<size_t>(n * n), 0.0);
   for (int a = 0; a < n; ++a) pSame[static_cast<size_t>(a * n + a)] = 1;
   for (const report::PairSharing& p : pairs) {
@@ -70,14 +72,17 @@ void SharingMap::paintEvent(QPaintEvent*) {
     return;
   }
   const QFontMetrics fm = p.fontMetrics();
-  const int margin = fm.horizontalAdvance(QStringLiteral("P00")) + 6;
+  int widest = fm.horizontalAdvance(QStringLiteral("P00"));
+  for (const QString& name : names) widest = std::max(widest, fm.horizontalAdvance(name));
+  const int margin = std::min(widest, width() / 3) + 6;
   const int side = std::max(1, (std::min(width(), height() - fm.height() - 4) - margin) / nPar);
   for (int a = 0; a < nPar; ++a) {
-    const QString label = QStringLiteral("P%1").arg(a + 1);
+    const QString label = a < names.size() ? names[a] : QStringLiteral("P%1").arg(a + 1);
     p.setPen(Qt::black);
     p.drawText(QRect(0, margin + a * side, margin - 4, side), Qt::AlignRight | Qt::AlignVCenter,
-               label);
-    p.drawText(QRect(margin + a * side, 0, side, margin), Qt::AlignCenter, label);
+               fm.elidedText(label, Qt::ElideRight, margin - 4));
+    p.drawText(QRect(margin + a * side, 0, side, margin), Qt::AlignCenter,
+               fm.elidedText(label, Qt::ElideRight, side));
     for (int b = 0; b < nPar; ++b) {
       const double v = std::clamp(pSame[static_cast<size_t>(a * nPar + b)], 0.0, 1.0);
       // White for 0, dark blue for 1.
@@ -101,6 +106,11 @@ CResultsDlg::CResultsDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
     : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Results of the QTL analysis"));
   auto* top = new QVBoxLayout(this);
+  mixed = new QLabel(this);
+  mixed->setWordWrap(true);
+  mixed->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  mixed->hide();
+  top->addWidget(mixed);
   verdict = new QLabel(this);
   verdict->setWordWrap(true);
   top->addWidget(verdict);
@@ -110,8 +120,9 @@ CResultsDlg::CResultsDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
   top->addWidget(notes);
   auto* regionBox = new QGroupBox(QStringLiteral("QTL regions"), this);
   auto* rl = new QVBoxLayout(regionBox);
-  regions = table(regionBox, {"QTL", "Chr", "From cM", "To cM", "Mode cM", "Interval cM", "P(QTL)",
-                              "Prior", "2 ln BF", "Alleles", "Allele-effect variance"});
+  regions = table(regionBox,
+                  {"QTL", "Chr", "From cM", "To cM", "Mode cM", "Interval cM", "P(QTL)", "Prior",
+                   "2 ln BF", "Alleles", "Variance explained", "Allele-effect variance"});
   rl->addWidget(regions);
   top->addWidget(regionBox, 2);
   auto* row = new QHBoxLayout;
@@ -165,6 +176,9 @@ void CResultsDlg::refresh() {
     verdict->setStyleSheet(QString());
     if (isVisible()) verdict->repaint();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Pooling files of two runs would mislead: the odd ones are named first.
+    mixed->setText(mixedResultsWarning(oddResults(workDir.path())));
+    mixed->setVisible(!mixed->text().isEmpty());
     error = QString::fromStdString(
         report::buildReport({workDir.path().toStdString()}, report::ReportOptions{}, rep));
     QGuiApplication::restoreOverrideCursor();
@@ -182,6 +196,11 @@ void CResultsDlg::refresh() {
     notes->hide();
     return;
   }
+  // Effects and variances in the trait's units when the folder names it.
+  regions->horizontalHeaderItem(11)->setText(
+      squaredUnitTitle(rep, QStringLiteral("Allele-effect variance")));
+  founders->horizontalHeaderItem(1)->setText(unitTitle(rep, QStringLiteral("Effect")));
+  covariates->horizontalHeaderItem(2)->setText(unitTitle(rep, QStringLiteral("Mean")));
   verdict->setText(QStringLiteral("Convergence: ") + QString::fromStdString(rep.verdict));
   verdict->setStyleSheet(rep.converged ? QStringLiteral("color: #006400; font-weight: bold;")
                                        : QStringLiteral("color: #b00000; font-weight: bold;"));
@@ -193,12 +212,12 @@ void CResultsDlg::refresh() {
   for (size_t i = 0; i < rep.regions.size(); ++i) {
     const report::Region& g = rep.regions[i];
     setRow(regions, int(i),
-           {QString::number(g.number), QString::number(g.chromosome), num(g.startCM, 1),
+           {QString::number(g.number), chromosomeCaption(rep, g.chromosome), num(g.startCM, 1),
             num(g.endCM, 1), num(g.modeCM, 1),
             num(g.hpdLowCM, 1) + QStringLiteral(" - ") + num(g.hpdHighCM, 1), num(g.posteriorProb),
             num(g.priorProb), num(g.twoLnBf, 1),
             g.nAllelesMode > 0 ? QString::number(g.nAllelesMode) : QStringLiteral("-"),
-            rep.randomModel ? num(g.varianceMean, 3) : QStringLiteral("-")});
+            num(g.explainedMean, 3), varianceCell(rep, g)});
   }
   numbers->setRowCount(int(rep.numberRows.size()));
   for (size_t i = 0; i < rep.numberRows.size(); ++i) {
@@ -211,11 +230,7 @@ void CResultsDlg::refresh() {
   covariates->setRowCount(int(rep.covariates.size()));
   for (size_t i = 0; i < rep.covariates.size(); ++i) {
     const report::CovariateEffect& c = rep.covariates[i];
-    setRow(covariates, int(i),
-           {QString::fromStdString(c.covariate),
-            c.level == "NA" ? QStringLiteral("-") : QString::fromStdString(c.level), num(c.mean, 3),
-            num(c.sd, 3), num(c.low, 3) + QStringLiteral(" - ") + num(c.high, 3),
-            num(c.probPositive, 3)});
+    setRow(covariates, int(i), covariateCells(rep, c));
   }
   covariateBox->setVisible(!rep.covariates.empty());
   if (!rep.regions.empty()) {
@@ -234,15 +249,19 @@ void CResultsDlg::chooseRegion(int row) {
   founders->setRowCount(int(g.effects.size()));
   for (size_t i = 0; i < g.effects.size(); ++i) {
     const report::FounderEffect& e = g.effects[i];
-    setRow(founders, int(i),
-           {QStringLiteral("P%1").arg(e.founder + 1), num(e.mean, 3),
-            num(e.low, 3) + QStringLiteral(" - ") + num(e.high, 3)});
+    setRow(founders, int(i), founderCells(rep, e));
   }
-  sharing->setRegion(g.sharing.empty() ? 0 : rep.nPar, g.sharing);
+  QStringList names;
+  for (int a = 0; a < rep.nPar; ++a) names << founderCaption(rep, a);
+  sharing->setRegion(g.sharing.empty() ? 0 : rep.nPar, g.sharing, names);
 }
 
 bool CResultsDlg::covariatesShown() const {
   return !covariateBox->isHidden();
+}
+
+QString CResultsDlg::mixedWarning() const {
+  return mixed->text();
 }
 
 QString CResultsDlg::verdictText() const {

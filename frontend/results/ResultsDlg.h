@@ -2,8 +2,9 @@
 // makes of the working folder's result files (the QTL regions with their
 // intervals, probabilities and Bayes factors; the posterior of the number of
 // QTL against its prior; founder effects and founder sharing per region; the
-// covariate effects when the run had covariates; the convergence verdict). "Save report" writes the
-// report folder.
+// covariate effects when the run had covariates; the convergence verdict).
+// Result files that do not belong with the rest (ResultSet.h) are named in a
+// warning over it all. "Save report" writes the report folder.
 #pragma once
 
 #include <QDialog>
@@ -22,7 +23,9 @@ class SharingMap : public QWidget {
   Q_OBJECT
  public:
   explicit SharingMap(QWidget* parent = nullptr);
-  void setRegion(int nPar, const std::vector<report::PairSharing>& pairs);
+  // founderNames labels the rows and columns ("P1", ... when short).
+  void setRegion(int nPar, const std::vector<report::PairSharing>& pairs,
+                 const QStringList& founderNames = {});
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,6 +33,7 @@ class SharingMap : public QWidget {
  private:
   int nPar = 0;
   std::vector<double> pSame;  // nPar x nPar, row by row; 1 on the diagonal
+  QStringList names;          // founder labels, from founder 0
 };
 
 struct Prompter;
@@ -54,6 +58,9 @@ class CResultsDlg : public QDialog {
   QTableWidget* covariateTable() const { return covariates; }
   bool covariatesShown() const;
   QString verdictText() const;
+  // The warning that the folder's result files come from more than one run
+  // (naming the odd files); empty when they agree.
+  QString mixedWarning() const;
 
   // Shows the founders of region row (0-based).
   void chooseRegion(int row);
@@ -68,6 +75,7 @@ class CResultsDlg : public QDialog {
   report::Report rep;
   QString error;
   QLabel* verdict = nullptr;
+  QLabel* mixed = nullptr;  // result files of different runs, in red
   QLabel* notes = nullptr;
   QTableWidget* regions = nullptr;
   QTableWidget* numbers = nullptr;

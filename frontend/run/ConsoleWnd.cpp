@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Prompt.h"
@@ -41,6 +42,10 @@ CConsoleWnd::CConsoleWnd(Prompter& prompter, QWidget* parent)
   connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
     if (followEnd) view->verticalScrollBar()->setValue(max);
   });
+  hintLabel = new QLabel(this);
+  hintLabel->setWordWrap(true);
+  hintLabel->setStyleSheet(QStringLiteral("color: #555555;"));
+  hintLabel->hide();
   progressLabel = new QLabel(this);
   bar = new QProgressBar(this);
   bar->setRange(0, 1000);
@@ -62,11 +67,20 @@ CConsoleWnd::CConsoleWnd(Prompter& prompter, QWidget* parent)
          "\"Resume MCMC analysis\" goes on from there"));
   stopKeep->hide();
   connect(stopKeep, &QPushButton::clicked, this, &CConsoleWnd::stopAndKeep);
+  stopButton = new QPushButton(tr("Stop"), this);
+  stopButton->setToolTip(tr("End the program now; an analysis stopped here keeps no results"));
+  stopButton->hide();
+  connect(stopButton, &QPushButton::clicked, this, &CConsoleWnd::stop);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view, 1);
+  layout->addWidget(hintLabel);
   layout->addWidget(progressLabel);
   layout->addWidget(bar);
-  layout->addWidget(stopKeep, 0, Qt::AlignLeft);
+  auto* stopRow = new QHBoxLayout;
+  stopRow->addWidget(stopButton);
+  stopRow->addWidget(stopKeep);
+  stopRow->addStretch();
+  layout->addLayout(stopRow);
   layout->addWidget(statusLabel);
   layout->addWidget(promptLabel);
   answerRow = new QHBoxLayout;
@@ -100,9 +114,39 @@ void CConsoleWnd::stopAndKeep() {
   proc->terminate();
 }
 
+bool CConsoleWnd::canStop() const {
+  return running() && !stopButton->isHidden();
+}
+
+void CConsoleWnd::stop() {
+  if (!canStop()) return;
+  const QString text = resumable
+                           ? QStringLiteral(
+                                 "Stop %1 now? The run's results are not kept and it cannot be "
+                                 "resumed (\"Stop and keep\" keeps it to resume later).")
+                                 .arg(programName)
+                           : QStringLiteral("Stop %1 now?").arg(programName);
+  if (!prompter.question(this, QStringLiteral("Vellamy"), text)) return;
+  stopNow();
+}
+
+void CConsoleWnd::stopNow() {
+  if (!running()) return;
+  stopAsked = true;
+  stopButton->setEnabled(false);
+  stopKeep->setEnabled(false);
+  proc->terminate();
+  // A program waiting at a prompt takes no notice of the request: it is
+  // ended a little later.
+  QTimer::singleShot(3000, this, [this] {
+    if (running()) proc->kill();
+  });
+}
+
 void CConsoleWnd::launch(const QString& program, const QString& workDir, const QString& besideDir,
                          const RunPlan& plan, const QStringList& arguments) {
   programName = program;
+  workFolder = workDir;
   tracker = RunTracker(plan);
   setWindowTitle(program + QStringLiteral(" - ") + QDir::toNativeSeparators(workDir));
   const QString path = findProgram(program, besideDir);
@@ -133,19 +177,31 @@ void CConsoleWnd::launch(const QString& program, const QString& workDir, const Q
     readOutput();
     readErrors(true);
     const bool crashed = how == QProcess::CrashExit;
-    const QString status = exitStatusText(programName, code, crashed, shown);
+    QString status = exitStatusText(programName, code, crashed, shown);
+    // A run that finished before the stop took effect keeps its results.
+    const bool finishedAnyway = !crashed && code == 0;
+    if (stopAsked && !finishedAnyway) {
+      status = stoppedStatusText(programName, resumable);
+      if (resumable) {
+        const QString error = discardStoppedRun(workFolder);
+        if (!error.isEmpty()) status += QLatin1Char(' ') + error;
+      }
+    }
     appendText(QStringLiteral("\n[%1 has ended]\n").arg(programName));
-    end(!crashed && code == 0, status);
+    end(finishedAnyway, status);
   });
   clock.start();
   if (plan.known) bar->show();
   proc->start(path, arguments);
-  if (arguments.contains(QStringLiteral("--checkpoint-every"))) stopKeep->show();
+  resumable = arguments.contains(QStringLiteral("--checkpoint-every"));
+  if (resumable) stopKeep->show();
+  stopButton->show();
 }
 
 void CConsoleWnd::end(bool ok, const QString& status) {
   input->setEnabled(false);
   stopKeep->hide();
+  stopButton->hide();
   promptLabel->clear();
   qDeleteAll(answers);
   answers.clear();
@@ -194,7 +250,7 @@ void CConsoleWnd::readOutput() {
 }
 
 void CConsoleWnd::readErrors(bool flush) {
-  if (!proc) return;
+  if (!proc || proc->processChannelMode() == QProcess::MergedChannels) return;
   errPending += QString::fromLocal8Bit(proc->readAllStandardError());
   if (flush && !errPending.endsWith(QLatin1Char('\n'))) errPending += QLatin1Char('\n');
   int nl = -1;
@@ -231,6 +287,9 @@ void CConsoleWnd::updatePrompt() {
   const PromptAnswers a = running() ? promptAnswers(shown) : PromptAnswers{};
   promptLabel->setText(a.prompt);
   promptLabel->setVisible(!a.prompt.isEmpty());
+  // At the simulator's end prompt its files are written: nothing to stop.
+  if (!a.buttons.isEmpty() && a.buttons.front().first == QLatin1String("End (y)"))
+    stopButton->hide();
   QStringList have;
   for (QPushButton* b : answers) have << b->text();
   QStringList want;
@@ -267,7 +326,10 @@ void CConsoleWnd::updateProgress() {
   }
   if (f >= 0) bar->setValue(static_cast<int>(f * bar->maximum()));
   // At the end prompt there is nothing left to stop.
-  if (tracker.progress().finished) stopKeep->hide();
+  if (tracker.progress().finished) {
+    stopKeep->hide();
+    stopButton->hide();
+  }
   if (line == progressLabel->text()) return;
   progressLabel->setText(line);
   emit progressChanged(line);
@@ -290,6 +352,15 @@ bool CConsoleWnd::answer(const QString& caption) {
       return true;
     }
   return false;
+}
+
+void CConsoleWnd::setHint(const QString& text) {
+  hintLabel->setText(text);
+  hintLabel->setVisible(!text.isEmpty());
+}
+
+QString CConsoleWnd::hint() const {
+  return hintLabel->text();
 }
 
 QString CConsoleWnd::progressLine() const {

@@ -62,6 +62,19 @@ class CConsoleWnd : public QWidget {
   // program is asked to stop (SIGTERM), saving its state to resume later.
   bool canStopAndKeep() const;
   void stopAndKeep();
+  // Whether the plain "Stop" button is offered (while the program runs and
+  // has not reached the engine's end prompt), and pressing it: after the
+  // user confirms, the program is asked to stop (SIGTERM) and killed if it
+  // has not ended a few seconds later. An engine run's results are then not
+  // kept: they never reach the working folder, and its saved state is
+  // dropped, so the folder holds no mixture of two runs and nothing offers
+  // to resume.
+  bool canStop() const;
+  void stop();
+  // A line shown under the program's output to help read it (empty hides
+  // it); the program's output itself is never changed.
+  void setHint(const QString& text);
+  QString hint() const;
   QString progressLine() const;
   int progressValue() const;
   QString statusText() const;
@@ -85,23 +98,30 @@ class CConsoleWnd : public QWidget {
   void updatePrompt();
   void updateProgress();
   void end(bool ok, const QString& status);
+  // Ends the program for good, without asking.
+  void stopNow();
 
-  Prompter& prompter;                // asks before a running program is stopped
-  QString programName;               // name the window was started with
-  QString shown;                     // everything shown, as plain text
-  RunTracker tracker;                // how far an engine run has got, from its console output
-  EngineProgress engineProgress;     // the engine's latest progress line, when it writes them
-  QString errPending;                // standard error after its last line end
-  bool followEnd = true;             // the view shows the newest line
-  QElapsedTimer clock;               // time since the start, for the time left
-  QPlainTextEdit* view = nullptr;    // what the program printed
-  QLabel* progressLabel = nullptr;   // "meta-run i of R, iteration x of N", time left
-  QProgressBar* bar = nullptr;       // fraction of the run done
-  QLabel* statusLabel = nullptr;     // how the program ended
-  QLabel* promptLabel = nullptr;     // the prompt the program waits at
-  QHBoxLayout* answerRow = nullptr;  // answer buttons of that prompt
-  QList<QPushButton*> answers;       // the buttons, rebuilt for every prompt
-  QLineEdit* input = nullptr;        // the line being typed
-  QPushButton* stopKeep = nullptr;   // "Stop and keep", shown while a resumable run runs
-  QProcess* proc = nullptr;          // the program, owned by the window
+  Prompter& prompter;                 // asks before a running program is stopped
+  QString programName;                // name the window was started with
+  QString shown;                      // everything shown, as plain text
+  RunTracker tracker;                 // how far an engine run has got, from its console output
+  EngineProgress engineProgress;      // the engine's latest progress line, when it writes them
+  QString errPending;                 // standard error after its last line end
+  bool followEnd = true;              // the view shows the newest line
+  QElapsedTimer clock;                // time since the start, for the time left
+  QPlainTextEdit* view = nullptr;     // what the program printed
+  QLabel* hintLabel = nullptr;        // how to read the output, when the launcher gives it
+  QLabel* progressLabel = nullptr;    // "meta-run i of R, iteration x of N", time left
+  QProgressBar* bar = nullptr;        // fraction of the run done
+  QLabel* statusLabel = nullptr;      // how the program ended
+  QLabel* promptLabel = nullptr;      // the prompt the program waits at
+  QHBoxLayout* answerRow = nullptr;   // answer buttons of that prompt
+  QList<QPushButton*> answers;        // the buttons, rebuilt for every prompt
+  QLineEdit* input = nullptr;         // the line being typed
+  QPushButton* stopKeep = nullptr;    // "Stop and keep", shown while a resumable run runs
+  QPushButton* stopButton = nullptr;  // "Stop", shown while the program runs
+  QString workFolder;                 // the folder the program runs in
+  bool resumable = false;             // an engine run with checkpoints
+  bool stopAsked = false;             // the user stopped the program with "Stop"
+  QProcess* proc = nullptr;           // the program, owned by the window
 };

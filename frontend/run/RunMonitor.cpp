@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "AnalysisSummary.h"
+#include "formats/resultnames.h"
 
 RunPlan runPlan(const AnalysisSummary& s) {
   RunPlan p;
@@ -218,6 +219,22 @@ QString exitStatusText(const QString& program, int exitCode, bool crashed, const
   const QString msg = fatalMessage(output);
   if (!msg.isEmpty()) return QStringLiteral("%1 stopped with an error: %2").arg(program, msg);
   return QStringLiteral("%1 stopped with exit status %2.").arg(program).arg(exitCode);
+}
+
+QString stoppedStatusText(const QString& program, bool resumable) {
+  if (!resumable) return QStringLiteral("%1 was stopped.").arg(program);
+  return QStringLiteral(
+             "%1 was stopped; its results were not kept (its unfinished files are in %2).")
+      .arg(program, kPartialResultsDir);
+}
+
+QString discardStoppedRun(const QString& dir) {
+  const QString checkpoint = QString::fromLatin1(formats::kCheckpointFile);
+  QDir work(dir);
+  for (const QString& name : {checkpoint, checkpoint + QStringLiteral(".tmp")})
+    if (work.exists(name) && !work.remove(name))
+      return QStringLiteral("Cannot remove %1.").arg(work.filePath(name));
+  return {};
 }
 
 QStringList existingResults(const QString& dir) {

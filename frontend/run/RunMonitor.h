@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "formats/resultnames.h"
+
 struct AnalysisSummary;
 
 // The length of an analysis run, from "multAl_in.txt".
@@ -107,6 +109,22 @@ QString fatalMessage(const QString& output);
 // How a program ended, for the console window and the status bar.
 // exitCode is the program's status; crashed when it did not end by itself.
 QString exitStatusText(const QString& program, int exitCode, bool crashed, const QString& output);
+
+// How a run ended that the user stopped with the plain Stop button: resumable
+// when it was an engine run with checkpoints, whose saved state was then
+// dropped (its unfinished result files stay in the engine's partial folder).
+QString stoppedStatusText(const QString& program, bool resumable);
+
+// The folder, inside the working folder, in which an engine run with
+// checkpoints writes its result files until it has finished.
+inline const QString kPartialResultsDir = QString::fromLatin1(formats::kPartialFolder);
+
+// Drops the saved state of an engine run stopped for good in dir (the
+// checkpoint and its temporary file), so that nothing offers to resume it.
+// The results the folder held before the run and the partial folder stay as
+// they are. Returns an empty string, or a message naming the file that could
+// not be removed.
+QString discardStoppedRun(const QString& dir);
 
 // Result files of an analysis in dir that a new run would replace, sorted.
 QStringList existingResults(const QString& dir);
