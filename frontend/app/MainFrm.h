@@ -98,7 +98,7 @@ class CMainFrame : public QMainWindow {
   template <class Dlg>
   void showTool(QPointer<QDialog>& dlg);
 
-  Prompter& prompter;                  // shows the messages, questions and file dialogs
+  Prompter& prompter;                   // shows the messages, questions and file dialogs
   CVellamyDoc doc;                      // the document shown in the view
   CVellamyView* textView = nullptr;     // the edit view (child of this window)
   QToolBar* toolBar = nullptr;          // New, Open, Save | Cut, Copy, Paste | Print | About
