@@ -105,9 +105,14 @@ void updQGeno(Chain& ch) {
   SamplerState& st = ch.st;
   const CrossType crossType = ch.set.crossType;
   const Table<double>& pv = st.parVal;
+  double* r = ch.scratch.resid.data();
   for (FamilyData& fam : ch.fams) {
     const double v = residualVariance(st, fam);
     const double half = 0.5 / v;
+    // Each progeny's residual with every QTL in, kept up to date as its
+    // genotypes are redrawn, so a QTL's draw reads it in constant time.
+    for (int i = 0; i < fam.nInd; ++i)
+      r[i] = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv);
     for (int q = 0; q < st.nQTL; ++q) {
       FlankRef left, right;
       FlankGeometry geo;
@@ -124,13 +129,16 @@ void updQGeno(Chain& ch) {
           genoWeights(crossType, fam, left, right, geo, i, W[a][b]);
           ready[a][b] = true;
         }
-        const double e = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv, q);
+        const double e = r[i] + effect[gq[i]];
         double r2[3];
         for (int g = 0; g < 3; ++g) r2[g] = (e - effect[g]) * (e - effect[g]);
-        const double m = std::min(r2[0], std::min(r2[1], r2[2]));
+        // The weights are taken relative to the best fit, whose factor is 1.
+        const int best = r2[0] <= r2[1] ? (r2[0] <= r2[2] ? 0 : 2) : (r2[1] <= r2[2] ? 1 : 2);
         double P[3];
-        for (int g = 0; g < 3; ++g) P[g] = W[a][b][g] * std::exp(-(r2[g] - m) * half);
+        for (int g = 0; g < 3; ++g)
+          P[g] = g == best ? W[a][b][g] : W[a][b][g] * std::exp(-(r2[g] - r2[best]) * half);
         gq[i] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
+        r[i] = e - effect[gq[i]];
       }
     }
   }
@@ -145,12 +153,16 @@ void updQPosCarry(Chain& ch) {
   for (int i = 0; i < st.nQTL; ++i) {
     const QtlWindow w = qtlWindow(st, g, i, st.qGenPos[i], r);
     if (!(w.hi - w.lo > 0.0)) continue;
-    // Only the QTL itself and its neighbours in slot order can have it as a flank.
-    const double wOld = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
+    // Only the QTL itself and its neighbours on its chromosome can have it
+    // as a flank; the rows of other chromosomes cancel in the ratio.
+    const int c = st.qtlChr[i];
+    const int first = i > 0 && st.qtlChr[i - 1] == c ? i - 1 : i;
+    const int last = i + 1 < st.nQTL && st.qtlChr[i + 1] == c ? i + 1 : i;
+    const double wOld = genotypeLogWeight(crossType, ch.fams, st, first, last);
     const double xNew = w.lo + numerics::unifDraw(ch.rng) * (w.hi - w.lo);
     const QtlPlace old = placeQtl(ch, i, xNew);
     const QtlWindow back = qtlWindow(st, g, i, xNew, r);
-    const double wNew = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
+    const double wNew = genotypeLogWeight(crossType, ch.fams, st, first, last);
 
     const double a =
         std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (w.hi - w.lo) / (back.hi - back.lo));
