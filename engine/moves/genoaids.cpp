@@ -121,6 +121,13 @@ void updQGeno(Chain& ch) {
       bool ready[4][4] = {};
       double effect[3];
       for (int g = 0; g < 3; ++g) effect[g] = qtlEffect(g, pv[q], fam.parent1, fam.parent2);
+      // The effect is effect[0] + g d, so with u the residual less effect[0]
+      // the log trait weight of code g is, up to a constant, g s - g (g - 1) k / 2
+      // with s = (2 u d - d^2) / (2 v) and k = d^2 / v >= 0: the weights of two
+      // codes give the third's through K = exp(-k), so most progeny need one exp.
+      const double d = effect[1] - effect[0];
+      const double k = d * d / v;
+      const double K = std::exp(-k);
       int* gq = fam.qtlGeno[q];
       for (int i = 0; i < fam.nInd; ++i) {
         const int a = codeIndex(resolveFlank(fam, left, i).code);
@@ -130,14 +137,24 @@ void updQGeno(Chain& ch) {
           ready[a][b] = true;
         }
         const double e = r[i] + effect[gq[i]];
-        double r2[3];
-        for (int g = 0; g < 3; ++g) r2[g] = (e - effect[g]) * (e - effect[g]);
-        // The weights are taken relative to the best fit, whose factor is 1.
-        const int best = r2[0] <= r2[1] ? (r2[0] <= r2[2] ? 0 : 2) : (r2[1] <= r2[2] ? 1 : 2);
-        double P[3];
-        for (int g = 0; g < 3; ++g)
-          P[g] = g == best ? W[a][b][g] : W[a][b][g] * std::exp(-(r2[g] - r2[best]) * half);
-        gq[i] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
+        const double sl = (2.0 * (e - effect[0]) - d) * d * half;
+        // Each weight relative to that of the best-fitting code, so none exceeds 1.
+        double t0, t1, t2;
+        if (sl <= 0.0) {  // code 0 fits best
+          t0 = 1.0;
+          t1 = std::exp(sl);
+          t2 = t1 * t1 * K;
+        } else if (sl >= k) {  // code 2 fits best
+          t2 = 1.0;
+          t1 = std::exp(k - sl);
+          t0 = t1 * t1 * K;
+        } else {  // code 1 fits best
+          t1 = 1.0;
+          t0 = std::exp(-sl);
+          t2 = std::exp(sl - k);
+        }
+        const double* w = W[a][b];
+        gq[i] = drawQtlGeno(crossType, w[0] * t0, w[1] * t1, w[2] * t2, numerics::unifDraw(ch.rng));
         r[i] = e - effect[gq[i]];
       }
     }
