@@ -9,16 +9,20 @@
 # CPU time of the chains and the pooled report's convergence table, and prints
 # R-hat, bulk and tail ESS and bulk ESS per CPU second for every parameter.
 #
-#   bench/mixing.sh BIN_DIR OUT_DIR [SWEEPS [BURN_IN [POSITION_RADIUS]]]
+#   bench/mixing.sh BIN_DIR OUT_DIR [SWEEPS [BURN_IN [POSITION_RADIUS [SEED]]]]
 #
 # SWEEPS defaults to 50000 per chain, BURN_IN to 5000, POSITION_RADIUS (cM) to
-# 100 (the dialog's default). Run it on a quiet machine, e.g. with nice.
+# 100 (the dialog's default), SEED (the analysis's seed; the chains' seeds
+# follow from it) to 4711. The ESS of the number of QTL moves a lot from seed
+# to seed: compare samplers over a few seeds. Run it on a quiet machine, e.g.
+# with nice.
 set -euo pipefail
 BIN=$(cd "$1" && pwd)
 OUT=$2
 SWEEPS=${3:-50000}
 BURN=${4:-5000}
 RADIUS=${5:-100}
+SEED=${6:-4711}
 mkdir -p "$OUT"
 OUT=$(cd "$OUT" && pwd)
 DATA=$OUT/data
@@ -96,7 +100,7 @@ Number_of_total_iterations               $SWEEPS
 Number_Of_iterations_per_Save            10
 Change_radius_of_QTL_positions           $RADIUS
 Map_resolution_(bin_in_cM)               2
-Seed_for_generating_random_numbers       4711
+Seed_for_generating_random_numbers       $SEED
 SET
 }
 
@@ -114,7 +118,7 @@ for mode in specified aided; do
   echo "$cpu" > "$dir/cpu_seconds"
 done
 
-echo "data: $DATA; $SWEEPS sweeps per chain after $BURN of burn-in, position radius $RADIUS cM"
+echo "data: $DATA; $SWEEPS sweeps per chain after $BURN of burn-in, position radius $RADIUS cM, seed $SEED"
 for mode in specified aided; do
   dir=$OUT/$mode
   cpu=$(cat "$dir/cpu_seconds")

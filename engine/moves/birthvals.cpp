@@ -45,9 +45,28 @@ void solveUpper(const double* L, int m, double* b) {
   }
 }
 
-}  // namespace
+// Every progeny's trait less its family mean and the effects of every QTL
+// but slots t and j (j may be -1), family after family.
+void baseResiduals(Chain& ch, int t, int j, double* base) {
+  const SamplerState& st = ch.st;
+  const Table<double>& pv = st.parVal;
+  for (const FamilyData& fam : ch.fams) {
+    for (int i = 0; i < fam.nInd; ++i) {
+      double e = fam.y[i] - fam.famMean;
+      for (int q = 0; q < st.nQTL; ++q) {
+        if (q == t || q == j) continue;
+        e = e - qtlEffect(fam.qtlGeno[q][i], pv[q], fam.parent1, fam.parent2);
+      }
+      base[i] = e;
+    }
+    base += fam.nInd;
+  }
+}
 
-double birthAlleleValues(Chain& ch, int q, bool draw) {
+// birthAlleleValues of slot q on residuals that leave q out: base from
+// baseResiduals less the effect of slot other (-1: none) at its current
+// values.
+double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int other) {
   SamplerState& st = ch.st;
   MoveScratch& s = ch.scratch;
   const int nPar = ch.ped.nPar;
@@ -78,10 +97,20 @@ double birthAlleleValues(Chain& ch, int q, bool draw) {
     double n[3] = {0.0, 0.0, 0.0};
     double e[3] = {0.0, 0.0, 0.0};
     const int* gq = fam.qtlGeno[q];
-    for (int i = 0; i < fam.nInd; ++i) {
-      n[gq[i]] += 1.0;
-      e[gq[i]] += subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, st.parVal, q);
+    if (other < 0) {
+      for (int i = 0; i < fam.nInd; ++i) {
+        n[gq[i]] += 1.0;
+        e[gq[i]] += base[i];
+      }
+    } else {
+      const int* go = fam.qtlGeno[other];
+      const double* pvo = st.parVal[other];
+      for (int i = 0; i < fam.nInd; ++i) {
+        n[gq[i]] += 1.0;
+        e[gq[i]] += base[i] - qtlEffect(go[i], pvo, fam.parent1, fam.parent2);
+      }
     }
+    base += fam.nInd;
     const double w = 1.0 / residualVariance(st, fam);
     const int a1 = of[fam.parent1];
     const int a2 = of[fam.parent2];
@@ -145,6 +174,14 @@ double birthAlleleValues(Chain& ch, int q, bool draw) {
   return logDet - 0.5 * quad + 0.5 * priorQuad + 0.5 * m * std::log(v);
 }
 
+}  // namespace
+
+double birthAlleleValues(Chain& ch, int q, bool draw) {
+  double* base = ch.scratch.residAll.data();
+  baseResiduals(ch, q, -1, base);
+  return valuesOnResiduals(ch, q, draw, base, -1);
+}
+
 int valueNeighbour(const SamplerState& st, int t) {
   const int c = st.qtlChr[t];
   const bool left = t > 0 && st.qtlChr[t - 1] == c;
@@ -162,41 +199,37 @@ void saveNeighbour(Chain& ch, int j) {
   for (int p = 0; p < nPar; ++p) ch.scratch.alSavePar[p] = ch.st.parVal[j][p];
 }
 
-// Takes slot t out of the traits (state B) by zero founder values, keeping
-// its own in scratch, or puts them back.
-void setFounderValues(Chain& ch, int t, bool out) {
+// Zeroes the founder values of slot t, whose labels a birth then draws anew.
+void zeroFounderValues(Chain& ch, int t) {
   double* pv = ch.st.parVal[t];
-  double* kept = ch.scratch.alSaveOut.data();
-  for (int p = 0; p < ch.ped.nPar; ++p) {
-    if (out) {
-      kept[p] = pv[p];
-      pv[p] = 0.0;
-    } else {
-      pv[p] = kept[p];
-    }
-  }
+  for (int p = 0; p < ch.ped.nPar; ++p) pv[p] = 0.0;
 }
 
 }  // namespace
 
+// Both functions read one set of residuals that leave t and j out: the
+// traits without t are those residuals less j's effect, and those without
+// j are them less t's effect at t's current values.
 double deathValues(Chain& ch, int t, int j) {
-  if (j < 0) return birthAlleleValues(ch, t, false);
-  const double rA = birthAlleleValues(ch, j, false);
+  double* base = ch.scratch.residAll.data();
+  baseResiduals(ch, t, j, base);
+  if (j < 0) return valuesOnResiduals(ch, t, false, base, -1);
+  const double rA = valuesOnResiduals(ch, j, false, base, t);
   saveNeighbour(ch, j);
-  setFounderValues(ch, t, true);
-  const double rB = birthAlleleValues(ch, j, true);
-  setFounderValues(ch, t, false);
-  const double rT = birthAlleleValues(ch, t, false);
+  const double rB = valuesOnResiduals(ch, j, true, base, -1);
+  const double rT = valuesOnResiduals(ch, t, false, base, j);
   return rT + rA - rB;
 }
 
 double birthValues(Chain& ch, int t, int j) {
-  if (j < 0) return birthAlleleValues(ch, t, true);
-  setFounderValues(ch, t, true);  // t's draw below writes its founder values anew
-  const double rB = birthAlleleValues(ch, j, false);
+  double* base = ch.scratch.residAll.data();
+  zeroFounderValues(ch, t);  // t's draw below writes its founder values anew
+  baseResiduals(ch, t, j, base);
+  if (j < 0) return valuesOnResiduals(ch, t, true, base, -1);
+  const double rB = valuesOnResiduals(ch, j, false, base, -1);
   saveNeighbour(ch, j);
-  const double rT = birthAlleleValues(ch, t, true);
-  const double rA = birthAlleleValues(ch, j, true);
+  const double rT = valuesOnResiduals(ch, t, true, base, j);
+  const double rA = valuesOnResiduals(ch, j, true, base, t);
   return rT + rA - rB;
 }
 

@@ -106,5 +106,57 @@ TEST(BirthAlleleValues, DrawsFollowTheDensity) {
   }
 }
 
+// birthAlleleValues of QTL q on the state as it stands.
+double alone(TestChain& s, int q) {
+  Chain ch = s.chain();
+  return birthAlleleValues(ch, q, false);
+}
+
+void setRow(double* row, const std::vector<double>& x) {
+  for (std::size_t k = 0; k < x.size(); ++k) row[k] = x[k];
+}
+
+TEST(BirthAlleleValues, NeighbourFactorsAreThoseOfEachStateAlone) {
+  // A birth or death of QTL 1 next to QTL 0 draws their values on shared
+  // residuals; its log factor must still be that of each state taken alone:
+  // with A the state with QTL 1 and B the one without, a death's is
+  // r_1(A, new j) + r_0(A, old j) - r_0(B, new j) and a birth's
+  // r_1(A, old j) + r_0(A, new j) - r_0(B, old j).
+  for (const Case& c : kCases) {
+    for (const bool isBirth : {false, true}) {
+      Spec sp;
+      sp.crossType = c.cross;
+      sp.singleVar = c.singleVar;
+      sp.sigQ = 0.8;
+      TestChain s;
+      movetest::build(s, sp);
+      movetest::setConfiguration(s, 1, c.cnf);
+      const int t = 1;
+      const int j = valueNeighbour(s.st, t);
+      ASSERT_EQ(j, 0) << c.name;
+      const int nPar = s.ped.nPar;
+      Chain ch = s.chain();
+      const double got = isBirth ? birthValues(ch, t, j) : deathValues(ch, t, j);
+      const std::vector<double> tPar(s.st.parVal[t], s.st.parVal[t] + nPar);
+      const std::vector<double> jVal(s.st.alVal[j], s.st.alVal[j] + nPar);
+      const std::vector<double> jPar(s.st.parVal[j], s.st.parVal[j] + nPar);
+      restoreNeighbour(ch, j);  // j's values as they were
+      const double rTjOld = alone(s, t);
+      const double rJOldIn = alone(s, j);
+      setRow(s.st.parVal[t], std::vector<double>(nPar, 0.0));  // state B
+      const double rJOldOut = alone(s, j);
+      setRow(s.st.alVal[j], jVal);
+      setRow(s.st.parVal[j], jPar);
+      const double rJNewOut = alone(s, j);
+      setRow(s.st.parVal[t], tPar);  // state A, j's new values
+      const double rJNewIn = alone(s, j);
+      const double rTjNew = alone(s, t);
+      const double want = isBirth ? rTjOld + rJNewIn - rJOldOut : rTjNew + rJOldIn - rJNewOut;
+      EXPECT_NEAR(got, want, 1e-9 * (1.0 + std::abs(want)))
+          << c.name << (isBirth ? ", birth" : ", death");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

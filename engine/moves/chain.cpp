@@ -1,13 +1,19 @@
 // Scratch space of the moves, sized once per analysis.
 #include "engine/moves/chain.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& genome,
                  const std::vector<FamilyData>& fams) {
   const int nFam = static_cast<int>(fams.size());
   std::size_t nIndTot = 0;
-  for (const FamilyData& f : fams) nIndTot += static_cast<std::size_t>(f.nInd);
+  int nIndMax = 0;
+  for (const FamilyData& f : fams) {
+    nIndTot += static_cast<std::size_t>(f.nInd);
+    nIndMax = std::max(nIndMax, f.nInd);
+  }
   scratch.parVal.assign(maxQTL, ped.nPar, 0.0);
   scratch.newLogL.assign(nFam, 0.0);
   scratch.oldLogL.assign(nFam, 0.0);
@@ -23,8 +29,9 @@ void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& gen
   scratch.alDev.assign(ped.nPar, 0.0);
   scratch.alSaveVal.assign(ped.nPar, 0.0);
   scratch.alSavePar.assign(ped.nPar, 0.0);
-  scratch.alSaveOut.assign(ped.nPar, 0.0);
   scratch.alFounder.assign(ped.nPar, -1);
+  scratch.resid.assign(nIndMax, 0.0);
+  scratch.residAll.assign(nIndTot, 0.0);
 }
 
 }  // namespace engine

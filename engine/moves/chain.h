@@ -32,8 +32,9 @@ struct MoveScratch {
   std::vector<double> alDev;    // [nPar] normal draws, then values less the mean
   std::vector<double> alSaveVal;  // [nPar] saved allele values of a birth's or death's neighbour
   std::vector<double> alSavePar;  // [nPar] saved founder values of that neighbour
-  std::vector<double> alSaveOut;  // [nPar] founder values of a QTL taken out of the traits
   std::vector<int> alFounder;     // [nPar] dense index of each founder's label, or -1
+  std::vector<double> resid;      // [largest nInd] trait residuals of one family's progeny
+  std::vector<double> residAll;   // [sum of nInd] trait residuals of every progeny
 };
 
 // Sizes every scratch table for this pedigree, genome and family data.

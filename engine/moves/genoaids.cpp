@@ -105,9 +105,14 @@ void updQGeno(Chain& ch) {
   SamplerState& st = ch.st;
   const CrossType crossType = ch.set.crossType;
   const Table<double>& pv = st.parVal;
+  double* r = ch.scratch.resid.data();
   for (FamilyData& fam : ch.fams) {
     const double v = residualVariance(st, fam);
     const double half = 0.5 / v;
+    // Each progeny's residual with every QTL in, kept up to date as its
+    // genotypes are redrawn, so a QTL's draw reads it in constant time.
+    for (int i = 0; i < fam.nInd; ++i)
+      r[i] = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv);
     for (int q = 0; q < st.nQTL; ++q) {
       FlankRef left, right;
       FlankGeometry geo;
@@ -116,6 +121,13 @@ void updQGeno(Chain& ch) {
       bool ready[4][4] = {};
       double effect[3];
       for (int g = 0; g < 3; ++g) effect[g] = qtlEffect(g, pv[q], fam.parent1, fam.parent2);
+      // The effect is effect[0] + g d, so with u the residual less effect[0]
+      // the log trait weight of code g is, up to a constant, g s - g (g - 1) k / 2
+      // with s = (2 u d - d^2) / (2 v) and k = d^2 / v >= 0: the weights of two
+      // codes give the third's through K = exp(-k), so most progeny need one exp.
+      const double d = effect[1] - effect[0];
+      const double k = d * d / v;
+      const double K = std::exp(-k);
       int* gq = fam.qtlGeno[q];
       for (int i = 0; i < fam.nInd; ++i) {
         const int a = codeIndex(resolveFlank(fam, left, i).code);
@@ -124,13 +136,26 @@ void updQGeno(Chain& ch) {
           genoWeights(crossType, fam, left, right, geo, i, W[a][b]);
           ready[a][b] = true;
         }
-        const double e = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv, q);
-        double r2[3];
-        for (int g = 0; g < 3; ++g) r2[g] = (e - effect[g]) * (e - effect[g]);
-        const double m = std::min(r2[0], std::min(r2[1], r2[2]));
-        double P[3];
-        for (int g = 0; g < 3; ++g) P[g] = W[a][b][g] * std::exp(-(r2[g] - m) * half);
-        gq[i] = drawQtlGeno(crossType, P[0], P[1], P[2], numerics::unifDraw(ch.rng));
+        const double e = r[i] + effect[gq[i]];
+        const double sl = (2.0 * (e - effect[0]) - d) * d * half;
+        // Each weight relative to that of the best-fitting code, so none exceeds 1.
+        double t0, t1, t2;
+        if (sl <= 0.0) {  // code 0 fits best
+          t0 = 1.0;
+          t1 = std::exp(sl);
+          t2 = t1 * t1 * K;
+        } else if (sl >= k) {  // code 2 fits best
+          t2 = 1.0;
+          t1 = std::exp(k - sl);
+          t0 = t1 * t1 * K;
+        } else {  // code 1 fits best
+          t1 = 1.0;
+          t0 = std::exp(-sl);
+          t2 = std::exp(sl - k);
+        }
+        const double* w = W[a][b];
+        gq[i] = drawQtlGeno(crossType, w[0] * t0, w[1] * t1, w[2] * t2, numerics::unifDraw(ch.rng));
+        r[i] = e - effect[gq[i]];
       }
     }
   }
@@ -145,12 +170,16 @@ void updQPosCarry(Chain& ch) {
   for (int i = 0; i < st.nQTL; ++i) {
     const QtlWindow w = qtlWindow(st, g, i, st.qGenPos[i], r);
     if (!(w.hi - w.lo > 0.0)) continue;
-    // Only the QTL itself and its neighbours in slot order can have it as a flank.
-    const double wOld = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
+    // Only the QTL itself and its neighbours on its chromosome can have it
+    // as a flank; the rows of other chromosomes cancel in the ratio.
+    const int c = st.qtlChr[i];
+    const int first = i > 0 && st.qtlChr[i - 1] == c ? i - 1 : i;
+    const int last = i + 1 < st.nQTL && st.qtlChr[i + 1] == c ? i + 1 : i;
+    const double wOld = genotypeLogWeight(crossType, ch.fams, st, first, last);
     const double xNew = w.lo + numerics::unifDraw(ch.rng) * (w.hi - w.lo);
     const QtlPlace old = placeQtl(ch, i, xNew);
     const QtlWindow back = qtlWindow(st, g, i, xNew, r);
-    const double wNew = genotypeLogWeight(crossType, ch.fams, st, i - 1, i + 1);
+    const double wNew = genotypeLogWeight(crossType, ch.fams, st, first, last);
 
     const double a =
         std::min(1.0, std::exp(clampLogRatio(wNew - wOld)) * (w.hi - w.lo) / (back.hi - back.lo));
