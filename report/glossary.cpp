@@ -11,9 +11,9 @@ struct Term {
 
 constexpr Term kTerms[] = {
     {"QTL intensity",
-     "How many QTL the posterior puts in each stretch of the genome: the mean number of sampled "
-     "QTL in a bin, per 100 cM. A peak well above the dashed prior line marks a likely "
-     "QTL; the area under a peak is the expected number of QTL there."},
+     "How many QTL the posterior puts in each stretch of the genome: the mean number of QTL "
+     "per 100 cM in each bin over the saved samples. A peak well above the dashed prior line "
+     "marks a likely QTL; the regions table gives the expected number of QTL in each region."},
     {"Allele-effect variance",
      "The sampler's scale of a QTL's allele values (Sig(q)^2, random QTL effects only): how far "
      "apart the alleles of a QTL tend to lie. It is not a share of the trait's variance and can "
