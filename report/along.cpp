@@ -52,8 +52,8 @@ std::vector<AlongBin> effectsAlong(const std::vector<const ChainFile*>& chains,
       for (const ChainQtl& q : s.qtl) {
         if (q.chr < 1 || q.chr > static_cast<int>(chrLen.size()) || q.alVal.size() != nf) continue;
         const std::size_t c = static_cast<std::size_t>(q.chr - 1);
-        const std::size_t j = static_cast<std::size_t>(
-            binIndex(q.pos, binCM, static_cast<int>(count[c].size())));
+        const std::size_t j =
+            static_cast<std::size_t>(binIndex(q.pos, binCM, static_cast<int>(count[c].size())));
         ++count[c][j];
         for (std::size_t p = 0; p < nf; ++p) sum[c][j * nf + p] += q.alVal[p];
       }

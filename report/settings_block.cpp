@@ -51,8 +51,8 @@ RunSettings runSettingsOf(const formats::AnalysisSettings& set, bool seedsRead,
   for (int t = 0; t < formats::kAnalysisTypeCount; ++t)
     if (set.aTypeOn[static_cast<std::size_t>(t)] != 0) s.analysisTypes.push_back(t);
   s.covariateFile = seedsRead ? set.ext.covariateFile : std::string();
-  s.seeds.push_back({folder, seedsRead, seedsRead ? set.seed : 0,
-                     seedsRead ? set.ext.secondarySeed : 0});
+  s.seeds.push_back(
+      {folder, seedsRead, seedsRead ? set.seed : 0, seedsRead ? set.ext.secondarySeed : 0});
   return s;
 }
 
@@ -67,24 +67,23 @@ std::string settingsHtml(const Report& r) {
   for (const FolderSeeds& f : s.seeds) {
     if (!seeds.empty()) seeds += "; ";
     if (s.seeds.size() > 1) seeds += f.folder + ": ";
-    seeds += !f.known                 ? std::string("not read")
-             : f.secondarySeed != 0 ? std::to_string(f.seed) + ", secondary " +
-                                          std::to_string(f.secondarySeed)
-                                    : std::to_string(f.seed);
+    seeds += !f.known ? std::string("not read")
+             : f.secondarySeed != 0
+                 ? std::to_string(f.seed) + ", secondary " + std::to_string(f.secondarySeed)
+                 : std::to_string(f.seed);
   }
   std::string t = "<h2>Settings of the run</h2>\n<table class=\"settings\">";
   t += row("sampler", s.sampler + (s.mixingAids ? ", mixing aids on" : ", mixing aids off"));
   t += row("cross type", s.crossType);
   t += row("QTL effects", s.randomEffects ? "random (allele-effect variances sampled)" : "fixed");
-  t += row("number of QTL",
-           s.variableQtlNumber
-               ? "sampled, prior " + priorText(s.qtlNumberPrior, s.qtlNumberMean) + ", " +
-                     std::to_string(s.startQtl) + " at the start"
-               : "fixed at " + std::to_string(s.startQtl));
-  t += row("number of alleles", s.variableAlleleNumber
-                                    ? "sampled, prior " +
-                                          priorText(s.alleleNumberPrior, s.alleleNumberMean)
-                                    : "fixed at each QTL's starting number");
+  t += row("number of QTL", s.variableQtlNumber
+                                ? "sampled, prior " + priorText(s.qtlNumberPrior, s.qtlNumberMean) +
+                                      ", " + std::to_string(s.startQtl) + " at the start"
+                                : "fixed at " + std::to_string(s.startQtl));
+  t += row("number of alleles",
+           s.variableAlleleNumber
+               ? "sampled, prior " + priorText(s.alleleNumberPrior, s.alleleNumberMean)
+               : "fixed at each QTL's starting number");
   t += row("run length", "burn-in " + std::to_string(s.burnIn) + ", iterations " +
                              std::to_string(s.iterations) + ", a sample saved every " +
                              std::to_string(s.thinning));

@@ -25,15 +25,15 @@ struct FolderSeeds {
 
 // What the first folder's parameter file says about how the chains were run.
 struct RunSettings {
-  bool known = false;             // filled from a readable parameter file
-  std::string sampler;            // "Metropolis-Hastings" or "Gibbs sampling"
-  bool mixingAids = false;        // the sampler's mixing aids were switched on
-  std::string crossType;          // "DHL", "BC1", "BC2", "F2" or "RIL"
-  bool randomEffects = false;     // QTL effects random (allele-effect variances sampled)
-  bool variableQtlNumber = false; // the number of QTL was sampled
-  std::string qtlNumberPrior;     // "poisson" or "uniform" (variable number only)
-  double qtlNumberMean = 0;       // Poisson mean of the number of QTL
-  int startQtl = 0;               // putative QTL the chains start with
+  bool known = false;                 // filled from a readable parameter file
+  std::string sampler;                // "Metropolis-Hastings" or "Gibbs sampling"
+  bool mixingAids = false;            // the sampler's mixing aids were switched on
+  std::string crossType;              // "DHL", "BC1", "BC2", "F2" or "RIL"
+  bool randomEffects = false;         // QTL effects random (allele-effect variances sampled)
+  bool variableQtlNumber = false;     // the number of QTL was sampled
+  std::string qtlNumberPrior;         // "poisson" or "uniform" (variable number only)
+  double qtlNumberMean = 0;           // Poisson mean of the number of QTL
+  int startQtl = 0;                   // putative QTL the chains start with
   bool variableAlleleNumber = false;  // the number of alleles was sampled
   std::string alleleNumberPrior;      // "poisson" or "uniform"
   double alleleNumberMean = 0;        // Poisson mean of the number of alleles
