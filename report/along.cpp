@@ -82,6 +82,14 @@ std::string effectsAlongTable(const Report& r) {
   return s;
 }
 
+std::vector<double> effectsAlongSeries(const Report& r, int chromosome) {
+  std::vector<double> values{0};
+  for (const AlongBin& b : r.effectsAlong)
+    if (b.chromosome == chromosome)
+      for (double v : b.mean) values.push_back(shownEffect(r, v));
+  return values;
+}
+
 std::string effectsAlongSvg(const Report& r, int chromosome) {
   std::vector<const AlongBin*> bins;
   for (const AlongBin& b : r.effectsAlong)
@@ -101,9 +109,7 @@ std::string effectsAlongSvg(const Report& r, int chromosome) {
   const std::string title = "Chr " + chromosomeName(r, chromosome) +
                             ": founder allele effect, posterior mean per bin" + unitSuffix(r);
 
-  std::vector<double> values{0};
-  for (const AlongBin* b : bins)
-    for (double v : b->mean) values.push_back(shownEffect(r, v));
+  const std::vector<double> values = effectsAlongSeries(r, chromosome);
   const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) +
                            "\" height=\"" + px(h) + "\" viewBox=\"0 0 " + px(w) + " " + px(h) +
                            "\">";

@@ -39,6 +39,11 @@ std::vector<AlongBin> effectsAlong(const std::vector<const ChainFile*>& chains,
 // kept bins.
 std::string effectsAlongTable(const Report& r);
 
+// The values the figure of one chromosome spans, in the trait's units, 0
+// included; a figure whose values fail drawableRange (plotgeom.h) is left
+// empty with a line saying so.
+std::vector<double> effectsAlongSeries(const Report& r, int chromosome);
+
 // The figure of one chromosome: one line per founder through the kept bins
 // (broken where a bin is left out), in the trait's units, founders named;
 // empty when the chromosome has no kept bin.

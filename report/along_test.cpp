@@ -77,6 +77,11 @@ TEST(EffectsAlong, TableAndFigureNameTheFoundersAndSkipChromosomesWithoutBins) {
   EXPECT_NE(svg.find("(bp units)"), std::string::npos) << svg;
   EXPECT_EQ(effectsAlongSvg(r, 2), "");
   EXPECT_NE(effectsAlongHtml(r).find("Founder effects along"), std::string::npos);
+  // Values no axis can hold: the figure says so and the notes name it.
+  r.effectsAlong.push_back({2, 2.5, 20, {1.7e308, -1.7e308}});
+  r.names.scale = 1;
+  EXPECT_NE(effectsAlongSvg(r, 2).find("not drawn"), std::string::npos);
+  EXPECT_EQ(undrawablePlots(r), std::vector<std::string>{"the founder effects along chromosome 2"});
   r.effectsAlong.clear();
   EXPECT_EQ(effectsAlongTable(r), "");
   EXPECT_EQ(effectsAlongHtml(r), "");

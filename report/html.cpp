@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numerics/textfmt.h"
+#include "report/along.h"
 #include "report/chaindiag.h"
 #include "report/glossary.h"
 #include "report/names.h"
@@ -307,6 +308,9 @@ std::vector<std::string> undrawablePlots(const Report& r) {
   for (const Region& g : r.regions)
     if (!g.effects.empty() && !drawableRange(effectSeries(g)))
       names.push_back("the founder effects of region " + std::to_string(g.number));
+  for (const Chromosome& c : r.chromosomes)
+    if (!drawableRange(effectsAlongSeries(r, c.number)))
+      names.push_back("the founder effects along chromosome " + chromosomeName(r, c.number));
   for (const ChainTrace& t : r.traces) {
     if (!drawableRange(t.logL)) names.push_back("the log-likelihood trace of " + t.label);
     if (r.analysis > 0 && !drawableRange(t.nQtl))
