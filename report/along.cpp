@@ -153,8 +153,12 @@ std::string effectsAlongSvg(const Report& r, int chromosome) {
         pts.clear();
       }
       pts += px(x(b->positionCM)) + "," + px(y(v)) + " ";
+      // Hovering a point tells its value and the number of sampled QTL behind it.
       s += "<circle cx=\"" + px(x(b->positionCM)) + "\" cy=\"" + px(y(v)) + "\" r=\"2\" fill=\"" +
-           colour + "\"/>";
+           colour + "\"><title>" +
+           htmlEscape(founderName(r, p) + " at " + fmtNum(b->positionCM) + " cM: " + fmtNum(v) +
+                      ", " + std::to_string(b->nDraws) + " sampled QTL") +
+           "</title></circle>";
       last = b->positionCM;
     }
     s += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.5\"" + dash +

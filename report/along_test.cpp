@@ -75,6 +75,9 @@ TEST(EffectsAlong, TableAndFigureNameTheFoundersAndSkipChromosomesWithoutBins) {
   const std::string svg = effectsAlongSvg(r, 1);
   EXPECT_NE(svg.find("CAST&lt;1&gt;"), std::string::npos) << svg;
   EXPECT_NE(svg.find("(bp units)"), std::string::npos) << svg;
+  // Effects in the trait's units (engine values over the scale of 2), and
+  // the number of sampled QTL behind each point.
+  EXPECT_NE(svg.find("B6 at 3 cM: 0.25, 12 sampled QTL"), std::string::npos) << svg;
   EXPECT_EQ(effectsAlongSvg(r, 2), "");
   EXPECT_NE(effectsAlongHtml(r).find("Founder effects along"), std::string::npos);
   // Values no axis can hold: the figure says so and the notes name it.
