@@ -497,6 +497,9 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     start += first.chrLen[c];
   }
   r.genomeCM = start;
+  r.runSettings = first.settings;
+  for (std::size_t i = 1; i < runs.size(); ++i)
+    r.runSettings.seeds.push_back(runs[i].settings.seeds.front());
   attachScanCurve(folders[0], r);
   attachNames(folders[0], r);
 
@@ -601,6 +604,9 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
 
   numberPosterior(chains, pk, r);
   regionsFromChains(chains, pk, first.design, r);
+  std::vector<const ChainFile*> files;
+  for (const Chain& c : chains) files.push_back(&c.file);
+  r.effectsAlong = effectsAlong(files, first.chrLen, std::max(1, first.binRes), r.nPar);
   for (std::size_t i = 0; i < r.regions.size(); ++i) r.regions[i].number = static_cast<int>(i + 1);
   addCommonConvergence(chains, r);
   addCovariates(chains, r);

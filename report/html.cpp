@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "numerics/textfmt.h"
+#include "report/along.h"
 #include "report/chaindiag.h"
+#include "report/glossary.h"
 #include "report/names.h"
 #include "report/plotgeom.h"
 #include "report/svg.h"
@@ -225,6 +227,7 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 .curve{fill:none;stroke:#1f5fa8;stroke-width:1.5}.region{fill:#ffd38a;opacity:0.55}.prior{stroke:#a01010;stroke-dasharray:5,4}
 .post{fill:#1f5fa8}.priorbar{fill:#c8c8c8}.interval{stroke:#1f5fa8;stroke-width:2}.point{fill:#a01010}
 .cell{stroke:#fff}.light{fill:#fff}.small{fill:#555;font-size:10px}.label{font-weight:bold;fill:#8a4b00}
+dl.glossary{font-size:13px}dl.glossary dt{font-weight:bold;margin-top:6px}dl.glossary dd{margin-left:18px}
 .help{font-size:13px;color:#444}.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
 </style>)";
 
@@ -305,6 +308,9 @@ std::vector<std::string> undrawablePlots(const Report& r) {
   for (const Region& g : r.regions)
     if (!g.effects.empty() && !drawableRange(effectSeries(g)))
       names.push_back("the founder effects of region " + std::to_string(g.number));
+  for (const Chromosome& c : r.chromosomes)
+    if (!drawableRange(effectsAlongSeries(r, c.number)))
+      names.push_back("the founder effects along chromosome " + chromosomeName(r, c.number));
   for (const ChainTrace& t : r.traces) {
     if (!drawableRange(t.logL)) names.push_back("the log-likelihood trace of " + t.label);
     if (r.analysis > 0 && !drawableRange(t.nQtl))
@@ -374,6 +380,7 @@ std::string reportHtml(const Report& r) {
            effectTable(g, r) + "</div>\n";
     }
   }
+  s += effectsAlongHtml(r);
   s += covariateHtml(r);
   if (!r.convergence.empty()) {
     s += "<h2>Convergence</h2>\n<table><tr><th class=\"l\">parameter</th><th>R-hat</th><th>ESS "
@@ -403,6 +410,7 @@ std::string reportHtml(const Report& r) {
       s += "</div>\n";
     }
   }
+  s += settingsHtml(r) + glossaryHtml();
   s += "</body></html>\n";
   return s;
 }

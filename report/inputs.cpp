@@ -24,6 +24,11 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
   if (formats::Status s = formats::readSettingsHead(tok, set, notice); !s.ok()) return s.message;
   if (formats::Status s = formats::readSettingsBody(tok, set); !s.ok()) return s.message;
 
+  // The seed and the entries after it matter only to the settings block: a
+  // file that ends early there still gives a report.
+  const bool seedsRead =
+      formats::readSeed(tok, set).ok() && formats::readSettingsExtensions(tok, set).ok();
+  run.settings = runSettingsOf(set, seedsRead, dir.string());
   run.chrLen = set.chrLen;
   run.binRes = set.binRes;
   run.nMeta = set.nMeta;

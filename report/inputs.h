@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report/settings_block.h"
 #include "report/varexplained.h"
 
 namespace report {
@@ -30,6 +31,7 @@ struct RunInputs {
   long long savedSamples = 0;     // samples a whole chain file holds: the saved
                                   // iterations of burn-in + nIter, every thin-th
   PopulationDesign design;        // families and trait variance, for the variance explained
+  RunSettings settings;           // the settings as the page's settings block shows them
   std::vector<std::string> restrictions;  // what the settings held fixed that a reader
                                           // might take for a result
   std::vector<std::string> notes;         // inputs that could not be read, and what is lost

@@ -66,6 +66,43 @@ json regionJson(const Region& g) {
   return j;
 }
 
+// How the chains were run; null when the parameter file was not read.
+json runSettingsJson(const Report& r) {
+  const RunSettings& s = r.runSettings;
+  if (!s.known) return nullptr;
+  json seeds = json::array();
+  for (const FolderSeeds& f : s.seeds)
+    seeds.push_back({{"folder", f.folder},
+                     {"seed", f.known ? json(f.seed) : json(nullptr)},
+                     {"secondary_seed",
+                      f.known && f.secondarySeed != 0 ? json(f.secondarySeed) : json(nullptr)}});
+  return {{"sampler", s.sampler},
+          {"mixing_aids", s.mixingAids},
+          {"cross_type", s.crossType},
+          {"random_qtl_effects", s.randomEffects},
+          {"qtl_number",
+           {{"variable", s.variableQtlNumber},
+            {"prior", s.variableQtlNumber ? json(s.qtlNumberPrior) : json(nullptr)},
+            {"mean", s.variableQtlNumber && s.qtlNumberPrior == "poisson" ? num(s.qtlNumberMean)
+                                                                          : json(nullptr)},
+            {"start", s.startQtl}}},
+          {"allele_number",
+           {{"variable", s.variableAlleleNumber},
+            {"prior", s.variableAlleleNumber ? json(s.alleleNumberPrior) : json(nullptr)},
+            {"mean", s.variableAlleleNumber && s.alleleNumberPrior == "poisson"
+                         ? num(s.alleleNumberMean)
+                         : json(nullptr)}}},
+          {"burn_in", s.burnIn},
+          {"iterations", s.iterations},
+          {"thinning", s.thinning},
+          {"meta_runs", s.metaRuns},
+          {"chains_used", r.nChains},
+          {"bin_cM", s.binCM},
+          {"analysis_types", s.analysisTypes},
+          {"covariate_file", s.covariateFile.empty() ? json(nullptr) : json(s.covariateFile)},
+          {"seeds", seeds}};
+}
+
 }  // namespace
 
 std::string summaryJson(const Report& r) {
@@ -89,6 +126,7 @@ std::string summaryJson(const Report& r) {
                    {"genome_cM", r.genomeCM},
                    {"random_qtl_effects", r.randomModel},
                    {"qtl_number_prior", {{"kind", r.qtlPrior}, {"mean", num(r.qtlPriorMean)}}}};
+  j["run_settings"] = runSettingsJson(r);
   j["chromosomes"] = chrs;
   j["chains"] = r.nChains;
   j["samples"] = r.nSamples;
@@ -104,6 +142,16 @@ std::string summaryJson(const Report& r) {
   json regions = json::array();
   for (const Region& g : r.regions) regions.push_back(regionJson(g));
   j["regions"] = regions;
+  json along = json::array();
+  for (const AlongBin& b : r.effectsAlong) {
+    json means = json::array();
+    for (double v : b.mean) means.push_back(num(v));
+    along.push_back({{"chromosome", b.chromosome},
+                     {"position_cM", num(b.positionCM)},
+                     {"n_draws", b.nDraws},
+                     {"mean", means}});
+  }
+  j["effects_along"] = along;
   if (!r.covariates.empty()) {
     json cov = json::array();
     for (const CovariateEffect& e : r.covariates)

@@ -13,10 +13,12 @@
 
 #include "formats/acceptrate.h"
 #include "formats/importnames.h"
+#include "report/along.h"
 #include "report/covariates.h"
 #include "report/draws.h"
 #include "report/prior.h"
 #include "report/scan_overlay.h"
+#include "report/settings_block.h"
 
 namespace report {
 
@@ -159,6 +161,7 @@ struct Report {
   double qtlPriorMean = 0;   // Poisson mean (poisson only)
   bool randomModel = false;  // QTL variances were sampled
   std::vector<Chromosome> chromosomes;
+  RunSettings runSettings;  // how the chains were run (first folder; seeds of every folder)
 
   // Pooled posterior.
   int nChains = 0;          // chain files used
@@ -167,6 +170,7 @@ struct Report {
   std::vector<NumberRow> numberRows;
   std::vector<Region> regions;              // listed regions (posterior probability >= minProb)
   std::vector<CovariateEffect> covariates;  // covariate effects; empty without covariates
+  std::vector<AlongBin> effectsAlong;       // founder effects per bin; empty without a chain
 
   // Convergence.
   std::vector<ConvergenceRow> convergence;

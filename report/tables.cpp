@@ -183,6 +183,13 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
     out.close();
     if (!out) return "The file " + path.string() + " cannot be written.";
   }
+  if (const std::string along = effectsAlongTable(r); !along.empty()) {
+    const std::filesystem::path path = dir / "effects_along.tsv";
+    std::ofstream out(path, std::ios::binary);
+    out << along;
+    out.close();
+    if (!out) return "The file " + path.string() + " cannot be written.";
+  }
   if (!covariates.empty()) {
     const std::filesystem::path path = dir / "covariates.tsv";
     std::ofstream out(path, std::ios::binary);

@@ -40,7 +40,8 @@ std::vector<std::string> undrawablePlots(const Report& r);
 std::string textSummary(const Report& r);
 
 // Creates dir if needed and writes qtl.tsv, nqtl.tsv, founders.tsv,
-// sharing.tsv, convergence.tsv, summary.json and report.html. Returns an
+// sharing.tsv, convergence.tsv, summary.json and report.html, and
+// contrasts.tsv, effects_along.tsv and covariates.tsv when they hold rows. Returns an
 // empty string on success, else a one-line message naming the file.
 std::string writeReportFiles(const Report& r, const std::filesystem::path& dir);
 
