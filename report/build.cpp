@@ -172,9 +172,12 @@ void addCommonConvergence(const std::vector<Chain>& chains, Report& r) {
   for (const Chain& c : chains) {
     ChainTrace t;
     t.label = c.label;
+    t.residualVariances.assign(nVar, {});
     for (const ChainSample& s : c.file.samples) {
       t.logL.push_back(s.logL);
       t.nQtl.push_back(static_cast<double>(s.qtl.size()));
+      for (std::size_t k = 0; k < nVar; ++k)
+        t.residualVariances[k].push_back(k < s.resVar.size() ? s.resVar[k] : kNaN);
     }
     r.traces.push_back(std::move(t));
   }
