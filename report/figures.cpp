@@ -84,8 +84,7 @@ std::string standaloneSvg(const std::string& inlineSvg) {
       inlineSvg.compare(inlineSvg.size() - close.size(), close.size(), close) != 0 ||
       !numerics::parseNumber(attribute(std::string_view(inlineSvg).substr(0, tagEnd), "width"),
                              w) ||
-      !numerics::parseNumber(attribute(std::string_view(inlineSvg).substr(0, tagEnd), "height"),
-                             h))
+      !numerics::parseNumber(attribute(std::string_view(inlineSvg).substr(0, tagEnd), "height"), h))
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + inlineSvg + "\n";
   const std::string_view body =
       std::string_view(inlineSvg).substr(tagEnd + 1, inlineSvg.size() - tagEnd - 1 - close.size());
@@ -100,7 +99,8 @@ std::string standaloneSvg(const std::string& inlineSvg) {
 std::string writeFigureFiles(const std::vector<Figure>& figures, const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec || !fs::is_directory(dir)) return "The figure folder " + dir.string() + " cannot be created.";
+  if (ec || !fs::is_directory(dir))
+    return "The figure folder " + dir.string() + " cannot be created.";
   // Figures of an earlier report (a region it had and this one has not) must
   // not pass for this report's.
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))

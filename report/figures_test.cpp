@@ -202,8 +202,10 @@ TEST(TraceSvg, CountsGetWholeTicksAndGapsBreakTheLine) {
 TEST(TracePanels, OnePerParameterWithRegionPositionsSplitByChain) {
   Report r;
   r.analysis = 1;
-  r.traces = {{"c1", {-10, -9}, {1, 2}, {{0.5, 0.6}, {0.7, 0.8}}},
-              {"c2", {-11, -12, -13}, {2, 2, 1}, {{0.4, 0.3, 0.2}, {0.1, 0.2, 0.3}}}};
+  r.traces = {{"c1", {-10, -9}, {1, 2}, {{0.5, 0.6}, {0.7, 0.8}}, {{1, 2}}},
+              {"c2", {-11, -12, -13}, {2, 2, 1}, {{0.4, 0.3, 0.2}, {0.1, 0.2, 0.3}}, {{3, 2, 1}}}};
+  // A covariate's name is the user's: it may title a panel, never name a file.
+  r.covariates = {{"../blk", "b"}};
   Region g;
   g.number = 1;
   g.chromosome = 2;
@@ -212,7 +214,10 @@ TEST(TracePanels, OnePerParameterWithRegionPositionsSplitByChain) {
   std::vector<std::string> names;
   for (const TracePanel& p : tracePanels(r)) names.push_back(p.name);
   EXPECT_EQ(names, (std::vector<std::string>{"loglik", "n_qtl", "residual_variance_family_1",
-                                             "residual_variance_family_2", "region_1_position"}));
+                                             "residual_variance_family_2", "covariate_effect_1",
+                                             "region_1_position"}));
+  EXPECT_EQ(tracePanels(r)[4].title, "covariate effect ../blk:b");
+  EXPECT_EQ(tracePanels(r)[4].chains[1], (std::vector<double>{3, 2, 1}));
   const TracePanel pos = tracePanels(r).back();
   ASSERT_EQ(pos.chains.size(), 2u);
   EXPECT_EQ(pos.chains[0][0], 40);

@@ -27,8 +27,7 @@ std::string chainStroke(std::size_t i) {
 }
 
 // The pooled per-sample values split into the chains' lengths.
-std::vector<std::vector<double>> splitByChain(const std::vector<double>& pooled,
-                                              const Report& r) {
+std::vector<std::vector<double>> splitByChain(const std::vector<double>& pooled, const Report& r) {
   std::vector<std::vector<double>> out;
   std::size_t at = 0;
   for (const ChainTrace& t : r.traces) {
@@ -66,24 +65,43 @@ std::vector<TracePanel> tracePanels(const Report& r) {
   for (const ChainTrace& t : r.traces) nVar = std::max(nVar, t.residualVariances.size());
   for (std::size_t k = 0; k < nVar; ++k) {
     const std::string family = std::to_string(k + 1);
-    TracePanel v = nVar == 1 ? TracePanel{"residual_variance", "residual variance",
-                                          "residual-variance", false, {}}
-                             : TracePanel{"residual_variance_family_" + family,
-                                          "residual variance, family " + family,
-                                          "family " + family + " residual-variance", false, {}};
+    TracePanel v =
+        nVar == 1
+            ? TracePanel{"residual_variance", "residual variance", "residual-variance", false, {}}
+            : TracePanel{"residual_variance_family_" + family,
+                         "residual variance, family " + family,
+                         "family " + family + " residual-variance",
+                         false,
+                         {}};
     for (const ChainTrace& t : r.traces)
       v.chains.push_back(k < t.residualVariances.size()
                              ? t.residualVariances[k]
                              : std::vector<double>(t.logL.size(), std::nan("")));
     panels.push_back(std::move(v));
   }
+  // Covariate names come from the user's file: they go into titles only,
+  // while file names number the effects.
+  for (std::size_t k = 0; k < r.covariates.size(); ++k) {
+    const CovariateEffect& e = r.covariates[k];
+    const std::string term = e.covariate + (e.level == "NA" ? std::string() : ":" + e.level);
+    TracePanel p{"covariate_effect_" + std::to_string(k + 1),
+                 "covariate effect " + term,
+                 "covariate effect " + term,
+                 false,
+                 {}};
+    for (const ChainTrace& t : r.traces) {
+      if (k >= t.covariateEffects.size()) break;
+      p.chains.push_back(t.covariateEffects[k]);
+    }
+    if (p.chains.size() == r.traces.size()) panels.push_back(std::move(p));
+  }
   for (const Region& g : r.regions) {
     if (g.position.empty()) continue;  // regions from the intensity files alone
     const std::string number = std::to_string(g.number);
-    panels.push_back({"region_" + number + "_position",
-                      "region " + number + " position, cM on chromosome " +
-                          chromosomeName(r, g.chromosome),
-                      "region " + number + " position", false, splitByChain(g.position, r)});
+    panels.push_back(
+        {"region_" + number + "_position",
+         "region " + number + " position, cM on chromosome " + chromosomeName(r, g.chromosome),
+         "region " + number + " position", false, splitByChain(g.position, r)});
   }
   return panels;
 }
@@ -158,8 +176,7 @@ std::string traceSvg(const TracePanel& p, const std::vector<std::string>& labels
   }
   for (std::size_t c = 0; c < p.chains.size(); ++c) {
     const double ly = bottom + 44 + line * static_cast<double>(c);
-    s += svgLine(left, ly - 4, left + 22, ly - 4,
-                 (chainStroke(c) + " stroke-width=\"2\"").c_str());
+    s += svgLine(left, ly - 4, left + 22, ly - 4, (chainStroke(c) + " stroke-width=\"2\"").c_str());
     std::string label = "chain " + std::to_string(c + 1);
     if (c < labels.size()) label.append(": ").append(labels[c]);
     s += svgText(left + 28, ly, label, "start");

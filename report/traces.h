@@ -12,17 +12,18 @@ namespace report {
 struct Report;
 
 struct TracePanel {
-  std::string name;   // parameter and file name: "loglik", "n_qtl", "region_1_position", ...
-  std::string title;  // shown above the plot: "log-likelihood", "region 1 position, cM", ...
-  std::string noun;   // what a note calls the plot: "log-likelihood" ("the ... trace of X")
-  bool counts = false;                      // whole numbers: integer ticks
+  std::string name;     // parameter and file name: "loglik", "n_qtl", "region_1_position", ...
+  std::string title;    // shown above the plot: "log-likelihood", "region 1 position, cM", ...
+  std::string noun;     // what a note calls the plot: "log-likelihood" ("the ... trace of X")
+  bool counts = false;  // whole numbers: integer ticks
   std::vector<std::vector<double>> chains;  // [chain][saved sample]; NaN: not defined in
                                             // that sample (a gap in the line)
 };
 
 // The panels of the report's chains (r.traces) in page order: log-likelihood,
-// number of QTL (QTL analyses only), residual variances, then the position of
-// each listed region (the QTL that stands for it; NaN in samples without one).
+// number of QTL (QTL analyses only), residual variances, covariate effects
+// (when every chain holds the same), then the position of each listed region
+// (the QTL that stands for it; NaN in samples without one).
 std::vector<TracePanel> tracePanels(const Report& r);
 
 // Every defined (not NaN) value of the panel's chains.
