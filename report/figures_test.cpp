@@ -59,13 +59,18 @@ std::size_t countOf(const std::string& text, const std::string& what) {
 
 class FigureFiles : public ::testing::Test {
  protected:
-  // Two chains of a run with one QTL, so that the report has a region.
+  // Two chains of a run with one QTL, so that the report has a region, and a
+  // genome scan beside them.
   static void SetUpTestSuite() {
     base_ = new fs::path(testing::freshDir("figures_base"));
     testing::RunSetup rs;
     rs.qtl = {{1, 45.0, 2, 0.4, {-0.8, 0.8}, {0, 0, 1, 1}}};
     rs.nIter = 1000;
     ASSERT_EQ(testing::simulateAndAnalyse(*base_, rs), "");
+    fs::create_directories(*base_ / "scan");
+    testing::writeFile(*base_ / "scan" / "scan.tsv",
+                       "chromosome\tposition_cM\tmarker\tlod\n1\t0\tm1\t0.5\n1\t45\tm5\t6.25\n"
+                       "1\t100\tm11\t1\n2\t0\tm12\t0.2\n2\t100\tm22\t0.4\n");
   }
   static void TearDownTestSuite() {
     fs::remove_all(*base_);
@@ -97,7 +102,7 @@ TEST_F(FigureFiles, EveryPlotOfThePageIsAWellFormedStandaloneFile) {
     EXPECT_TRUE(names.insert(f.name).second) << f.name;
     EXPECT_NE(page.find(f.svg), std::string::npos) << f.name;
   }
-  std::set<std::string> want = {"intensity", "n_qtl", "trace_loglik", "trace_n_qtl"};
+  std::set<std::string> want = {"intensity", "lod_scan", "n_qtl", "trace_loglik", "trace_n_qtl"};
   for (const Region& g : r.regions) {
     const std::string n = std::to_string(g.number);
     want.insert({"effects_region_" + n, "sharing_region_" + n, "trace_region_" + n + "_position"});
