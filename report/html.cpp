@@ -397,12 +397,16 @@ std::string reportHtml(const Report& r, std::vector<Figure>* figures) {
   if (!r.traces.empty()) {
     std::vector<std::string> labels;
     for (const ChainTrace& t : r.traces) labels.push_back(t.label);
+    const std::vector<TracePanel> panels = tracePanels(r);
+    const bool positions = std::any_of(panels.begin(), panels.end(), [](const TracePanel& p) {
+      return p.name.ends_with("_position");
+    });
     s += "<h2>Traces</h2>\n<p class=\"help\">Every chain in its own colour on one scale per "
          "parameter: chains that sample the same posterior overlap; a chain apart from the others "
-         "is what raises R-hat. A region's position is drawn in the samples that hold its QTL."
-         "</p>\n<div class=\"panels\">";
-    for (const TracePanel& p : tracePanels(r))
-      s += figure(figures, "trace_" + p.name, traceSvg(p, labels));
+         "is what raises R-hat.";
+    if (positions) s += " A region's position is drawn in the samples that hold its QTL.";
+    s += "</p>\n<div class=\"panels\">";
+    for (const TracePanel& p : panels) s += figure(figures, "trace_" + p.name, traceSvg(p, labels));
     s += "</div>\n";
   }
   s += "</body></html>\n";
