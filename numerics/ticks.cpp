@@ -1,5 +1,6 @@
 #include "numerics/ticks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace numerics {
@@ -44,6 +45,19 @@ std::vector<double> niceTicks(double lo, double hi, int maxTicks) {
     if (t >= hi - step * 1e-9) return ticks;
   }
   return plainEnds(lo, hi);
+}
+
+std::vector<double> countTicks(double lo, double hi, int maxTicks) {
+  std::vector<double> ticks = niceTicks(lo, hi, maxTicks);
+  if (ticks.size() < 2 || ticks[1] - ticks[0] >= 1) return ticks;
+  // A step below 1 means a width below maxTicks, so the whole numbers that
+  // cover the range are few.
+  const double first = std::floor(lo);
+  const double last = std::max(std::ceil(hi), first + 1);
+  ticks.clear();
+  for (int i = 0; first + i <= last && i <= std::max(maxTicks, 1) + 3; ++i)
+    ticks.push_back(first + i);
+  return ticks;
 }
 
 }  // namespace numerics

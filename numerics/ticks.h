@@ -15,4 +15,10 @@ namespace numerics {
 // or {0, 1} when neither is finite.
 std::vector<double> niceTicks(double lo, double hi, int maxTicks);
 
+// Ticks of an axis of counts (a number of QTL): the ticks of niceTicks, but
+// never a step below 1, so that every tick is a whole number. A range too
+// narrow for round steps of 1 or more gets every whole number from
+// floor(lo) to ceil(hi) (at least two); non-finite ends as niceTicks.
+std::vector<double> countTicks(double lo, double hi, int maxTicks);
+
 }  // namespace numerics

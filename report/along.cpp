@@ -174,9 +174,15 @@ std::string effectsAlongSvg(const Report& r, int chromosome) {
   return s + "</svg>";
 }
 
-std::string effectsAlongHtml(const Report& r) {
+std::string effectsAlongHtml(const Report& r, std::vector<Figure>* files) {
   std::string figures;
-  for (const Chromosome& c : r.chromosomes) figures += effectsAlongSvg(r, c.number);
+  for (const Chromosome& c : r.chromosomes) {
+    const std::string svg = effectsAlongSvg(r, c.number);
+    if (svg.empty()) continue;
+    // Files are numbered, not named: chromosome names come from the user.
+    if (files) files->push_back({"effects_along_chr" + std::to_string(c.number), svg});
+    figures += svg;
+  }
   if (figures.empty()) return {};
   return "<h2>Founder effects along the chromosomes</h2>\n<p class=\"help\">Per bin of " +
          htmlEscape(fmtNum(r.chromosomes.front().binCM)) +

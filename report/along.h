@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/chainfile.h"
+#include "report/figures.h"
 
 namespace report {
 
@@ -51,6 +52,6 @@ std::string effectsAlongSvg(const Report& r, int chromosome);
 
 // The page's section: a heading, a line saying how to read it and one figure
 // per chromosome with kept bins; empty when there are none.
-std::string effectsAlongHtml(const Report& r);
+std::string effectsAlongHtml(const Report& r, std::vector<Figure>* files = nullptr);
 
 }  // namespace report

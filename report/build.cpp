@@ -142,7 +142,8 @@ Chains residualSeries(const std::vector<Chain>& chains, std::size_t k) {
   return out;
 }
 
-// The covariate effects of the chains, when the run had covariates.
+// The covariate effects of the chains, when the run had covariates, and
+// their traces when every chain holds the same effects.
 void addCovariates(const std::vector<Chain>& chains, Report& r) {
   std::vector<const ChainFile*> files;
   std::vector<std::string> labels;
@@ -152,6 +153,17 @@ void addCovariates(const std::vector<Chain>& chains, Report& r) {
     labels.push_back(c.label);
   }
   addCovariateEffects(files, labels, r);
+  if (files.size() != chains.size() || chains.size() != r.traces.size()) return;
+  for (const Chain& c : chains)
+    if (c.file.covLabels != chains.front().file.covLabels ||
+        c.file.covLabels.size() != r.covariates.size())
+      return;
+  for (std::size_t i = 0; i < chains.size(); ++i) {
+    std::vector<std::vector<double>>& effects = r.traces[i].covariateEffects;
+    effects.assign(r.covariates.size(), {});
+    for (const std::vector<double>& b : chains[i].file.beta)
+      for (std::size_t k = 0; k < effects.size(); ++k) effects[k].push_back(b[k]);
+  }
 }
 
 void addCommonConvergence(const std::vector<Chain>& chains, Report& r) {
@@ -172,9 +184,12 @@ void addCommonConvergence(const std::vector<Chain>& chains, Report& r) {
   for (const Chain& c : chains) {
     ChainTrace t;
     t.label = c.label;
+    t.residualVariances.assign(nVar, {});
     for (const ChainSample& s : c.file.samples) {
       t.logL.push_back(s.logL);
       t.nQtl.push_back(static_cast<double>(s.qtl.size()));
+      for (std::size_t k = 0; k < nVar; ++k)
+        t.residualVariances[k].push_back(k < s.resVar.size() ? s.resVar[k] : kNaN);
     }
     r.traces.push_back(std::move(t));
   }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "numerics/textfmt.h"
 #include "report/verdict.h"
 
 namespace report {
@@ -11,9 +11,7 @@ namespace report {
 namespace {
 
 std::string fixed3(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", x);
-  return buf;
+  return numerics::fmtFixed(x, 3);
 }
 
 std::size_t longest(const std::vector<ChainNumbers>& c) {

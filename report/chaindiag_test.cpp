@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "numerics/comma_locale.h"
 #include "report/writers.h"
 
 namespace report {
@@ -45,6 +46,12 @@ TEST(ChainDiagnostics, PerChainNumbersShownOnlyWhenChainsDisagree) {
   EXPECT_NE(textSummary(r).find("Number of QTL in each chain"), std::string::npos);
   EXPECT_NE(reportHtml(r).find("<td>3</td><td>0.000</td><td>0.100</td>"), std::string::npos);
   EXPECT_EQ(chainNumbersText(Report{}), "");
+  // The front end writes the page under the desktop's locale.
+  const std::string html = reportHtml(r);
+  const numerics::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << numerics::CommaLocale::kMissing;
+  EXPECT_EQ(chainNumbersText(r), text);
+  EXPECT_EQ(reportHtml(r), html);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "report/covariates.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "formats/chainfile.h"
+#include "numerics/textfmt.h"
 #include "report/convergence.h"
 #include "report/report.h"
 #include "report/stats.h"
@@ -66,9 +66,7 @@ namespace {
 
 std::string decimals(double x, int d) {
   if (!std::isfinite(x)) return "NA";
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", d, x);
-  return buf;
+  return numerics::fmtFixed(x, d);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "formats/chainfile.h"
+#include "numerics/comma_locale.h"
 #include "report/report.h"
 #include "report/writers.h"
 
@@ -59,6 +60,11 @@ TEST(ReportCovariates, EffectsTablesAndConvergenceRows) {
   EXPECT_EQ(line.rfind("w\tNA\t", 0), 0u);
   EXPECT_NE(summaryJson(r).find("\"covariates\""), std::string::npos);
   EXPECT_NE(reportHtml(r).find("Covariate effects"), std::string::npos);
+  // The front end writes the page under the desktop's locale.
+  const std::string html = covariateHtml(r);
+  const numerics::CommaLocale comma;
+  if (!comma.active()) GTEST_SKIP() << numerics::CommaLocale::kMissing;
+  EXPECT_EQ(covariateHtml(r), html);
 }
 
 TEST(ReportCovariates, ChainsNamingOtherEffectsAreLeftOutWithANote) {

@@ -10,6 +10,7 @@
 #include "report/names.h"
 #include "report/plotgeom.h"
 #include "report/svg.h"
+#include "report/traces.h"
 #include "report/writers.h"
 
 namespace report {
@@ -198,24 +199,11 @@ std::string sharingPlot(const Region& g, const Report& r) {
   return s + "</svg>";
 }
 
-std::string tracePlot(const std::vector<double>& v, const std::string& title) {
-  const double w = 460, h = 150, left = 60, right = 10, top = 20, bottom = 24;
-  if (!drawableRange(v)) return undrawable(w, h, title);
-  double lo = v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-  double hi = v.empty() ? 1 : *std::max_element(v.begin(), v.end());
-  const std::vector<double> ticks = niceTicks(lo, hi > lo ? hi : lo + 1, 4);
-  const LinearScale x{0, std::max<double>(1, static_cast<double>(v.size()) - 1), left, w - right};
-  const LinearScale y{ticks.front(), ticks.back(), h - bottom, top};
-  std::string s =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + px(w) + "\" height=\"" + px(h) + "\">";
-  s += yAxis(y, ticks, left, w - right);
-  std::string pts;
-  for (std::size_t i = 0; i < v.size(); ++i)
-    pts += px(x(static_cast<double>(i))) + "," + px(y(v[i])) + " ";
-  if (!pts.empty()) s += "<polyline class=\"trace\" points=\"" + pts + "\"/>";
-  s += svgText(left, 13, title, "start");
-  s += svgText(w - right, h - 6, "saved sample", "end", " class=\"small\"");
-  return s + "</svg>";
+// Records a figure of the page under its file name (figures.h) when figures
+// are collected, and returns it for the page.
+std::string figure(std::vector<Figure>* figures, const std::string& name, std::string svg) {
+  if (figures) figures->push_back({name, svg});
+  return svg;
 }
 
 const char* kStyle = R"(<style>
@@ -228,7 +216,7 @@ svg{font-size:11px;display:block;margin:6px 0}.grid{stroke:#e4e4e4}.axis{stroke:
 .post{fill:#1f5fa8}.priorbar{fill:#c8c8c8}.interval{stroke:#1f5fa8;stroke-width:2}.point{fill:#a01010}
 .cell{stroke:#fff}.light{fill:#fff}.small{fill:#555;font-size:10px}.label{font-weight:bold;fill:#8a4b00}
 dl.glossary{font-size:13px}dl.glossary dt{font-weight:bold;margin-top:6px}dl.glossary dd{margin-left:18px}
-.help{font-size:13px;color:#444}.trace{fill:none;stroke:#1f5fa8;stroke-width:1}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
+.help{font-size:13px;color:#444}.panels{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
 </style>)";
 
 // A region's founder effects as numbers, with the contrasts against the
@@ -311,15 +299,24 @@ std::vector<std::string> undrawablePlots(const Report& r) {
   for (const Chromosome& c : r.chromosomes)
     if (!drawableRange(effectsAlongSeries(r, c.number)))
       names.push_back("the founder effects along chromosome " + chromosomeName(r, c.number));
-  for (const ChainTrace& t : r.traces) {
-    if (!drawableRange(t.logL)) names.push_back("the log-likelihood trace of " + t.label);
-    if (r.analysis > 0 && !drawableRange(t.nQtl))
-      names.push_back("the QTL-number trace of " + t.label);
+  // A trace no axis can show is named after the chains that make it so, or
+  // as a whole when only their values together do.
+  for (const TracePanel& p : tracePanels(r)) {
+    if (drawableRange(traceValues(p))) continue;
+    bool named = false;
+    for (std::size_t c = 0; c < p.chains.size() && c < r.traces.size(); ++c) {
+      TracePanel one = p;
+      one.chains = {p.chains[c]};
+      if (drawableRange(traceValues(one))) continue;
+      names.push_back("the " + p.noun + " trace of " + r.traces[c].label);
+      named = true;
+    }
+    if (!named) names.push_back("the " + p.noun + " trace");
   }
   return names;
 }
 
-std::string reportHtml(const Report& r) {
+std::string reportHtml(const Report& r, std::vector<Figure>* figures) {
   std::string s =
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>QTL report</title>";
   s += kStyle;
@@ -335,10 +332,11 @@ std::string reportHtml(const Report& r) {
   s += std::string("<p class=\"") + (r.converged ? "ok" : "bad") + "\">" + htmlEscape(r.verdict) +
        "</p>\n";
   if (r.analysis > 0) {
-    s += "<h2>QTL intensity along the genome</h2>\n" + intensityPlot(r) + "\n";
-    s += scanSection(r);
+    s += "<h2>QTL intensity along the genome</h2>\n" +
+         figure(figures, "intensity", intensityPlot(r)) + "\n";
+    s += scanSection(r, figures);
     s +=
-        "<h2>Number of QTL</h2>\n<div class=\"panels\">" + numberPlot(r) +
+        "<h2>Number of QTL</h2>\n<div class=\"panels\">" + figure(figures, "n_qtl", numberPlot(r)) +
         "<table><tr><th>n_qtl</th><th>posterior</th><th>prior</th><th>2 ln BF (k vs k-1)</th></tr>";
     for (const NumberRow& n : r.numberRows)
       s += "<tr>" + cell(std::to_string(n.nQtl)) + cell(fixed(n.posterior, 3)) +
@@ -376,11 +374,13 @@ std::string reportHtml(const Report& r) {
            " cM</h3>\n<p>Number of alleles (posterior): " +
            htmlEscape(alleleNumberText(g.nAlleles)) + "; most probable partition " +
            htmlEscape(partitionText(g.bestPartition)) + " (" + fixed(g.bestPartitionProb, 2) +
-           ")</p>\n<div class=\"panels\">" + effectPlot(g, r) + sharingPlot(g, r) +
+           ")</p>\n<div class=\"panels\">" +
+           figure(figures, "effects_region_" + std::to_string(g.number), effectPlot(g, r)) +
+           figure(figures, "sharing_region_" + std::to_string(g.number), sharingPlot(g, r)) +
            effectTable(g, r) + "</div>\n";
     }
   }
-  s += effectsAlongHtml(r);
+  s += effectsAlongHtml(r, figures);
   s += covariateHtml(r);
   if (!r.convergence.empty()) {
     s += "<h2>Convergence</h2>\n<table><tr><th class=\"l\">parameter</th><th>R-hat</th><th>ESS "
@@ -402,13 +402,19 @@ std::string reportHtml(const Report& r) {
     s += "</table>\n";
   }
   if (!r.traces.empty()) {
-    s += "<h2>Traces</h2>\n";
-    for (const ChainTrace& t : r.traces) {
-      s += "<h3>" + htmlEscape(t.label) + "</h3>\n<div class=\"panels\">" +
-           tracePlot(t.logL, "log-likelihood");
-      if (r.analysis > 0) s += tracePlot(t.nQtl, "number of QTL");
-      s += "</div>\n";
-    }
+    std::vector<std::string> labels;
+    for (const ChainTrace& t : r.traces) labels.push_back(t.label);
+    const std::vector<TracePanel> panels = tracePanels(r);
+    const bool positions = std::any_of(panels.begin(), panels.end(), [](const TracePanel& p) {
+      return p.name.ends_with("_position");
+    });
+    s += "<h2>Traces</h2>\n<p class=\"help\">Every chain in its own colour on one scale per "
+         "parameter: chains that sample the same posterior overlap; a chain apart from the others "
+         "is what raises R-hat.";
+    if (positions) s += " A region's position is drawn in the samples that hold its QTL.";
+    s += "</p>\n<div class=\"panels\">";
+    for (const TracePanel& p : panels) s += figure(figures, "trace_" + p.name, traceSvg(p, labels));
+    s += "</div>\n";
   }
   s += settingsHtml(r) + glossaryHtml();
   s += "</body></html>\n";

@@ -49,6 +49,25 @@ TEST(NiceTicks, EndForAnyInputWithFiniteTicksThatCoverTheFiniteEnds) {
   }
 }
 
+TEST(CountTicks, WholeNumbersOnlyAndCoverTheRange) {
+  struct Case {
+    double lo, hi;
+    std::vector<double> want;
+  };
+  const Case cases[] = {
+      {0, 3, {0, 1, 2, 3}},              // niceTicks would step by 0.5
+      {2, 2, {2, 3}},                    // a constant count
+      {1, 2.5, {1, 2, 3}},               // a mean of counts: the ends round outwards
+      {0, 30, {0, 10, 20, 30}},          // round steps above 1 stay
+      {-0.5, 0.5, {-1, 0, 1}},           //
+      {kNaN, 3, niceTicks(kNaN, 3, 4)},  // non-finite ends as niceTicks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lo) + " .. " + std::to_string(c.hi));
+    EXPECT_EQ(numerics::countTicks(c.lo, c.hi, 4), c.want);
+  }
+}
+
 TEST(DrawableRange, RefusesValuesNoAxisCanShow) {
   EXPECT_TRUE(drawableRange({}));
   EXPECT_TRUE(drawableRange({-1523.4, -1498.2, -1510}));

@@ -140,6 +140,12 @@ struct ChainTrace {
   std::string label;         // folder and file name
   std::vector<double> logL;  // per saved sample after the burn
   std::vector<double> nQtl;
+  // [k][sample] the residual variance (k = 0 only) or the residual variance of
+  // family k + 1 when the families have their own; NaN where a sample lacks it
+  std::vector<std::vector<double>> residualVariances;
+  // [k][sample] the k-th covariate effect, in the order of Report::covariates;
+  // empty unless every chain holds the same effects
+  std::vector<std::vector<double>> covariateEffects;
 };
 
 struct Report {

@@ -1,12 +1,12 @@
 #include "report/scan_overlay.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "formats/tokens.h"
+#include "numerics/textfmt.h"
+#include "report/figures.h"
 #include "report/names.h"
 #include "report/plotgeom.h"
 #include "report/report.h"
@@ -16,11 +16,9 @@ namespace report {
 
 namespace {
 
-// A coordinate with one decimal.
+// A coordinate with one decimal, whatever the locale.
 std::string pxl(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", x);
-  return buf;
+  return px(x);
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* style) {
@@ -36,9 +34,7 @@ std::string text(double x, double y, const std::string& s, const char* anchor = 
 
 bool parseReal(const std::string& s, double& v) {
   if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(v);
+  return numerics::parseNumber(s, v) && std::isfinite(v);
 }
 
 double thresholdOf(const nlohmann::json& j, const char* key) {
@@ -103,9 +99,7 @@ std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen,
                   pxl(h) + "\" viewBox=\"0 0 " + pxl(w) + " " + pxl(h) + "\">";
   for (double t : ticks) {
     s += line(left, y(t), w - right, y(t), "stroke=\"#e4e4e4\"");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, ticks.back() < 5 ? "%.1f" : "%.0f", t);
-    s += text(left - 4, y(t) + 4, buf, "end");
+    s += text(left - 4, y(t) + 4, numerics::fmtFixed(t, ticks.back() < 5 ? 1 : 0), "end");
   }
   s += line(left, y(0), left, y(ticks.back()), "stroke=\"#444\"");
   s += text(14, (top + h - bottom) / 2, "LOD", "middle",
@@ -160,7 +154,7 @@ void attachScanCurve(const std::filesystem::path& folder, Report& r) {
     r.notes.push_back(e + " The genome scan is not drawn.");
 }
 
-std::string scanSection(const Report& r) {
+std::string scanSection(const Report& r, std::vector<Figure>* figures) {
   if (r.scan.empty()) return {};
   std::vector<double> chrLen;
   std::vector<std::string> chrNames;
@@ -168,8 +162,9 @@ std::string scanSection(const Report& r) {
     chrLen.push_back(c.lengthCM);
     chrNames.push_back(chromosomeName(r, c.number));
   }
-  return "<h2>LOD of the genome scan (ormandel scan)</h2>\n" +
-         lodPlotSvg(r.scan, chrLen, chrNames) + "\n";
+  std::string svg = lodPlotSvg(r.scan, chrLen, chrNames);
+  if (figures) figures->push_back({"lod_scan", svg});
+  return "<h2>LOD of the genome scan (ormandel scan)</h2>\n" + svg + "\n";
 }
 
 }  // namespace report

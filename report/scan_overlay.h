@@ -12,6 +12,7 @@
 namespace report {
 
 struct Report;
+struct Figure;
 
 struct LodCurve {
   std::vector<std::vector<double>> cM;   // [nChr] positions on each chromosome
@@ -41,7 +42,8 @@ std::filesystem::path scanFolderOf(const std::filesystem::path& folder);
 // scan that cannot be read adds a note instead. REQUIRES: r.chromosomes filled.
 void attachScanCurve(const std::filesystem::path& folder, Report& r);
 
-// The report's section of the LOD curve on the genome axis; empty without a scan.
-std::string scanSection(const Report& r);
+// The report's section of the LOD curve on the genome axis; empty without a
+// scan. With figures, the plot is also added to it as "lod_scan".
+std::string scanSection(const Report& r, std::vector<Figure>* figures = nullptr);
 
 }  // namespace report

@@ -161,13 +161,15 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
   std::filesystem::create_directories(dir, ec);
   if (ec || !std::filesystem::is_directory(dir))
     return "The report folder " + dir.string() + " cannot be created.";
+  std::vector<Figure> figures;
+  const std::string page = reportHtml(r, &figures);
   const std::pair<const char*, std::string> files[] = {{"qtl.tsv", qtlTable(r)},
                                                        {"nqtl.tsv", numberTable(r)},
                                                        {"founders.tsv", founderTable(r)},
                                                        {"sharing.tsv", sharingTable(r)},
                                                        {"convergence.tsv", convergenceTable(r)},
                                                        {"summary.json", summaryJson(r)},
-                                                       {"report.html", reportHtml(r)}};
+                                                       {"report.html", page}};
   const std::string covariates = covariateTable(r);  // only for a run with covariates
   for (const auto& [name, text] : files) {
     const std::filesystem::path path = dir / name;
@@ -197,7 +199,7 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
     out.close();
     if (!out) return "The file " + path.string() + " cannot be written.";
   }
-  return {};
+  return writeFigureFiles(figures, dir / "figures");
 }
 
 }  // namespace report

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/figures.h"
 #include "report/report.h"
 
 namespace report {
@@ -25,8 +26,9 @@ std::string contrastTable(const Report& r);
 // summary.json: everything above plus settings, notes and acceptance rates.
 std::string summaryJson(const Report& r);
 
-// report.html: one self-contained page with inline SVG plots.
-std::string reportHtml(const Report& r);
+// report.html: one self-contained page with inline SVG plots. With figures,
+// each plot is also added to it under its file name (figures.h), in page order.
+std::string reportHtml(const Report& r, std::vector<Figure>* figures = nullptr);
 
 // The values each plot of the page spans; a plot whose values fail
 // drawableRange (plotgeom.h) is left empty with a line saying so.
@@ -40,8 +42,9 @@ std::vector<std::string> undrawablePlots(const Report& r);
 std::string textSummary(const Report& r);
 
 // Creates dir if needed and writes qtl.tsv, nqtl.tsv, founders.tsv,
-// sharing.tsv, convergence.tsv, summary.json and report.html, and
-// contrasts.tsv, effects_along.tsv and covariates.tsv when they hold rows. Returns an
+// sharing.tsv, convergence.tsv, summary.json, report.html and every figure
+// of the page as figures/NAME.svg (figures.h), and contrasts.tsv,
+// effects_along.tsv and covariates.tsv when they hold rows. Returns an
 // empty string on success, else a one-line message naming the file.
 std::string writeReportFiles(const Report& r, const std::filesystem::path& dir);
 

@@ -15,7 +15,7 @@
 set -euo pipefail
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-svg-dev
   libcli11-dev nlohmann-json3-dev libyaml-cpp-dev libzip-dev pkg-config clang-format python3 clang
-  libclang-rt-dev ccache locales)
+  libclang-rt-dev ccache locales libexpat1-dev)
 if [ "${1:-}" = "--slurm" ]; then
   packages=(munge slurmctld slurmd slurm-client)
 elif [ "${1:-}" = "--screenshots" ]; then
