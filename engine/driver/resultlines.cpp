@@ -54,7 +54,7 @@ std::string chainRows(const AnalysisSettings& set, int aType, int it, int nPar,
   s.logL = totalLogL(fams);
   const bool withVariances = aType == 0 || st.nQTL > 0;
   if (withVariances) {
-    if (set.singleVariance()) {
+    if (st.sharedVar) {
       s.resVar.push_back(st.allSig);
     } else {
       for (const FamilyData& f : fams) s.resVar.push_back(f.famVar);

@@ -53,6 +53,7 @@ TEST(IntensityLine, CountsPerHundredCentimorgans) {
   st.nQTL = 2;
   st.qDist = {3.5, 150.0};
   st.sigQ = {0.5, 1.0};
+  st.sharedVar = true;
   st.allSig = 1.0;
   std::vector<FamilyData> fams(1);
   for (int it = 0; it < 10000; ++it) addToBins(post, set, kMultiAllelic, st, fams);
@@ -105,10 +106,12 @@ struct Sample {
 TEST(ChainFile, HeaderAndRowsOfTypeZero) {
   Sample s;
   s.set.singleVar = 'n';
+  s.st.sharedVar = false;
   EXPECT_EQ(chainHeader(s.set, 0, 3, 2), "    logL    MuF_01    MuF_02\n");
   EXPECT_EQ(chainRows(s.set, 0, 120, 3, s.st, s.fams),
             " -123.57    0.5678    1.2345   10.9876         3\n");
   s.set.singleVar = 'y';
+  s.st.sharedVar = true;
   EXPECT_EQ(chainHeader(s.set, 0, 3, 12).substr(0, 28), "    logL    Var(e)    MuF_01");
   EXPECT_EQ(chainHeader(s.set, 0, 3, 12).substr(18 + 9 * 10, 10), "    MuF_10");
   EXPECT_EQ(chainRows(s.set, 0, 120, 3, s.st, s.fams), " -123.57    0.8765   10.9876         3\n");
@@ -117,6 +120,7 @@ TEST(ChainFile, HeaderAndRowsOfTypeZero) {
 TEST(ChainFile, HeaderAndRowsOfTypeOne) {
   Sample s;
   s.set.singleVar = 'y';
+  s.st.sharedVar = true;
   s.set.qtlModel = 'r';
   s.set.varAlNum = 'y';
   EXPECT_EQ(chainHeader(s.set, 1, 3, 2),
@@ -130,6 +134,7 @@ TEST(ChainFile, HeaderAndRowsOfTypeOne) {
   // Type 2, fixed model, one variance per family: no nAl or Sig(q) column,
   // the family variances follow the first QTL's position.
   s.set.singleVar = 'n';
+  s.st.sharedVar = false;
   s.set.qtlModel = 'f';
   EXPECT_EQ(chainHeader(s.set, 2, 3, 2),
             "    logL   QTL   Chr     qDist      AV_P01      AV_P02      AV_P03\n");
