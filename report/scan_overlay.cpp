@@ -1,12 +1,11 @@
 #include "report/scan_overlay.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "formats/tokens.h"
+#include "numerics/textfmt.h"
 #include "report/names.h"
 #include "report/plotgeom.h"
 #include "report/report.h"
@@ -16,11 +15,9 @@ namespace report {
 
 namespace {
 
-// A coordinate with one decimal.
+// A coordinate with one decimal, a point whatever the locale.
 std::string pxl(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", x);
-  return buf;
+  return numerics::fmtFixed(x, 1);
 }
 
 std::string line(double x1, double y1, double x2, double y2, const char* style) {
@@ -35,10 +32,7 @@ std::string text(double x, double y, const std::string& s, const char* anchor = 
 }
 
 bool parseReal(const std::string& s, double& v) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  v = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(v);
+  return numerics::parseNumber(s, v) && std::isfinite(v);
 }
 
 double thresholdOf(const nlohmann::json& j, const char* key) {
@@ -103,9 +97,7 @@ std::string lodPlotSvg(const LodCurve& curve, const std::vector<double>& chrLen,
                   pxl(h) + "\" viewBox=\"0 0 " + pxl(w) + " " + pxl(h) + "\">";
   for (double t : ticks) {
     s += line(left, y(t), w - right, y(t), "stroke=\"#e4e4e4\"");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, ticks.back() < 5 ? "%.1f" : "%.0f", t);
-    s += text(left - 4, y(t) + 4, buf, "end");
+    s += text(left - 4, y(t) + 4, numerics::fmtFixed(t, ticks.back() < 5 ? 1 : 0), "end");
   }
   s += line(left, y(0), left, y(ticks.back()), "stroke=\"#444\"");
   s += text(14, (top + h - bottom) / 2, "LOD", "middle",
