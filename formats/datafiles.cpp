@@ -1,6 +1,7 @@
 #include "formats/datafiles.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "formats/paramlines.h"
 #include "formats/pedigree.h"
@@ -20,6 +21,40 @@ std::string genomeLine(long long n, int chr, int num, double pos) {
   line += '\n';
   return line;
 }
+
+namespace {
+
+// One marker line after its marker number: the chromosome label, the name
+// and the position; the line must end there and the position be at least 0.
+Status readMarkerFields(TokenReader& tok, const std::string& what, int& label, std::string& name,
+                        double& pos) {
+  if (Status s = tok.readInt(label, "the chromosome of " + what); !s.ok()) return s;
+  if (Status s = tok.readWord(name, "the marker name of " + what); !s.ok()) return s;
+  if (Status s = tok.readReal(pos, "the position of " + what); !s.ok()) return s;
+  const int line = tok.line();
+  const std::string shown = shownToken(name);
+  if (!tok.restOfLineEnds())
+    return fileError(tok.fileName(), line,
+                     "the line of marker " + shown + " must end after its position");
+  if (pos < 0.0)
+    return fileError(tok.fileName(), line,
+                     "the position of marker " + shown + " must be at least 0");
+  return {};
+}
+
+Status notContiguous(const std::string& fileName, int line, int label) {
+  return fileError(fileName, line,
+                   "chromosome " + std::to_string(label) +
+                       " appears again after other chromosomes; its markers must be contiguous");
+}
+
+Status notOrdered(const std::string& fileName, int line, const std::string& name) {
+  return fileError(fileName, line,
+                   "marker " + shownToken(name) +
+                       " lies before the marker above it; markers must be ordered by position");
+}
+
+}  // namespace
 
 Status readGenomeMarkers(std::string text, const std::string& fileName,
                          const std::vector<int>& nMarkPerChr, GenomeMarkers& out) {
@@ -42,16 +77,8 @@ Status readGenomeMarkers(std::string text, const std::string& fileName,
     std::string name;
     double pos = 0.0;
     if (Status s = tok.skip("the marker number of " + what); !s.ok()) return s;
-    if (Status s = tok.readInt(label, "the chromosome of " + what); !s.ok()) return s;
-    if (Status s = tok.readWord(name, "the marker name of " + what); !s.ok()) return s;
-    if (Status s = tok.readReal(pos, "the position of " + what); !s.ok()) return s;
+    if (Status s = readMarkerFields(tok, what, label, name, pos); !s.ok()) return s;
     const int line = tok.line();
-    const std::string shown = shownToken(name);
-    if (!tok.restOfLineEnds())
-      return fileError(fileName, line,
-                       "the line of marker " + shown + " must end after its position");
-    if (pos < 0.0)
-      return fileError(fileName, line, "the position of marker " + shown + " must be at least 0");
     if (inChr == 0 && !labels.empty() && label == labels.back()) {
       return fileError(fileName, line,
                        "chromosome " + std::to_string(prevChr + 1) + " of the parameter file has " +
@@ -60,10 +87,7 @@ Status readGenomeMarkers(std::string text, const std::string& fileName,
                            std::to_string(label));
     } else if (inChr == 0) {
       if (std::find(labels.begin(), labels.end(), label) != labels.end())
-        return fileError(
-            fileName, line,
-            "chromosome " + std::to_string(label) +
-                " appears again after other chromosomes; its markers must be contiguous");
+        return notContiguous(fileName, line, label);
       labels.push_back(label);
     } else if (label != labels.back()) {
       return fileError(fileName, line,
@@ -71,9 +95,7 @@ Status readGenomeMarkers(std::string text, const std::string& fileName,
                            std::to_string(nMarkPerChr[chr]) + " markers, but the file gives " +
                            std::to_string(inChr) + " before chromosome " + std::to_string(label));
     } else if (pos < out.markPos.back()) {
-      return fileError(fileName, line,
-                       "marker " + shown +
-                           " lies before the marker above it; markers must be ordered by position");
+      return notOrdered(fileName, line, name);
     }
     out.markChr.push_back(chr);
     out.markPos.push_back(pos);
@@ -81,6 +103,37 @@ Status readGenomeMarkers(std::string text, const std::string& fileName,
     ++inChr;
     prevChr = chr;
   }
+  return {};
+}
+
+Status readGenomeLayout(std::string text, const std::string& fileName, GenomeLayout& out) {
+  TokenReader tok(fileName, std::move(text));
+  out = GenomeLayout{};
+  std::vector<int> labels;  // chromosome label of each chromosome met so far
+  std::string_view first;
+  for (long long j = 0; tok.next(first); ++j) {
+    int number = 0;
+    if (parseInt(first, number) && number < 0) break;  // the end record
+    const std::string what = "marker line " + std::to_string(j + 1);
+    int label = 0;
+    std::string name;
+    double pos = 0.0;
+    if (Status s = readMarkerFields(tok, what, label, name, pos); !s.ok()) return s;
+    const int line = tok.line();
+    if (labels.empty() || label != labels.back()) {
+      if (std::find(labels.begin(), labels.end(), label) != labels.end())
+        return notContiguous(fileName, line, label);
+      labels.push_back(label);
+      out.nMarkPerChr.push_back(0);
+    } else if (pos < out.markers.markPos.back()) {
+      return notOrdered(fileName, line, name);
+    }
+    out.markers.markChr.push_back(static_cast<int>(labels.size()) - 1);
+    out.markers.markPos.push_back(pos);
+    out.markers.markName.push_back(std::move(name));
+    ++out.nMarkPerChr.back();
+  }
+  if (labels.empty()) return fileError(fileName, 0, "the file holds no marker line");
   return {};
 }
 

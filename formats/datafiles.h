@@ -44,6 +44,20 @@ struct GenomeMarkers {
 Status readGenomeMarkers(std::string text, const std::string& fileName,
                          const std::vector<int>& nMarkPerChr, GenomeMarkers& out);
 
+// A genome file read without a declared layout, as the analysis dialog reads
+// it to learn the chromosomes.
+struct GenomeLayout {
+  GenomeMarkers markers;         // every marker line, in genome order
+  std::vector<int> nMarkPerChr;  // markers of each chromosome, in file order
+};
+
+// Reads marker lines up to a line whose first token is a negative whole
+// number (the " -999" the simulator writes) or the end of the text. The
+// chromosomes are numbered in order of first appearance of their labels;
+// each one's markers must be contiguous and ordered by position, and the file
+// must hold at least one marker. Messages in the engine's wording.
+Status readGenomeLayout(std::string text, const std::string& fileName, GenomeLayout& out);
+
 // ---- marker files
 
 // n as text, filled with '_' in front to w characters ("__7").

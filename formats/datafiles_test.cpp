@@ -35,6 +35,53 @@ TEST(GenomeFile, QuotesAHostileMarkerNameReadably) {
                 "... must end after its position");
 }
 
+TEST(GenomeFile, LayoutComesFromTheFileUpToItsEndRecord) {
+  std::string text;
+  const int chr[] = {1, 1, 1, 2, 2};
+  const double pos[] = {0, 12.345, 100, 0, 7.5};
+  for (int n = 0; n < 5; ++n) text += genomeLine(n, chr[n], n + 1, pos[n]);
+  GenomeLayout g;
+  ASSERT_TRUE(readGenomeLayout(text + kGenomeEnd + "junk after the end\n", "g.txt", g).ok());
+  EXPECT_EQ(g.nMarkPerChr, (std::vector<int>{3, 2}));
+  EXPECT_EQ(g.markers.markChr, (std::vector<int>{0, 0, 0, 1, 1}));
+  EXPECT_EQ(g.markers.markPos.back(), 7.5);
+  // Without the end record the file ends with its last marker, as for the engine.
+  ASSERT_TRUE(readGenomeLayout(text, "g.txt", g).ok());
+  EXPECT_EQ(g.nMarkPerChr, (std::vector<int>{3, 2}));
+  // Chromosomes are numbered in order of appearance, whatever their labels.
+  ASSERT_TRUE(readGenomeLayout("1 7 a 0\n2 3 b 5\n", "g.txt", g).ok());
+  EXPECT_EQ(g.markers.markChr, (std::vector<int>{0, 1}));
+}
+
+TEST(GenomeFile, LayoutReaderRefusesBadFilesWithTheLine) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"", "  Error in file g.txt: the file holds no marker line"},
+      {" -999\n", "  Error in file g.txt: the file holds no marker line"},
+      {"1 1 a 0\n2 1 b x\n",
+       "  Error in file g.txt, line 2: the position of marker line 2 must be a number, found "
+       "\"x\""},
+      {"1 1 a 0\n2 1\n",
+       "  Error in file g.txt: the file ends before the marker name of marker line 2"},
+      {"1 1 a 0 5\n",
+       "  Error in file g.txt, line 1: the line of marker a must end after its position"},
+      {"1 1 a -1\n", "  Error in file g.txt, line 1: the position of marker a must be at least 0"},
+      {"1 1 a 5\n2 1 b 4\n",
+       "  Error in file g.txt, line 2: marker b lies before the marker above it; markers must be "
+       "ordered by position"},
+      {"1 1 a 0\n2 2 b 0\n3 1 c 9\n",
+       "  Error in file g.txt, line 3: chromosome 1 appears again after other chromosomes; its "
+       "markers must be contiguous"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    GenomeLayout g;
+    EXPECT_EQ(readGenomeLayout(c.text, "g.txt", g).message, c.message);
+  }
+}
+
 TEST(MarkerAndTraitFiles, WrittenRecordsReadBack) {
   // Two families of 2 and 21 progeny: the second wraps after 20 genotypes.
   const std::vector<int> famSize = {2, 21};

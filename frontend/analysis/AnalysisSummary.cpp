@@ -28,6 +28,7 @@ QString readAnalysisSummary(std::istream& in, AnalysisSummary& out) {
   AnalysisSummary s;
   s.nChr = set.nChr;
   s.chrLen = set.chrLen;
+  s.nMarkPerChr = set.nMarkPerChr;
   s.nQtl = set.nQTL;
   s.qtlModel = set.qtlModel;
   s.varAlNum = set.varAlNum;

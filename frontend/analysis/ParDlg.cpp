@@ -40,7 +40,8 @@ QGroupBox* choice(const QString& title, QRadioButton*& a, const QString& textA, 
 
 }  // namespace
 
-CParDlg::CParDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+CParDlg::CParDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
+    : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Set parameters for MCMC analysis"));
   build();
   parOpen(st, en, ctx());
@@ -49,7 +50,7 @@ CParDlg::CParDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(di
 }
 
 ParCtx CParDlg::ctx() {
-  return ParCtx{workDir, this};
+  return ParCtx{workDir, this, prompter};
 }
 
 QPushButton* CParDlg::button(const QString& caption) const {
@@ -316,7 +317,7 @@ void CParDlg::wire() {
        {QStringLiteral("genomeFile"), QStringLiteral("f1File"), QStringLiteral("markerFile"),
         QStringLiteral("traitFile"), QStringLiteral("pedFile")}) {
     connect(buttons[QStringLiteral("browse:") + key], &QPushButton::clicked, this, [this, key] {
-      const QString title = pickFileTitle(this, workDir.path(), boxes[key]->maxLength());
+      const QString title = pickFileTitle(prompter, this, workDir.path(), boxes[key]->maxLength());
       if (!title.isEmpty()) {
         boxes[key]->setText(title);
         takeValues();

@@ -15,11 +15,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+struct Prompter;
+
 class CParDlg : public QDialog {
   Q_OBJECT
  public:
   // The dialog works in dir (the working folder when none is given).
-  explicit CParDlg(QWidget* parent = nullptr, const QDir& dir = QDir::current());
+  explicit CParDlg(Prompter& prompter, QWidget* parent = nullptr,
+                   const QDir& dir = QDir::current());
 
   const ParState& state() const { return st; }
   const ParEnable& enabling() const { return en; }
@@ -42,6 +45,7 @@ class CParDlg : public QDialog {
   void applyEnabling();
   ParCtx ctx();
 
+  Prompter& prompter;                   // shows the messages and file dialogs
   QDir workDir;                         // where the dialog's files are
   ParState st;                          // the controls' values and the tables
   ParEnable en;                         // which controls are enabled

@@ -48,7 +48,8 @@ QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx
 }
 
 bool parBrowseCovariates(ParState& s, const ParCtx& ctx) {
-  const QString path = prompter().openFileName(ctx.parent, QStringLiteral("Open"), ctx.dir.path());
+  const QString path =
+      ctx.prompter.openFileName(ctx.parent, QStringLiteral("Open"), ctx.dir.path());
   if (path.isEmpty()) return false;
   // A file of the working folder is named as the other data files are;
   // one elsewhere by its whole path.
@@ -58,7 +59,7 @@ bool parBrowseCovariates(ParState& s, const ParCtx& ctx) {
                            : info.absoluteFilePath();
   const QString problem = parCovariateProblem(name, s, ctx);
   if (!problem.isEmpty()) {
-    errorMessage(ctx.parent, problem);
+    errorMessage(ctx.prompter, ctx.parent, problem);
     return false;
   }
   s.ext.covariateFile = name.toStdString();

@@ -84,7 +84,7 @@ class ParDlgCovariatesTest : public QObject {
     QVERIFY(message.isEmpty() || message.contains("cov.txt"));
     RecordingPrompter rec;
     {
-      CParDlg dlg(nullptr, dir);
+      CParDlg dlg(rec, nullptr, dir);
       dlg.button("Confirm")->click();
       rec.fileAnswers << dir.filePath("cov.txt");
       dlg.button("browse:covFile")->click();
@@ -95,14 +95,14 @@ class ParDlgCovariatesTest : public QObject {
     }
     QCOMPARE(entryOf(dir), message.isEmpty() ? QString("cov.txt") : QString());
     if (message.isEmpty()) {
-      CParDlg again(nullptr, dir);
+      CParDlg again(rec, nullptr, dir);
       QCOMPARE(again.box("covFile")->text(), QString("cov.txt"));
       return;
     }
     // Typed instead of chosen, the same file keeps Ok from writing anything.
     dir.remove(kParFileName);
     rec.messages.clear();
-    CParDlg dlg(nullptr, dir);
+    CParDlg dlg(rec, nullptr, dir);
     dlg.button("Confirm")->click();
     dlg.box("covFile")->setText("cov.txt");
     dlg.button("Ok")->click();
@@ -119,7 +119,7 @@ class ParDlgCovariatesTest : public QObject {
     const QString path = QDir(elsewhere.path()).filePath("design.txt");
     RecordingPrompter rec;
     {
-      CParDlg dlg(nullptr, dir);
+      CParDlg dlg(rec, nullptr, dir);
       dlg.button("Confirm")->click();
       rec.fileAnswers << path;
       dlg.button("browse:covFile")->click();
@@ -128,7 +128,7 @@ class ParDlgCovariatesTest : public QObject {
     }
     QCOMPARE(rec.messages, QStringList());
     QCOMPARE(entryOf(dir), path);
-    CParDlg dlg(nullptr, dir);
+    CParDlg dlg(rec, nullptr, dir);
     QCOMPARE(dlg.box("covFile")->text(), path);
     dlg.button("Confirm")->click();
     dlg.box("covFile")->clear();

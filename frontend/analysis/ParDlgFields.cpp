@@ -142,6 +142,6 @@ bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCt
   }
   if (first.isEmpty()) return true;
   // Range messages carry the program's name, as the toolkit's own checks do.
-  prompter().message(ctx.parent, QStringLiteral("Vellamy"), first);
+  ctx.prompter.message(ctx.parent, QStringLiteral("Vellamy"), first);
   return false;
 }

@@ -33,15 +33,17 @@ bool countQtlPerChr(ParState& s) {
 // The checks "Ok" and "Set as default" share.
 bool checkTables(ParState& s, const ParCtx& ctx, const QString& wrongChrMessage) {
   if (s.nChr < 1) {
-    errorMessage(ctx.parent, QStringLiteral("Prior information of QTL are not confirmed!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("Prior information of QTL are not confirmed!"));
     return false;
   }
   if (s.nQtl < 1 || s.nQtl > kMaxQtl) {
-    errorMessage(ctx.parent, QStringLiteral("Please enter an integer between 1 and 100."));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("Please enter an integer between 1 and 100."));
     return false;
   }
   if (!countQtlPerChr(s)) {
-    errorMessage(ctx.parent, wrongChrMessage);
+    errorMessage(ctx.prompter, ctx.parent, wrongChrMessage);
     return false;
   }
   return true;
@@ -77,13 +79,14 @@ bool engineAccepts(const ParState& s, const ParCtx& ctx) {
   QStringList lines;
   for (const formats::SettingsProblem& p : problems)
     lines << QString::fromStdString(p.message).trimmed();
-  errorMessage(ctx.parent, lines.join(QLatin1Char('\n')));
+  errorMessage(ctx.prompter, ctx.parent, lines.join(QLatin1Char('\n')));
   return false;
 }
 
 bool writeOrReport(const ParCtx& ctx, const QString& name, const QString& text) {
   if (paramtext::writeTextFile(ctx.dir.filePath(name), text)) return true;
-  errorMessage(ctx.parent, QStringLiteral("The file %1 cannot be written!").arg(name));
+  errorMessage(ctx.prompter, ctx.parent,
+               QStringLiteral("The file %1 cannot be written!").arg(name));
   return false;
 }
 
@@ -175,26 +178,26 @@ QString parFileText(const ParState& s, bool defaultFile) {
 
 bool parOk(ParState& s, const ParCtx& ctx) {
   if (!parRefreshProgenyType(s, ctx)) {
-    errorMessage(ctx.parent, QStringLiteral("The pedigree file is not found!"));
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The pedigree file is not found!"));
     return false;
   }
   if (const QString problem =
           parCovariateProblem(QString::fromStdString(s.ext.covariateFile), s, ctx);
       !problem.isEmpty()) {
-    errorMessage(ctx.parent, problem);
+    errorMessage(ctx.prompter, ctx.parent, problem);
     return false;
   }
   if (!checkTables(s, ctx, QStringLiteral("One or more QTL are givnen a wrong chromsome no!")))
     return false;
   for (int k = 0; k < s.nQtl; ++k) {
     if (s.qtl[k].nAllele() < 1) {
-      errorMessage(ctx.parent,
+      errorMessage(ctx.prompter, ctx.parent,
                    QStringLiteral("Prior for allele number shoudl be greater than zero!"));
       return false;
     }
   }
   if (s.nQtl > kEngineMaxQtl) {
-    errorMessage(ctx.parent, QStringLiteral("The engine accepts at most 30 QTL!"));
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The engine accepts at most 30 QTL!"));
     return false;
   }
   if (!engineAccepts(s, ctx)) return false;
@@ -202,7 +205,8 @@ bool parOk(ParState& s, const ParCtx& ctx) {
   if (!parConfirmReplace(s, text, ctx)) return false;
   const QString path = ctx.dir.filePath(kParFileName);
   if (!paramtext::replaceKeepingBackup(path, text)) {
-    errorMessage(ctx.parent, QStringLiteral("The file %1 cannot be written!").arg(kParFileName));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("The file %1 cannot be written!").arg(kParFileName));
     return false;
   }
   s.openedText = text;
@@ -219,12 +223,12 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   parReadChrTable(s, ctx);
   if (s.nChr == -1) return false;
   if (!parRefreshProgenyType(s, ctx)) {
-    errorMessage(ctx.parent, QStringLiteral("The pedigree file is not found!"));
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The pedigree file is not found!"));
     return false;
   }
   QFile f(ctx.dir.filePath(kParDefName));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    errorMessage(ctx.parent,
+    errorMessage(ctx.prompter, ctx.parent,
                  QStringLiteral("The file of default parameters is not found: multAl_in.def!"));
     s.nChr = -1;
     return false;
@@ -232,7 +236,7 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   formats::TokenReader tok(formats::kDefaultSettingsFile, f.readAll().toStdString());
   formats::AnalysisSettings def;
   const auto damaged = [&ctx] {
-    errorMessage(ctx.parent,
+    errorMessage(ctx.prompter, ctx.parent,
                  QStringLiteral("The file of default parameters is not in correct format: "
                                 "multAl_in.def!"));
     return false;
@@ -245,8 +249,9 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   ParState d = s;
   if (!parTakeChoices(d, def)) return damaged();
   if (def.nChr != s.nChr) {
-    errorMessage(ctx.parent, QStringLiteral("Incorrect number of chromosomes in the default file: "
-                                            "multAl_in.def!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("Incorrect number of chromosomes in the default file: "
+                                "multAl_in.def!"));
     s = d;
     s.nChr = -1;
     return false;
@@ -257,7 +262,7 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   }
   if (!parTakeQtlAndRuns(d, def)) {
     if (def.nQTL < 1 || def.nQTL > kMaxQtl) {
-      errorMessage(ctx.parent,
+      errorMessage(ctx.prompter, ctx.parent,
                    QStringLiteral("The default file must hold 1 to 100 QTL: multAl_in.def!"));
       return false;
     }

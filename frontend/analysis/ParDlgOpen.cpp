@@ -158,7 +158,7 @@ bool parConfirmReplace(const ParState& s, const QString& newText, const ParCtx& 
   bool exists = false;
   const QString present = paramtext::readTextFile(ctx.dir.filePath(kParFileName), &exists);
   if (!exists || present == newText || present == s.openedText) return true;
-  return prompter().question(
+  return ctx.prompter.question(
       ctx.parent, QStringLiteral("Vellamy"),
       QStringLiteral("The file %1 in the working folder is not the one this dialog started "
                      "from. Replace it? The present file is kept as %1.bak.")

@@ -1,20 +1,17 @@
 #include "ParDlgState.h"
 
 #include <QFile>
-#include <QTextStream>
 #include <algorithm>
 
 #include "Pedigree.h"
 #include "Prompt.h"
+#include "formats/datafiles.h"
 
 namespace {
 
 QString txt(const QString& base) {
   return base + QStringLiteral(".txt");
 }
-
-// The records above a genome file's first one that the reader looks at.
-constexpr int kMaxGenomeRecords = 10000;
 
 }  // namespace
 
@@ -37,7 +34,7 @@ void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   e = ParEnable();
   const QString wrong = parLoadRunFile(s, e, ctx);
   if (!wrong.isEmpty())
-    errorMessage(ctx.parent,
+    errorMessage(ctx.prompter, ctx.parent,
                  QStringLiteral("The file %1 in the working folder cannot be used (%2); "
                                 "the dialog starts from its built-in values.")
                      .arg(kParFileName, wrong));
@@ -53,69 +50,38 @@ bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
 
 void parReadChrTable(ParState& s, const ParCtx& ctx) {
   s.nChr = 0;
-  QFile f(ctx.dir.filePath(txt(s.genomeFile)));
+  const QString name = txt(s.genomeFile);
+  QFile f(ctx.dir.filePath(name));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    errorMessage(ctx.parent, QStringLiteral("The genome file is not found!"));
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The genome file is not found!"));
     s.nChr = -1;
     return;
   }
-  QTextStream in(&f);
-  // One record: marker number, chromosome, name, position. A record whose
-  // marker number is negative ends the file and needs no more tokens.
-  struct Rec {
-    int mNo = 0;
-    int chr = 0;
-    double pos = 0;
-  };
-  auto readRec = [&in](Rec& r) {
-    QString mNo, chr, name, pos;
-    in >> mNo;
-    bool ok = false;
-    r.mNo = mNo.toInt(&ok);
-    if (!ok) return false;
-    if (r.mNo < 0) return true;
-    in >> chr >> name >> pos;
-    bool okChr = false, okPos = false;
-    r.chr = chr.toInt(&okChr);
-    r.pos = pos.toDouble(&okPos);
-    return okChr && okPos && !name.isEmpty();
-  };
-  Rec prev, rec;
-  bool ended = false;  // a record with marker number -999 was read
-  bool tooMany = false;
-  if (!readRec(prev)) {
-    // nothing readable at all
-  } else if (prev.mNo < 0) {
-    ended = prev.mNo == -999;
-  } else {
-    int counter = 0;
-    for (int i = 0; i < kMaxGenomeRecords; ++i) {
-      if (!readRec(rec)) break;
-      ++counter;
-      if (rec.chr != prev.chr || rec.mNo < 0) {
-        if (s.nChr >= kMaxChr) {
-          tooMany = true;
-          break;
-        }
-        CHR& c = s.chr[s.nChr];
-        ++s.nChr;
-        c.setNumber(s.nChr);
-        c.setNMark(counter);
-        c.setLength(static_cast<long long>(prev.pos + 0.5));
-        c.setNQtl(0);
-        counter = 0;
-      }
-      if (rec.mNo < 0) {
-        ended = rec.mNo == -999;
-        break;
-      }
-      prev = rec;
-    }
+  // The engine's reader of the file; the layout comes from the file itself.
+  formats::GenomeLayout g;
+  const formats::Status st =
+      formats::readGenomeLayout(f.readAll().toStdString(), name.toStdString(), g);
+  if (!st.ok()) {
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("The genome file is not in correct format!\n") +
+                     QString::fromStdString(st.message).trimmed());
+    return;
   }
-  if (tooMany)
-    errorMessage(ctx.parent, QStringLiteral("The genome file holds more than 100 chromosomes!"));
-  else if (!ended)
-    errorMessage(ctx.parent, QStringLiteral("The genome file is not in correct format!"));
+  if (static_cast<int>(g.nMarkPerChr.size()) > kMaxChr) {
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("The genome file holds more than 100 chromosomes!"));
+    return;
+  }
+  std::size_t last = 0;  // index of the last marker of the chromosome
+  for (int n : g.nMarkPerChr) {
+    last += static_cast<std::size_t>(n);
+    CHR& c = s.chr[s.nChr];
+    ++s.nChr;
+    c.setNumber(s.nChr);
+    c.setNMark(n);
+    c.setLength(static_cast<long long>(g.markers.markPos[last - 1] + 0.5));
+    c.setNQtl(0);
+  }
 }
 
 void parLoadCurrent(ParState& s) {
@@ -158,21 +124,24 @@ void parQtlCountChanged(ParState& s, ParEnable& e, const ParCtx&) {
 bool parConfirm(ParState& s, const ParCtx& ctx) {
   if (s.nChr < 1) parReadChrTable(s, ctx);
   if (s.curQtl < 1 || s.curQtl > s.nQtl || s.nQtl > kMaxQtl) {
-    errorMessage(ctx.parent, QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
     return false;
   }
   if (s.curChr < 1 || s.curChr > s.nChr) {
-    errorMessage(ctx.parent, QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
     return false;
   }
   if (s.curNAl < 1) {
-    errorMessage(ctx.parent,
+    errorMessage(ctx.prompter, ctx.parent,
                  QStringLiteral("INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"));
     return false;
   }
   // The engine's condition: a position within 0 .. the chromosome's length.
   if (!formats::positionFits(s.curPos, s.chr[s.curChr - 1].length())) {
-    errorMessage(ctx.parent, QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
     return false;
   }
   QTL& q = s.qtl[s.curQtl - 1];
@@ -183,13 +152,15 @@ bool parConfirm(ParState& s, const ParCtx& ctx) {
   q.setVariance(s.curVar);
   double sum = 0;
   for (int k = 0; k < s.nQtl; ++k) sum += s.qtl[k].variance();
-  if (sum > 1) errorMessage(ctx.parent, QStringLiteral("Total QTL variance EXCEEDED 1!"));
+  if (sum > 1)
+    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("Total QTL variance EXCEEDED 1!"));
   return true;
 }
 
 bool parShowCurrent(ParState& s, const ParCtx& ctx) {
   if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) {
-    errorMessage(ctx.parent, QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+    errorMessage(ctx.prompter, ctx.parent,
+                 QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
     return false;
   }
   parLoadCurrent(s);

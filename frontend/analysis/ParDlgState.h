@@ -14,6 +14,7 @@
 #include "formats/analysis_settings.h"
 
 class QWidget;
+struct Prompter;
 
 // Everything the dialog's controls hold, plus its chromosome and QTL tables.
 struct ParState {
@@ -101,10 +102,11 @@ struct ParEnable {
   bool operator==(const ParEnable&) const = default;
 };
 
-// Where the dialog's files are and whom its messages belong to.
+// Where the dialog's files are, whom its messages belong to and what shows them.
 struct ParCtx {
-  QDir dir;                   // working folder: every file name is resolved in it
-  QWidget* parent = nullptr;  // owner of the message boxes
+  QDir dir;            // working folder: every file name is resolved in it
+  QWidget* parent;     // owner of the message boxes (may be null)
+  Prompter& prompter;  // shows every message box, question and file dialog
 };
 
 // The analysis parameter file and the dialog's default file.
@@ -144,7 +146,10 @@ bool parConfirmReplace(const ParState& s, const QString& newText, const ParCtx& 
 // cannot be opened (the type then stays as it was).
 bool parRefreshProgenyType(ParState& s, const ParCtx& ctx);
 
-// Reads the chromosome table from the genome box's file.
+// Reads the chromosome table from the genome box's file: per chromosome its
+// markers and its length, the last marker's position rounded. A missing file
+// sets nChr to -1; a file the engine would refuse, or one of more than 100
+// chromosomes, leaves the table empty (nChr 0). Either is shown to the user.
 void parReadChrTable(ParState& s, const ParCtx& ctx);
 
 // The QTL count box changed (values taken): rebuilds the QTL table.

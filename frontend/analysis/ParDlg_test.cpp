@@ -119,13 +119,14 @@ class ParDlgTest : public QObject {
 
   QTemporaryDir tmp;
   QDir dir;
-  ParCtx ctx;
+  RecordingPrompter rec;  // the messages of the test, cleared before each
+  ParCtx ctx{QDir(), nullptr, rec};
   ParState s;
   ParEnable e;
 
   // Opens the dialog's state on the example's files with the example's
   // two QTL confirmed.
-  void openExample(RecordingPrompter& rec) {
+  void openExample() {
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
     parOpen(s, e, ctx);
@@ -141,7 +142,8 @@ class ParDlgTest : public QObject {
     QVERIFY(tmp.isValid());
     dir = QDir(tmp.path());
     for (const QString& f : dir.entryList(QDir::Files)) dir.remove(f);
-    ctx = ParCtx{dir, nullptr};
+    rec = RecordingPrompter();
+    ctx.dir = dir;
   }
 
   void openingReadsPedigreeAndSetsOpeningValues() {
@@ -166,8 +168,7 @@ class ParDlgTest : public QObject {
   }
 
   void okWritesTheExampleByteForByte() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     QVERIFY(parOk(s, ctx));
     QCOMPARE(rec.messages, QStringList());
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
@@ -186,26 +187,25 @@ class ParDlgTest : public QObject {
     const QString entries = QString::fromStdString(formats::settingsExtensionsText(ext));
     QVERIFY(entries.contains(QStringLiteral("Secondary_seed")));
     writeFile(dir, "multAl_in.txt", QString(kExample) + entries);
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     QVERIFY(parOk(s, ctx));
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample) + entries);
     // A file that does not read cleanly gives no entries; the dialog says so
     // when it opens, asks before Ok replaces the file and keeps it.
     const QString bad = QString(kExample) + QStringLiteral("Unknown_label 3\n");
     writeFile(dir, "multAl_in.txt", bad);
-    RecordingPrompter rec2;
+    rec = RecordingPrompter();
     parOpen(s, e, ctx);
-    QCOMPARE(rec2.messages.size(), 1);
-    QVERIFY2(rec2.messages[0].startsWith("The file multAl_in.txt in the working folder cannot be "
-                                         "used (Error in file multAl_in.txt"),
-             qPrintable(rec2.messages[0]));
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY2(rec.messages[0].startsWith("The file multAl_in.txt in the working folder cannot be "
+                                        "used (Error in file multAl_in.txt"),
+             qPrintable(rec.messages[0]));
     s.nQtl = 2;
     parQtlCountChanged(s, e, ctx);
     QVERIFY(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2));
     QVERIFY(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1));
     QVERIFY(parOk(s, ctx));
-    QCOMPARE(rec2.questions.size(), 1);
+    QCOMPARE(rec.questions.size(), 1);
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
     QCOMPARE(readFile(dir, "multAl_in.txt.bak"), bad);
   }
@@ -215,7 +215,6 @@ class ParDlgTest : public QObject {
     example.replace("genome.txt", "genome_of_my_cross_2024.txt");
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "multAl_in.txt", example);
-    RecordingPrompter rec;
     parOpen(s, e, ctx);
     QCOMPARE(rec.messages, QStringList());
     QCOMPARE(s.genomeFile, QStringLiteral("genome_of_my_cross_2024"));
@@ -248,7 +247,7 @@ class ParDlgTest : public QObject {
   }
 
   void dialogFitsA1024WideScreen() {
-    CParDlg dlg(nullptr, dir);
+    CParDlg dlg(rec, nullptr, dir);
     dlg.show();
     QVERIFY2(dlg.minimumSizeHint().width() <= 1000,
              qPrintable(QString::number(dlg.minimumSizeHint().width())));
@@ -260,8 +259,7 @@ class ParDlgTest : public QObject {
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
     writeFile(dir, "multAl_in.txt", kExample);
-    RecordingPrompter rec;
-    CParDlg dlg(nullptr, dir);
+    CParDlg dlg(rec, nullptr, dir);
     QVERIFY(dlg.button(">>")->isEnabled());
     dlg.box("curPos")->setText("33");
     dlg.box("curVar")->setText("0.05");
@@ -308,8 +306,7 @@ class ParDlgTest : public QObject {
     QFETCH(QString, alType);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     s.sampler = sampler;
     s.effectChoice = effect;
     s.qtlNumChoice = qtlNum;
@@ -328,8 +325,7 @@ class ParDlgTest : public QObject {
   }
 
   void variableAlleleNumberWritesItsPrior() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     parChooseVariableAlNum(s, e);
     s.alPoisMean = 3;
     QVERIFY(parOk(s, ctx));
@@ -341,7 +337,6 @@ class ParDlgTest : public QObject {
   }
 
   void qtlAreWrittenByChromosomeAndPositionWithWideElementsApart() {
-    RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({5, 5}, {300, 200}));
     parOpen(s, e, ctx);
@@ -373,7 +368,6 @@ class ParDlgTest : public QObject {
     QFETCH(int, effect);
     QFETCH(int, qtlNum);
     QFETCH(int, alNum);
-    RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12, 8}, {150, 120, 80}));
     parOpen(s, e, ctx);
@@ -462,8 +456,7 @@ class ParDlgTest : public QObject {
   }
 
   void defaultFileWithBothNumbersVariableKeepsTheQtlNumberVariable() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     QVERIFY(parSetDefault(s, ctx));
     QString def = readFile(dir, "multAl_in.def");
     def.replace("Variable_Allele_number_(y/n)             n\n",
@@ -486,8 +479,7 @@ class ParDlgTest : public QObject {
   // The default file keeps what the dialog held, even values the engine
   // would refuse in the analysis file; they load back unchanged.
   void defaultFileLoadsValuesTheEngineWouldRefuse() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     s.radMean = 1e9;
     s.nMeta = 1000000;
     QVERIFY(parSetDefault(s, ctx));
@@ -499,8 +491,7 @@ class ParDlgTest : public QObject {
   }
 
   void damagedDefaultFileChangesNothing() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     QVERIFY(parSetDefault(s, ctx));
     QString def = readFile(dir, "multAl_in.def");
     def.truncate(def.indexOf("Overdisperse"));
@@ -524,9 +515,40 @@ class ParDlgTest : public QObject {
                                << QStringList{"The genome file is not found!",
                                               "NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
                                << false;
-    QTest::newRow("bad genome keeps chromosomes")
-        << genome({16, 3}, {150, 20}, false) << 1 << 50.0 << 4
-        << QStringList{"The genome file is not in correct format!"} << true;
+    // The engine reads a genome file to its last marker; so does the dialog.
+    QTest::newRow("genome without its end record")
+        << genome({16, 3}, {150, 20}, false) << 2 << 20.0 << 4 << QStringList{} << true;
+    // A file the engine refuses gives its message and no chromosome.
+    const QString noChr = "NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!";
+    const QString bad = "The genome file is not in correct format!\nError in file genome.txt, ";
+    QTest::newRow("genome with a bad position")
+        << QString("1 1 a 0\n2 1 b x\n -999\n") << 1 << 0.0 << 4
+        << QStringList{bad + "line 2: the position of marker line 2 must be a number, found \"x\"",
+                       noChr}
+        << false;
+    QTest::newRow("genome out of order")
+        << QString("1 1 a 5\n2 1 b 4\n -999\n") << 1 << 0.0 << 4
+        << QStringList{bad +
+                           "line 2: marker b lies before the marker above it; markers must be "
+                           "ordered by position",
+                       noChr}
+        << false;
+    QTest::newRow("genome of split chromosome")
+        << QString("1 1 a 0\n2 2 b 0\n3 1 c 9\n") << 1 << 0.0 << 4
+        << QStringList{bad +
+                           "line 3: chromosome 1 appears again after other chromosomes; its "
+                           "markers must be contiguous",
+                       noChr}
+        << false;
+    QTest::newRow("genome without markers")
+        << QString(" -999\n") << 1 << 0.0 << 4
+        << QStringList{"The genome file is not in correct format!\nError in file genome.txt: the "
+                       "file holds no marker line",
+                       noChr}
+        << false;
+    QTest::newRow("genome of 101 chromosomes")
+        << genome(QList<int>(101, 1), QList<double>(101, 10.0)) << 1 << 0.0 << 4
+        << QStringList{"The genome file holds more than 100 chromosomes!", noChr} << false;
     QTest::newRow("chromosome 0") << g << 0 << 50.0 << 4
                                   << QStringList{"NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"}
                                   << false;
@@ -552,7 +574,6 @@ class ParDlgTest : public QObject {
     QFETCH(int, nAl);
     QFETCH(QStringList, messages);
     QFETCH(bool, stored);
-    RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     if (!genomeText.isEmpty()) writeFile(dir, "genome.txt", genomeText);
     parOpen(s, e, ctx);
@@ -563,7 +584,6 @@ class ParDlgTest : public QObject {
   }
 
   void genomeTableTakesCountsAndRoundedLengths() {
-    RecordingPrompter rec;
     writeFile(dir, "genome.txt", genome({16, 12, 1}, {150.4, 119.5, 0}));
     parOpen(s, e, ctx);
     parReadChrTable(s, ctx);
@@ -578,16 +598,14 @@ class ParDlgTest : public QObject {
   }
 
   void varianceSumAboveOneWarnsButStores() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     QVERIFY(confirmQtl(s, ctx, 2, 2, 10, 4, 0.9));
     QCOMPARE(rec.messages, QStringList{"Total QTL variance EXCEEDED 1!"});
     QCOMPARE(s.qtl[1].variance(), 0.9);
   }
 
   void qtlCountAndCurrentBox() {
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     s.nQtl = 3;
     parQtlCountChanged(s, e, ctx);
     QVERIFY(e.nav && e.curQtl);
@@ -681,8 +699,7 @@ class ParDlgTest : public QObject {
     QFETCH(QString, action);
     QFETCH(QString, setup);
     QFETCH(QString, message);
-    RecordingPrompter rec;
-    openExample(rec);
+    openExample();
     QVERIFY(parSetDefault(s, ctx));
     if (setup == "no pedigree") dir.remove("pedigree.txt");
     if (setup == "unconfirmed") s.nChr = 0;
@@ -841,7 +858,6 @@ class ParDlgTest : public QObject {
     QFETCH(QString, key);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    RecordingPrompter rec;
     parOpen(s, e, ctx);
     QMap<QString, QString> texts = parShowFields(s);
     QCOMPARE(texts.keys().size(), parFieldKeys().size());
@@ -875,10 +891,9 @@ class ParDlgTest : public QObject {
     QFETCH(QString, picked);
     QFETCH(QString, kept);
     QFETCH(QString, message);
-    RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
-    CParDlg dlg(nullptr, dir);
+    CParDlg dlg(rec, nullptr, dir);
     rec.fileAnswers << dir.filePath(picked);
     dlg.button("browse:pedFile")->click();
     QCOMPARE(dlg.box("pedFile")->text(), kept);
@@ -900,10 +915,9 @@ class ParDlgTest : public QObject {
       locale.emplace();
       if (!locale->active()) QSKIP(numerics::CommaLocale::kMissing);
     }
-    RecordingPrompter rec;
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
-    CParDlg dlg(nullptr, dir);
+    CParDlg dlg(rec, nullptr, dir);
     QCOMPARE(dlg.box("curNAl")->text(), QString("4"));
     QCOMPARE(dlg.box("progenyType")->text(), QString("F2"));
     QVERIFY(!dlg.button("|<<")->isEnabled());

@@ -52,7 +52,7 @@ class EndToEndTest : public QObject {
     }
 
     // Simulation parameters: one 100 cM chromosome with 11 markers and one QTL.
-    CSimuDlg simu(nullptr, QDir(dir.path()));
+    CSimuDlg simu(rec, nullptr, QDir(dir.path()));
     simu.show();
     simu.progenyBox()->setCurrentText(QStringLiteral("F2"));
     type(simu.box("chrLen"), "100");
@@ -85,7 +85,7 @@ class EndToEndTest : public QObject {
     // Analysis parameters: two short meta-runs, the putative QTL at 50 cM.
     ParState par;
     ParEnable en;
-    const ParCtx ctx{QDir(dir.path()), nullptr};
+    const ParCtx ctx{QDir(dir.path()), nullptr, rec};
     parOpen(par, en, ctx);
     par.nMeta = 2;
     par.burnIn = 100;
@@ -101,7 +101,7 @@ class EndToEndTest : public QObject {
     QCOMPARE(engine::runTamsell(answers, console, dir.path().toStdString()), 0);
     QVERIFY(QFile::exists(dir.filePath("qtI100_01.txt")));
 
-    CQTLIntDlg graphs(nullptr, QDir(dir.path()));
+    CQTLIntDlg graphs(rec, nullptr, QDir(dir.path()));
     QCOMPARE(rec.messages, QStringList());
     QVERIFY(graphs.curves());
     QCOMPARE(graphs.curves()->nRep, 2);
@@ -117,7 +117,7 @@ class EndToEndTest : public QObject {
       for (int x = 41; x < 560; ++x) blue += img.pixelColor(x, y) == QColor(0, 0, 255);
     QVERIFY(blue > 100);  // the average curve runs along the whole chromosome
 
-    CMarkovDlg chains(nullptr, QDir(dir.path()));
+    CMarkovDlg chains(rec, nullptr, QDir(dir.path()));
     chains.setFileName(QStringLiteral("mix_00M1"));
     QVERIFY2(chains.state().loaded, qPrintable(chains.state().loadError));
     QCOMPARE(int(chains.state().file.samples.size()), 100);
@@ -158,7 +158,7 @@ class EndToEndTest : public QObject {
     }
     ParState par;
     ParEnable en;
-    const ParCtx ctx{QDir(dir.path()), nullptr};
+    const ParCtx ctx{QDir(dir.path()), nullptr, rec};
     parOpen(par, en, ctx);
     par.nMeta = 2;
     par.burnIn = 100;
@@ -176,7 +176,7 @@ class EndToEndTest : public QObject {
     QCOMPARE(engine::runTamsell(answers, console, dir.path().toStdString()), 0);
     QVERIFY(QString::fromStdString(console.str()).contains("left out"));
 
-    CResultsDlg results(nullptr, QDir(dir.path()));
+    CResultsDlg results(rec, nullptr, QDir(dir.path()));
     QVERIFY2(results.message().isEmpty(), qPrintable(results.message()));
     QVERIFY(results.covariatesShown());
     QTableWidget* t = results.covariateTable();

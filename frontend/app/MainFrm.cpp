@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -46,8 +45,8 @@ QAction* addItem(QMenu* menu, const QString& text, const QString& tip,
 }
 
 template <class Dlg>
-void showModal(QWidget* parent) {
-  Dlg dlg(parent);
+void showModal(Prompter& prompter, QWidget* parent) {
+  Dlg dlg(prompter, parent);
   dlg.exec();
 }
 
@@ -58,7 +57,7 @@ void showModal(QWidget* parent) {
 template <class Dlg>
 void CMainFrame::showTool(QPointer<QDialog>& dlg) {
   if (!dlg) {
-    auto* d = new Dlg(this);
+    auto* d = new Dlg(prompter, this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setModal(false);
     connect(this, &CMainFrame::runEnded, d, &Dlg::refresh);
@@ -69,7 +68,8 @@ void CMainFrame::showTool(QPointer<QDialog>& dlg) {
   dlg->activateWindow();
 }
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), prompter(prompter) {
   textView = new CVellamyView(this);
   setCentralWidget(textView);
   createMenus();
@@ -211,7 +211,7 @@ void CMainFrame::createMenus() {
                              QStringLiteral("Set simulation parameters for QTL effects and "
                                             "positions "),
                              {QKeySequence(Qt::Key_F7)});
-  connect(simuPar, &QAction::triggered, this, [this] { showModal<CSimuDlg>(this); });
+  connect(simuPar, &QAction::triggered, this, [this] { showModal<CSimuDlg>(prompter, this); });
   simu->addSeparator();
   connect(addItem(simu, QStringLiteral("&Go Simulation"),
                   QStringLiteral("Simulation markers, QTL and trait values for all progeny"),
@@ -306,8 +306,8 @@ void CMainFrame::newDocument() {
 bool CMainFrame::openDocument(const QString& path) {
   QString text;
   if (!doc.load(path, &text)) {
-    prompter().message(this, QStringLiteral("Vellamy"),
-                       QStringLiteral("Cannot open the file %1.").arg(path));
+    prompter.message(this, QStringLiteral("Vellamy"),
+                     QStringLiteral("Cannot open the file %1.").arg(path));
     return false;
   }
   textView->setPlainText(text);
@@ -319,8 +319,8 @@ bool CMainFrame::openDocument(const QString& path) {
 
 bool CMainFrame::saveDocument(const QString& path) {
   if (!doc.save(path, textView->toPlainText())) {
-    prompter().message(this, QStringLiteral("Vellamy"),
-                       QStringLiteral("Cannot save the file %1.").arg(path));
+    prompter.message(this, QStringLiteral("Vellamy"),
+                     QStringLiteral("Cannot save the file %1.").arg(path));
     return false;
   }
   textView->document()->setModified(false);
@@ -335,22 +335,22 @@ bool CMainFrame::onSave() {
 }
 
 bool CMainFrame::onSaveAs() {
-  const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), QDir::currentPath(),
-                                                    tr("Vellamy Files (*.txt);;All Files (*)"));
+  const QString path = prompter.saveFileName(this, tr("Save As"), QDir::currentPath(),
+                                             tr("Vellamy Files (*.txt);;All Files (*)"));
   if (path.isEmpty()) return false;
   return saveDocument(path);
 }
 
 void CMainFrame::onOpen() {
   if (!maybeSave()) return;
-  const QString path = prompter().openFileName(this, QStringLiteral("Open"), QDir::currentPath());
+  const QString path = prompter.openFileName(this, QStringLiteral("Open"), QDir::currentPath());
   if (!path.isEmpty()) openDocument(path);
 }
 
 bool CMainFrame::maybeSave() {
   if (!textView->document()->isModified()) return true;
-  if (!prompter().question(this, QStringLiteral("Vellamy"),
-                           QStringLiteral("Save changes to %1?").arg(doc.title())))
+  if (!prompter.question(this, QStringLiteral("Vellamy"),
+                         QStringLiteral("Save changes to %1?").arg(doc.title())))
     return true;
   return onSave();
 }
@@ -358,9 +358,9 @@ bool CMainFrame::maybeSave() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   const int running = runningPrograms();
   if (running > 0 &&
-      !prompter().question(this, QStringLiteral("Vellamy"),
-                           QStringLiteral("A program is still running in a console window and "
-                                          "stops when Vellamy ends. Quit anyway?"))) {
+      !prompter.question(this, QStringLiteral("Vellamy"),
+                         QStringLiteral("A program is still running in a console window and "
+                                        "stops when Vellamy ends. Quit anyway?"))) {
     event->ignore();
     return;
   }
@@ -401,8 +401,8 @@ void CMainFrame::onPrintSetup() {
 bool CMainFrame::setWorkingFolder(const QString& path) {
   const QFileInfo info(path);
   if (!info.isDir() || !QDir::setCurrent(info.absoluteFilePath())) {
-    prompter().message(this, QStringLiteral("Vellamy"),
-                       QStringLiteral("Cannot work in the folder %1.").arg(path));
+    prompter.message(this, QStringLiteral("Vellamy"),
+                     QStringLiteral("Cannot work in the folder %1.").arg(path));
     return false;
   }
   folderLabel->setText(QDir::toNativeSeparators(QDir::currentPath()));
@@ -415,8 +415,7 @@ bool CMainFrame::setWorkingFolder(const QString& path) {
 }
 
 void CMainFrame::onWorkingFolder() {
-  const QString dir =
-      QFileDialog::getExistingDirectory(this, tr("Working Folder"), QDir::currentPath());
+  const QString dir = prompter.folderName(this, tr("Working Folder"), QDir::currentPath());
   if (!dir.isEmpty()) setWorkingFolder(dir);
 }
 
@@ -435,23 +434,23 @@ CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
                                 ? old.join(QStringLiteral(", "))
                                 : old.mid(0, 3).join(QStringLiteral(", ")) +
                                       QStringLiteral(" and %1 more").arg(old.size() - 3);
-      if (!prompter().question(this, QStringLiteral("Vellamy"),
-                               QStringLiteral("The working folder holds the results of an earlier "
-                                              "analysis (%1). The new run replaces them; they are "
-                                              "kept in the subfolder %2. Start the analysis "
-                                              "anyway?")
-                                   .arg(names, kPreviousResultsDir)))
+      if (!prompter.question(this, QStringLiteral("Vellamy"),
+                             QStringLiteral("The working folder holds the results of an earlier "
+                                            "analysis (%1). The new run replaces them; they are "
+                                            "kept in the subfolder %2. Start the analysis "
+                                            "anyway?")
+                                 .arg(names, kPreviousResultsDir)))
         return nullptr;
       const QString error = moveResultsAside(QDir::currentPath());
       if (!error.isEmpty()) {
-        prompter().message(this, QStringLiteral("Vellamy"), error);
+        prompter.message(this, QStringLiteral("Vellamy"), error);
         return nullptr;
       }
     }
     AnalysisSummary summary;
     if (readAnalysisSummaryFile(QDir::currentPath(), summary).isEmpty()) plan = runPlan(summary);
   }
-  auto* wnd = new CConsoleWnd(this);
+  auto* wnd = new CConsoleWnd(prompter, this);
   connect(wnd, &CConsoleWnd::progressChanged, this,
           [this](const QString& line) { runLabel->setText(line); });
   connect(wnd, &CConsoleWnd::finished, this, [this](bool ok, const QString& status) {
@@ -509,7 +508,7 @@ void CMainFrame::onAbout() {
 }
 
 void CMainFrame::onParDlg() {
-  showModal<CParDlg>(this);
+  showModal<CParDlg>(prompter, this);
 }
 
 QStringList CMainFrame::recentFiles() const {

@@ -16,6 +16,7 @@ class QDialog;
 class QLabel;
 class QDragEnterEvent;
 class QDropEvent;
+struct Prompter;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -23,7 +24,9 @@ class CMainFrame : public QMainWindow {
   // The most files the recent-file list keeps.
   static constexpr int kRecentFiles = 4;
 
-  explicit CMainFrame(QWidget* parent = nullptr);
+  // Every message box, question and file dialog of the window, and of the
+  // dialogs and windows it opens, goes through prompter.
+  explicit CMainFrame(Prompter& prompter, QWidget* parent = nullptr);
 
   CVellamyView* view() const { return textView; }
   CVellamyDoc& document() { return doc; }
@@ -94,6 +97,7 @@ class CMainFrame : public QMainWindow {
   template <class Dlg>
   void showTool(QPointer<QDialog>& dlg);
 
+  Prompter& prompter;                  // shows the messages, questions and file dialogs
   CVellamyDoc doc;                     // the document shown in the view
   CVellamyView* textView = nullptr;    // the edit view (child of this window)
   QToolBar* toolBar = nullptr;         // New, Open, Save | Cut, Copy, Paste | Print | About

@@ -60,7 +60,8 @@ class MainFrmTest : public QObject {
   void cleanup() { QDir::setCurrent(startDir); }
 
   void menusHoldTheirItemsInOrder() {
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     QStringList menus;
     for (QAction* a : frame.menuBar()->actions()) menus << a->text();
     QCOMPARE(menus,
@@ -142,7 +143,8 @@ class MainFrmTest : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, prompt);
     QFETCH(QString, keys);
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     QAction* a = frame.action(item);
     QVERIFY(a);
     QCOMPARE(a->statusTip(), prompt);
@@ -152,7 +154,8 @@ class MainFrmTest : public QObject {
   }
 
   void windowShowsWelcomeTextAndReady() {
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     QVERIFY(frame.windowTitle().contains("ORMANDEL V1.10"));
     QCOMPARE(frame.statusBar()->currentMessage(), QString("Ready"));
     const QStringList lines = frame.view()->toPlainText().split('\n');
@@ -179,7 +182,8 @@ class MainFrmTest : public QObject {
   void commandLineOpensFileOrEntersFolder() {
     const QString file = work.filePath("result.txt");
     writeFile(file, "line one\r\nline two\r\n");
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     applyArguments(frame, {work.path(), file});
     QCOMPARE(QDir::current().canonicalPath(), QDir(work.path()).canonicalPath());
     bool shown = false;
@@ -196,7 +200,8 @@ class MainFrmTest : public QObject {
   }
 
   void recentFileListKeepsFour() {
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
       paths << QFileInfo(work.filePath(QString("f%1.txt").arg(i))).absoluteFilePath();
@@ -210,7 +215,7 @@ class MainFrmTest : public QObject {
   void launchedProgramRunsInWorkingFolderWithConsole() {
     const QString standin = QFileInfo(QStringLiteral(STANDIN_PROGRAM)).fileName();
     RecordingPrompter rec;
-    CMainFrame frame;
+    CMainFrame frame(rec);
     QVERIFY(frame.setWorkingFolder(work.path()));
     CConsoleWnd* wnd = frame.launch(standin);
     QVERIFY(wnd->process());
@@ -232,7 +237,7 @@ class MainFrmTest : public QObject {
   void runMonitorOffersTheAnswersAndTellsTheExitStatus() {
     const QString standin = QFileInfo(QStringLiteral(STANDIN_PROGRAM)).fileName();
     RecordingPrompter rec;
-    CMainFrame frame;
+    CMainFrame frame(rec);
     QVERIFY(frame.setWorkingFolder(work.path()));
     QSignalSpy ended(&frame, &CMainFrame::runEnded);
     qputenv("VELLAMY_STANDIN_FAIL", "1");
@@ -274,7 +279,8 @@ class MainFrmTest : public QObject {
 
   void consoleFollowsTheEnginesProgressLinePastTenThousand() {
     const QFileInfo standin(QStringLiteral(STANDIN_PROGRAM));
-    CConsoleWnd wnd;
+    RecordingPrompter rec;
+    CConsoleWnd wnd(rec);
     qputenv("VELLAMY_STANDIN_PROGRESS", "1");
     wnd.launch(standin.fileName(), work.path(), standin.absolutePath(), {},
                {QStringLiteral("--progress")});
@@ -291,7 +297,8 @@ class MainFrmTest : public QObject {
   }
 
   void pasteWithAnEmptyClipboardDoesNothing() {
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     QAction* paste = frame.action("Edit/&Paste");
     QClipboard* clip = QGuiApplication::clipboard();
     clip->clear();
@@ -308,11 +315,35 @@ class MainFrmTest : public QObject {
     QVERIFY(frame.view()->toPlainText().startsWith("pasted"));
   }
 
+  // The file and folder choices of the window go through the prompter it was
+  // given: an answer is used, a cancel changes nothing.
+  void fileCommandsAskThroughTheWindowsPrompter() {
+    QTemporaryDir work;
+    const QString startDir = QDir::currentPath();
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
+    frame.view()->setPlainText("some text");
+    const QString saved = QDir(work.path()).filePath("saved.txt");
+    rec.fileAnswers = QStringList{QString(), saved, QString(), work.path()};
+    frame.action("File/Save &As...")->trigger();
+    QVERIFY(!QFileInfo::exists(saved));
+    frame.action("File/Save &As...")->trigger();
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(frame.document().path(), saved);
+    frame.action("File/Working &Folder...")->trigger();
+    QCOMPARE(QDir::currentPath(), startDir);
+    frame.action("File/Working &Folder...")->trigger();
+    QCOMPARE(QDir::current().canonicalPath(), QDir(work.path()).canonicalPath());
+    QCOMPARE(rec.fileRequests, 4);
+    QCOMPARE(rec.messages, QStringList());
+    QVERIFY(QDir::setCurrent(startDir));
+  }
+
   void resultCommandsFollowTheWorkingFolder() {
     QTemporaryDir empty, withResults;
     writeFile(withResults.filePath("qtI100_01.txt"), "header\n");
     RecordingPrompter rec;
-    CMainFrame frame;
+    CMainFrame frame(rec);
     QAction* graphs = frame.action("QTL analysis/Posterior &graphs");
     QAction* chains = frame.action("QTL analysis/Markov chains");
     QVERIFY(frame.setWorkingFolder(withResults.path()));
@@ -335,7 +366,7 @@ class MainFrmTest : public QObject {
     writeFile(dir.filePath("qtI100_01.txt"), "header\n");
     RecordingPrompter rec;
     rec.answers = {false};
-    CMainFrame frame;
+    CMainFrame frame(rec);
     QVERIFY(frame.setWorkingFolder(dir.path()));
     QCOMPARE(frame.launch("Tamsell"), nullptr);
     QVERIFY(frame.findChildren<CConsoleWnd*>().isEmpty());
@@ -350,7 +381,8 @@ class MainFrmTest : public QObject {
   }
 
   void consoleWrapsLongLinesSoEveryLineStartsInView() {
-    CConsoleWnd wnd;
+    RecordingPrompter rec;
+    CConsoleWnd wnd(rec);
     wnd.resize(500, 400);
     wnd.show();
     wnd.launch(QString(600, QLatin1Char('x')), work.path(), QString());
@@ -363,7 +395,8 @@ class MainFrmTest : public QObject {
 
   void consoleKeepsTheNewestLineInView() {
     const QFileInfo standin(QStringLiteral(STANDIN_PROGRAM));
-    CConsoleWnd wnd;
+    RecordingPrompter rec;
+    CConsoleWnd wnd(rec);
     wnd.resize(400, 300);
     wnd.show();
     wnd.launch(standin.fileName(), work.path(), standin.absolutePath());
@@ -378,11 +411,13 @@ class MainFrmTest : public QObject {
 
   void workingFolderIsRememberedBetweenSessions() {
     {
-      CMainFrame frame;
+      RecordingPrompter rec;
+      CMainFrame frame(rec);
       QVERIFY(frame.setWorkingFolder(work.path()));
     }
     QDir::setCurrent(startDir);
-    CMainFrame next;
+    RecordingPrompter rec;
+    CMainFrame next(rec);
     applyArguments(next, {});
     QCOMPARE(QDir::currentPath(), QDir(work.path()).canonicalPath());
     // A folder given on the command line wins.
@@ -392,7 +427,8 @@ class MainFrmTest : public QObject {
   }
 
   void missingProgramIsReportedInTheWindow() {
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     CConsoleWnd* wnd = frame.launch("no_such_program_for_vellamy");
     QVERIFY(!wnd->process());
     QVERIFY(wnd->output().contains("The program no_such_program_for_vellamy was not found"));
@@ -409,7 +445,8 @@ class MainFrmTest : public QObject {
   void runCommandsStartTheirPrograms() {
     QFETCH(QString, item);
     QFETCH(QString, program);
-    CMainFrame frame;
+    RecordingPrompter rec;
+    CMainFrame frame(rec);
     QVERIFY(frame.setWorkingFolder(work.path()));
     frame.action(item)->trigger();
     const auto windows = frame.findChildren<CConsoleWnd*>();

@@ -14,7 +14,7 @@ CVellamyApp::CVellamyApp(int& argc, char** argv) : QApplication(argc, argv) {
 CVellamyApp::~CVellamyApp() = default;
 
 bool CVellamyApp::initInstance() {
-  frame = std::make_unique<CMainFrame>();
+  frame = std::make_unique<CMainFrame>(prompter);
   applyArguments(*frame, arguments().mid(1));
   frame->show();
   return true;

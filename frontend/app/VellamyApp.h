@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "Prompt.h"
+
 class CMainFrame;
 
 class CVellamyApp : public QApplication {
@@ -19,6 +21,7 @@ class CVellamyApp : public QApplication {
   CMainFrame* mainFrame() const { return frame.get(); }
 
  private:
+  Prompter prompter;                  // shows the real dialogs; handed to the main window
   std::unique_ptr<CMainFrame> frame;  // the one main window
 };
 

@@ -43,31 +43,30 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool ok = true;
-  CMainFrame frame;
+  // Messages and questions are recorded, not shown (questions answered yes):
+  // a modal box would stop the offscreen run.
+  RecordingPrompter quiet;
+  CMainFrame frame(quiet);
   frame.resize(900, 600);
   ok = grab(frame, out, QStringLiteral("vellamy-main.png")) && ok;
-  CParDlg par(&frame);
+  CParDlg par(quiet, &frame);
   ok = grab(par, out, QStringLiteral("vellamy-analysis-dialog.png")) && ok;
   {
-    // Messages about missing result files are recorded, not shown: a modal box
-    // would stop the offscreen run.
-    RecordingPrompter quiet;
-    CSimuDlg simu(&frame);
+    CSimuDlg simu(quiet, &frame);
     ok = grab(simu, out, QStringLiteral("vellamy-simulation-dialog.png")) && ok;
-    CQTLIntDlg graphs(&frame);
+    CQTLIntDlg graphs(quiet, &frame);
     graphs.setShowAll(true);
     ok = grab(graphs, out, QStringLiteral("vellamy-posterior-graph.png")) && ok;
     graphs.showGenome()->setAverage(true);
     ok = grab(*graphs.showGenome(), out, QStringLiteral("vellamy-genome-view.png")) && ok;
     ok = grab(*graphs.showResults(), out, QStringLiteral("vellamy-results-view.png")) && ok;
-    CMarkovDlg chains(&frame);
+    CMarkovDlg chains(quiet, &frame);
     chains.setFileName(QStringLiteral("mix_00M1"));
     chains.chooseParam(ChainParam::qtlPosition);
     ok = grab(chains, out, QStringLiteral("vellamy-chain-viewer.png")) && ok;
   }
   {
     // The engine in its console window, shown at its end prompt.
-    RecordingPrompter quiet;
     CConsoleWnd* wnd = frame.launch(QStringLiteral("Tamsell"));
     QProcess* proc = wnd ? wnd->process() : nullptr;
     while (proc && proc->state() != QProcess::NotRunning && wnd->promptText().isEmpty() &&

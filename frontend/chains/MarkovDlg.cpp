@@ -21,7 +21,8 @@ const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
 
 }  // namespace
 
-CMarkovDlg::CMarkovDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+CMarkovDlg::CMarkovDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
+    : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Display Markov chains for model parameters"));
   build();
   st = markovOpening(workDir.path());
@@ -177,7 +178,7 @@ void CMarkovDlg::chooseChain(int chain) {
 }
 
 void CMarkovDlg::browse() {
-  const QString title = pickFileTitle(this, workDir.path());
+  const QString title = pickFileTitle(prompter, this, workDir.path());
   if (title.isEmpty()) return;
   setFileName(title);
 }
@@ -186,6 +187,6 @@ void CMarkovDlg::saveImage() {
   ChainView view = plotWidget->view();
   view.title = markovCaption(st);
   view.figure = true;
-  exportPlot(this, st.fileName.trimmed(), plotWidget->size(),
+  exportPlot(prompter, this, st.fileName.trimmed(), plotWidget->size(),
              [&](QPainter& p, QSize size) { paintChain(p, size, view, Qt::white); });
 }

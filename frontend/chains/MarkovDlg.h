@@ -16,12 +16,15 @@ class QRadioButton;
 class QSpinBox;
 class ChainPlot;
 
+struct Prompter;
+
 class CMarkovDlg : public QDialog {
   Q_OBJECT
  public:
   // Reads "multAl_in.txt" from dir (the working folder when none is given)
   // and the default chain file, if present.
-  explicit CMarkovDlg(QWidget* parent = nullptr, const QDir& dir = QDir::current());
+  explicit CMarkovDlg(Prompter& prompter, QWidget* parent = nullptr,
+                      const QDir& dir = QDir::current());
 
   const MarkovState& state() const { return st; }
   ChainPlot* plot() const { return plotWidget; }
@@ -46,6 +49,7 @@ class CMarkovDlg : public QDialog {
   void load();
   void redraw();
 
+  Prompter& prompter;  // shows the messages and file dialogs
   QDir workDir;
   MarkovState st;
   bool showing = false;

@@ -55,7 +55,7 @@ class MarkovDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("multAl_in.txt"), kAnalysis);
     RecordingPrompter rec;
-    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M1"));  // meta-run 1
     QCOMPARE(dlg.state().nQtl, 2);
     QVERIFY(!dlg.paramEnabled(ChainParam::qtlVariance));
@@ -90,7 +90,7 @@ class MarkovDlgTest : public QObject {
     writeFile(dir.filePath("mix_00M0.txt"), kChain);
     RecordingPrompter rec;
     rec.fileAnswers << dir.filePath("mix_00M0.txt");
-    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.browse();
     QVERIFY(dlg.state().loaded);
     QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M0"));
@@ -114,7 +114,7 @@ class MarkovDlgTest : public QObject {
     writeFile(dir.filePath("import_names.txt"),
               "Trait angle\nTrait_scale 2\nTrait_shift 10\nFounder 0 A\nFounder 1 B\n");
     RecordingPrompter rec;
-    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.setFileName("mix_00M0");
     QVERIFY2(dlg.state().loaded, qPrintable(dlg.state().loadError));
     QCOMPARE(dlg.plot()->view().trace.value, (std::vector<double>{-4.5, -4, -3.5, -3, -2.5}));
@@ -125,7 +125,7 @@ class MarkovDlgTest : public QObject {
 
     // A broken names file is named; the engine's numbers are shown.
     writeFile(dir.filePath("import_names.txt"), "Trait angle\n");
-    CMarkovDlg plain(nullptr, QDir(dir.path()));
+    CMarkovDlg plain(rec, nullptr, QDir(dir.path()));
     plain.setFileName("mix_00M0");
     QCOMPARE(plain.plot()->view().trace.value, (std::vector<double>{1, 2, 3, 4, 5}));
     QVERIFY(plain.state().namesProblem.contains("import_names.txt: needs the entries"));
@@ -136,7 +136,7 @@ class MarkovDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("mix_00M0.txt"), kChain);
     RecordingPrompter rec;
-    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.show();
     QLineEdit* box = dlg.fileNameBox();
     box->setFocus();
@@ -201,7 +201,7 @@ class MarkovDlgTest : public QObject {
         "  -10.00         1         1     21.00    0.3000    0.4000    0.1000   -0.1000         "
         "1\n");
     RecordingPrompter rec;
-    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.setFileName("mix_00M1");
     QVERIFY2(dlg.state().loaded, qPrintable(dlg.state().loadError));
     dlg.chooseParam(ChainParam::qtlVariance);
@@ -217,7 +217,7 @@ class MarkovDlgTest : public QObject {
     writeFile(dir.filePath("mix_00M0_long.txt"), kChain);
     RecordingPrompter rec;
     rec.fileAnswers << dir.filePath("mix_00M0_long.txt");
-    CMarkovDlg dlg(nullptr, QDir(dir.path()));
+    CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.setFileName("mix_00M0");
     dlg.browse();
     QCOMPARE(rec.messages, QStringList());

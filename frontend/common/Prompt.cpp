@@ -9,13 +9,6 @@
 #include <QMessageBox>
 #include <QSpinBox>
 
-namespace {
-
-Prompter defaultPrompter;
-Prompter* current = nullptr;
-
-}  // namespace
-
 void Prompter::message(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
 }
@@ -35,16 +28,12 @@ QString Prompter::saveFileName(QWidget* parent, const QString& caption, const QS
   return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
-Prompter& prompter() {
-  return current ? *current : defaultPrompter;
+QString Prompter::folderName(QWidget* parent, const QString& caption, const QString& dir) {
+  return QFileDialog::getExistingDirectory(parent, caption, dir);
 }
 
-void setPrompter(Prompter* p) {
-  current = p;
-}
-
-void errorMessage(QWidget* parent, const QString& text) {
-  prompter().message(parent, kErrorCaption, text);
+void errorMessage(Prompter& prompter, QWidget* parent, const QString& text) {
+  prompter.message(parent, kErrorCaption, text);
 }
 
 QString fileTitle(const QString& path) {
@@ -52,21 +41,14 @@ QString fileTitle(const QString& path) {
   return QFileInfo(path).completeBaseName();
 }
 
-QString pickFileTitle(QWidget* parent, const QString& dir, int maxLen) {
-  const QString title = fileTitle(prompter().openFileName(parent, QStringLiteral("Open"), dir));
+QString pickFileTitle(Prompter& prompter, QWidget* parent, const QString& dir, int maxLen) {
+  const QString title = fileTitle(prompter.openFileName(parent, QStringLiteral("Open"), dir));
   if (maxLen > 0 && title.size() > maxLen) {
-    errorMessage(parent, QStringLiteral("Please enter no more than %1 characters.").arg(maxLen));
+    errorMessage(prompter, parent,
+                 QStringLiteral("Please enter no more than %1 characters.").arg(maxLen));
     return QString();
   }
   return title;
-}
-
-RecordingPrompter::RecordingPrompter() {
-  setPrompter(this);
-}
-
-RecordingPrompter::~RecordingPrompter() {
-  if (current == this) setPrompter(nullptr);
 }
 
 void RecordingPrompter::message(QWidget*, const QString& caption, const QString& text) {
@@ -92,6 +74,12 @@ QString RecordingPrompter::saveFileName(QWidget*, const QString&, const QString&
   if (selectedFilter)
     *selectedFilter = filterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
                                               : filterAnswers.takeFirst();
+  return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString RecordingPrompter::folderName(QWidget*, const QString&, const QString& dir) {
+  ++fileRequests;
+  fileDirs << dir;
   return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 

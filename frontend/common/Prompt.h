@@ -1,6 +1,7 @@
-// Every message box, file choice and question of the front end goes through
-// the current Prompter. The program uses the one that shows real dialogs;
-// tests install a RecordingPrompter, so no test needs a screen or a timer.
+// Every message box, file choice and question of the front end goes through a
+// Prompter. The program makes one that shows real dialogs and hands it to the
+// main window, which hands it to every dialog and window it opens; tests hand
+// a RecordingPrompter to what they drive, so no test needs a screen or a timer.
 #pragma once
 
 #include <QSize>
@@ -35,34 +36,31 @@ struct Prompter {
   // Asks for a figure's width, height and resolution, starting from chosen;
   // false when cancelled. screen is the plot's size in the window.
   virtual bool figureSize(QWidget* parent, QSize screen, FigureSize& chosen);
+  // The folder dialog; returns the chosen folder, or an empty string when
+  // cancelled.
+  virtual QString folderName(QWidget* parent, const QString& caption, const QString& dir);
 };
-
-// The prompter in use; never null.
-Prompter& prompter();
-// Installs p as the current prompter (not owned); nullptr restores the default.
-void setPrompter(Prompter* p);
 
 // The caption of every input error message of the dialogs.
 inline const QString kErrorCaption = QStringLiteral("Error Message");
 
 // Shows text in a message box captioned "Error Message".
-void errorMessage(QWidget* parent, const QString& text);
+void errorMessage(Prompter& prompter, QWidget* parent, const QString& text);
 
 // Lets the user pick a file; returns its title (the name without folder and
 // extension), or an empty string when cancelled. With maxLen above 0, a title
 // longer than that is refused with the range message ("Please enter no more
 // than 8 characters.") and an empty string is returned, so the field keeps
 // its old value rather than a cut name that may be another file.
-QString pickFileTitle(QWidget* parent, const QString& dir = QString(), int maxLen = 0);
+QString pickFileTitle(Prompter& prompter, QWidget* parent, const QString& dir = QString(),
+                      int maxLen = 0);
 
 // The title of a path: its file name without folder and extension.
 QString fileTitle(const QString& path);
 
 // A prompter for tests: records every message and answers file choices and
-// questions from queues set up beforehand. Installs itself while it lives.
+// questions from queues set up beforehand.
 struct RecordingPrompter : Prompter {
-  RecordingPrompter();
-  ~RecordingPrompter() override;
   void message(QWidget* parent, const QString& caption, const QString& text) override;
   QString openFileName(QWidget* parent, const QString& caption, const QString& dir) override;
   bool question(QWidget* parent, const QString& caption, const QString& text) override;
@@ -73,12 +71,14 @@ struct RecordingPrompter : Prompter {
   // Answered from figureAnswers (front first); when empty, the plot's size in
   // the window at 96 dots per inch.
   bool figureSize(QWidget* parent, QSize screen, FigureSize& chosen) override;
+  // Answered from fileAnswers, like openFileName.
+  QString folderName(QWidget* parent, const QString& caption, const QString& dir) override;
   QList<FigureSize> figureAnswers;  // sizes chosen for figures, front first
 
   QStringList captions;       // caption of every message, in order
   QStringList messages;       // text of every message, in order
   QStringList questions;      // text of every question, in order
-  QStringList fileAnswers;    // paths returned by openFileName, front first; empty = cancel
+  QStringList fileAnswers;    // paths returned by the file dialogs, front first; empty = cancel
   QList<bool> answers;        // answers to questions, front first; default yes
   QStringList filterAnswers;  // filters chosen in save dialogs, front first
   QStringList fileDirs;       // the folder or path each file dialog started from

@@ -21,17 +21,18 @@ QString plotImagePath(const QString& path, const QString& chosenFilter) {
   return path + QStringLiteral(".png");
 }
 
-void exportPlot(QWidget* parent, const QString& name, QSize size, const PlotPainter& paint) {
+void exportPlot(Prompter& prompter, QWidget* parent, const QString& name, QSize size,
+                const PlotPainter& paint) {
   QString filter;
-  const QString path = prompter().saveFileName(
+  const QString path = prompter.saveFileName(
       parent, QStringLiteral("Save Image"),
       QDir(exportFolder()).filePath(name + QStringLiteral(".png")), plotImageFilter(), &filter);
   if (path.isEmpty()) return;
   FigureSize figure;
   if (size.width() > 0) figure.heightMm = figure.widthMm * size.height() / size.width();
-  if (!prompter().figureSize(parent, size, figure)) return;
+  if (!prompter.figureSize(parent, size, figure)) return;
   const QString msg = savePlotImage(path, figurePixels(figure), paint, filter, figure.dpi);
-  if (!msg.isEmpty()) return errorMessage(parent, msg);
+  if (!msg.isEmpty()) return errorMessage(prompter, parent, msg);
   rememberExportFolder(QFileInfo(plotImagePath(path, filter)).absolutePath());
 }
 

@@ -34,8 +34,10 @@ QString plotImagePath(const QString& path, const QString& chosenFilter);
 // figure's size and resolution (180 mm wide at 300 dpi offered, in the
 // window's proportions), writes the plot there on a white background and
 // remembers the folder. name is the suggested file name without extension;
-// size is the plot's size in the window. Failures are shown as messages.
-void exportPlot(QWidget* parent, const QString& name, QSize size, const PlotPainter& paint);
+// size is the plot's size in the window. The dialogs and any failure go
+// through prompter.
+void exportPlot(Prompter& prompter, QWidget* parent, const QString& name, QSize size,
+                const PlotPainter& paint);
 
 // The filter offered by the save dialog.
 QString plotImageFilter();

@@ -11,7 +11,8 @@
 
 #include "PlotExport.h"
 
-CGenomeDlg::CGenomeDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+CGenomeDlg::CGenomeDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
+    : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Genome-wide posterior"));
   auto* top = new QVBoxLayout(this);
   notice = new QLabel(this);
@@ -117,7 +118,8 @@ void CGenomeDlg::saveImage() {
                 .arg(average ? QStringLiteral("average of the replications")
                              : QStringLiteral("replication %1").arg(rep),
                      v.yTitle);
-  exportPlot(
-      this, variance ? QStringLiteral("genome_variance") : QStringLiteral("genome_intensity"),
-      plotWidget->size(), [&](QPainter& p, QSize size) { paintGenome(p, size, v, Qt::white); });
+  exportPlot(prompter, this,
+             variance ? QStringLiteral("genome_variance") : QStringLiteral("genome_intensity"),
+             plotWidget->size(),
+             [&](QPainter& p, QSize size) { paintGenome(p, size, v, Qt::white); });
 }

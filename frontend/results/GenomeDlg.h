@@ -13,12 +13,15 @@ class QLabel;
 class QRadioButton;
 class QSpinBox;
 
+struct Prompter;
+
 class CGenomeDlg : public QDialog {
   Q_OBJECT
  public:
   // Reads "multAl_in.txt" and the result files from dir (the working folder
   // when none is given).
-  explicit CGenomeDlg(QWidget* parent = nullptr, const QDir& dir = QDir::current());
+  explicit CGenomeDlg(Prompter& prompter, QWidget* parent = nullptr,
+                      const QDir& dir = QDir::current());
 
   GenomePlot* plot() const { return plotWidget; }
   const GenomeCurves& curves() const { return data; }
@@ -37,6 +40,7 @@ class CGenomeDlg : public QDialog {
  private:
   void redraw();
 
+  Prompter& prompter;  // shows the messages and file dialogs
   QDir workDir;
   bool haveSummary = false;
   AnalysisSummary summary;

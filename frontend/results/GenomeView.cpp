@@ -1,38 +1,16 @@
 #include "GenomeView.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PlotGeometry.h"
-#include "formats/tokens.h"
-
-QString readMarkerPositions(std::istream& in, int nChr, std::vector<std::vector<double>>& pos) {
-  pos.assign(static_cast<size_t>(std::max(nChr, 0)), {});
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    std::istringstream ss(line);
-    std::string first;
-    if (!(ss >> first)) continue;
-    if (first == "-999") break;
-    std::string chrTok, name, posTok;
-    if (!(ss >> chrTok >> name >> posTok))
-      return QStringLiteral("The genome file is not in correct format at line %1!").arg(lineNo);
-    int chr = 0;
-    double x = 0.0;
-    if (!formats::parseInt(chrTok, chr) || !formats::parseReal(posTok, x))
-      return QStringLiteral("The genome file is not in correct format at line %1!").arg(lineNo);
-    if (chr >= 1 && chr <= nChr) pos[static_cast<size_t>(chr - 1)].push_back(x);
-  }
-  return {};
-}
+#include "formats/datafiles.h"
 
 GenomeCurves loadGenomeCurves(const AnalysisSummary& summary, const QString& dir, bool variance) {
   GenomeCurves g;
@@ -71,15 +49,24 @@ GenomeCurves loadGenomeCurves(const AnalysisSummary& summary, const QString& dir
                    .arg(g.nRep)
                    .arg(summary.nMeta);
 
-  std::ifstream gin(
-      d.filePath(QString::fromStdString(summary.genomeFile)).toLocal8Bit().toStdString());
-  if (!gin) {
-    g.notes << QStringLiteral("No marker ticks: the genome file %1 cannot be opened.")
-                   .arg(QString::fromStdString(summary.genomeFile));
-    g.markers.assign(static_cast<size_t>(summary.nChr), {});
+  // The marker ticks come from the genome file read as the engine reads it,
+  // against the layout the analysis file declares.
+  g.markers.assign(static_cast<size_t>(summary.nChr), {});
+  const QString genomeName = QString::fromStdString(summary.genomeFile);
+  QFile gf(d.filePath(genomeName));
+  formats::GenomeMarkers markers;
+  if (!gf.open(QIODevice::ReadOnly)) {
+    g.notes
+        << QStringLiteral("No marker ticks: the genome file %1 cannot be opened.").arg(genomeName);
+  } else if (const formats::Status s = formats::readGenomeMarkers(
+                 gf.readAll().toStdString(), summary.genomeFile, summary.nMarkPerChr, markers);
+             !s.ok()) {
+    g.notes << QStringLiteral("No marker ticks: ") + QString::fromStdString(s.message).trimmed();
   } else {
-    const QString msg = readMarkerPositions(gin, summary.nChr, g.markers);
-    if (!msg.isEmpty()) g.notes << QStringLiteral("No marker ticks: ") + msg;
+    for (size_t k = 0; k < markers.markChr.size(); ++k) {
+      const size_t c = static_cast<size_t>(markers.markChr[k]);
+      if (c < g.markers.size()) g.markers[c].push_back(markers.markPos[k]);
+    }
   }
   return g;
 }

@@ -9,18 +9,12 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <istream>
 #include <vector>
 
 #include "AnalysisSummary.h"
 #include "PosteriorData.h"
 
 class QPainter;
-
-// Marker positions (cM) per chromosome from a genome file: one line per
-// marker holding its index, chromosome (from 1), name and position, ended by
-// -999 or the end of the file. Returns the message for a malformed file.
-QString readMarkerPositions(std::istream& in, int nChr, std::vector<std::vector<double>>& pos);
 
 // The result files of every chromosome, for one graph kind.
 struct GenomeCurves {
@@ -31,7 +25,8 @@ struct GenomeCurves {
 };
 
 // Reads the posterior file of every chromosome of summary from dir
-// (variance: "qtlVar_nn.txt", else "qtI100_nn.txt") and the genome file.
+// (variance: "qtlVar_nn.txt", else "qtI100_nn.txt") and the marker positions
+// of the genome file; what cannot be read becomes a note.
 GenomeCurves loadGenomeCurves(const AnalysisSummary& summary, const QString& dir, bool variance);
 
 // Where each chromosome starts on a common x axis (in cM, a small gap between

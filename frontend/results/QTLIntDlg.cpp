@@ -38,7 +38,8 @@ const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
 
 }  // namespace
 
-CQTLIntDlg::CQTLIntDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+CQTLIntDlg::CQTLIntDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
+    : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral(
       "Graph for Location-wise Posterior QTL Intensity, variance explained, and allele number"));
   build();
@@ -54,7 +55,7 @@ void CQTLIntDlg::readSummary(bool report) {
     st.chr = std::clamp(st.chr, 1, std::max(summary.nChr, 1));
     if (!summary.varianceModel() && st.kind == GraphKind::variance) st.kind = GraphKind::intensity;
   } else if (report) {
-    errorMessage(this, msg);
+    errorMessage(prompter, this, msg);
   }
   showValues();
   if (st.haveSummary) {
@@ -76,7 +77,7 @@ void CQTLIntDlg::refresh() {
 
 CResultsDlg* CQTLIntDlg::showResults() {
   if (!resultsDlg) {
-    resultsDlg = new CResultsDlg(this, workDir);
+    resultsDlg = new CResultsDlg(prompter, this, workDir);
     resultsDlg->setAttribute(Qt::WA_DeleteOnClose);
   }
   resultsDlg->show();
@@ -86,7 +87,7 @@ CResultsDlg* CQTLIntDlg::showResults() {
 
 CGenomeDlg* CQTLIntDlg::showGenome() {
   if (!genomeDlg) {
-    genomeDlg = new CGenomeDlg(this, workDir);
+    genomeDlg = new CGenomeDlg(prompter, this, workDir);
     genomeDlg->setAttribute(Qt::WA_DeleteOnClose);
   }
   genomeDlg->show();
@@ -232,7 +233,7 @@ void CQTLIntDlg::reload() {
   // Reported once for each choice that fails, not at every repaint.
   if (file != lastFailed) {
     lastFailed = file;
-    errorMessage(this, msg);
+    errorMessage(prompter, this, msg);
   }
 }
 
@@ -303,6 +304,6 @@ void CQTLIntDlg::saveImage() {
   PosteriorView view = plotWidget->view();
   view.title = graphFigureTitle(st);
   view.figure = true;
-  exportPlot(this, QFileInfo(graphFileName(st)).completeBaseName(), plotWidget->size(),
+  exportPlot(prompter, this, QFileInfo(graphFileName(st)).completeBaseName(), plotWidget->size(),
              [&](QPainter& p, QSize size) { paintPosterior(p, size, view, Qt::white); });
 }

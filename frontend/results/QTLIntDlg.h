@@ -22,12 +22,15 @@ class QRadioButton;
 class QSpinBox;
 class PosteriorPlot;
 
+struct Prompter;
+
 class CQTLIntDlg : public QDialog {
   Q_OBJECT
  public:
   // Reads "multAl_in.txt" from dir (the working folder when none is given)
   // and loads the first chromosome's intensity file.
-  explicit CQTLIntDlg(QWidget* parent = nullptr, const QDir& dir = QDir::current());
+  explicit CQTLIntDlg(Prompter& prompter, QWidget* parent = nullptr,
+                      const QDir& dir = QDir::current());
 
   const GraphState& state() const { return st; }
   GraphEnabling enabling() const { return graphEnabling(st); }
@@ -64,6 +67,7 @@ class CQTLIntDlg : public QDialog {
   void reload();
   void redraw();
 
+  Prompter& prompter;  // shows the messages and file dialogs
   QDir workDir;
   GraphState st;
   PosteriorCurves data;

@@ -48,6 +48,24 @@ QByteArray analysisFile(int nMeta, char model = 'r') {
          "\nb 100\nt 10000\nn 10\nr 100\nMap_resolution_(bin_in_cM) 2\nSeed 289186\n";
 }
 
+// The genome file of analysisFile: 16 markers on chromosome 1 (0 to 15 cM,
+// then 100), 12 on chromosome 2 (every 6 cM to 54, then 57 and 60).
+QByteArray genomeFile() {
+  QByteArray t;
+  auto line = [&t](int n, int chr, int num, int pos) {
+    t += QStringLiteral("%1%2   %2M%3%4\n")
+             .arg(n, 4)
+             .arg(chr, 4)
+             .arg(num, 3, 10, QLatin1Char('_'))
+             .arg(pos, 8)
+             .toLatin1();
+  };
+  for (int m = 0; m < 16; ++m) line(m + 1, 1, m + 1, m < 15 ? m : 100);
+  const int chr2[] = {0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 57, 60};
+  for (int m = 0; m < 12; ++m) line(17 + m, 2, m + 1, chr2[m]);
+  return t + " -999\n";
+}
+
 // Intensity file of a 100 cM chromosome: replication r holds (r + 1) * j in bin j.
 QByteArray intensityFile(int nRep) {
   QByteArray t = " aType";
@@ -124,7 +142,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(nMeta));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(rowsInFile));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(rec.messages.isEmpty());
     QCOMPARE(graphRepCount(dlg.state()), rowsInFile);
     dlg.navRep(Nav::last);
@@ -147,7 +165,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.resize(800, 500);
     dlg.navRep(Nav::next);
     // No extension typed: the chosen filter decides.
@@ -201,14 +219,15 @@ class QTLIntDlgTest : public QObject {
     for (int j = 0; j < 30; ++j) chr2 += "  70";
     chr2 += "\n";
     writeFile(dir.filePath("qtI100_02.txt"), chr2);
-    writeFile(dir.filePath("genome.txt"),
-              "   1   1   1M__1       0\n   2   1   1M__2      50\n   3   1   1M__3     100\n"
-              "   4   2   2M__1       0\n   5   2   2M__2      60\n -999\n");
+    writeFile(dir.filePath("genome.txt"), genomeFile());
     RecordingPrompter rec;
-    CQTLIntDlg graphs(nullptr, QDir(dir.path()));
+    CQTLIntDlg graphs(rec, nullptr, QDir(dir.path()));
     CGenomeDlg* dlg = graphs.showGenome();
     QCOMPARE(dlg->replications(), 2);
-    QCOMPARE(dlg->curves().markers, (std::vector<std::vector<double>>{{0, 50, 100}, {0, 60}}));
+    QCOMPARE(dlg->curves().markers[0].size(), size_t(16));
+    QCOMPARE(dlg->curves().markers[0].back(), 100.0);
+    QCOMPARE(dlg->curves().markers[1],
+             (std::vector<double>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 57, 60}));
     QVERIFY(dlg->noticeText().isEmpty());
     GenomeView v = dlg->plot()->view();
     QCOMPARE(genomeTop(v), 60);  // replication 1: chromosome 1's 49 sets the scale
@@ -231,26 +250,45 @@ class QTLIntDlgTest : public QObject {
     QVERIFY(rec.messages.isEmpty());
   }
 
-  void genomeFileMarkerPositions_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<int>("markersOnChr1");
-    QTest::newRow("ended by -999")
-        << QByteArray("1 1 a 0\n2 1 b 12.5\n -999\n3 1 c 20\n") << true << 2;
-    QTest::newRow("end of file") << QByteArray("1 1 a 0\n\n2 1 b 5\n") << true << 2;
-    QTest::newRow("chromosome out of range ignored")
-        << QByteArray("1 7 a 0\n2 1 b 5\n") << true << 1;
-    QTest::newRow("bad position") << QByteArray("1 1 a x\n") << false << 0;
-    QTest::newRow("short line") << QByteArray("1 1\n") << false << 0;
+  // The marker ticks take the genome file as the engine does, against the
+  // markers the analysis file declares (16 and 12); a bad file leaves the
+  // ticks out with the reader's message.
+  void genomeFileMarkerTicks_data() {
+    QTest::addColumn<QByteArray>("genome");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("good") << genomeFile() << QString();
+    QTest::newRow("missing") << QByteArray()
+                             << "No marker ticks: the genome file genome.txt cannot be opened.";
+    QByteArray shortFile = genomeFile();
+    shortFile.truncate(shortFile.indexOf("  28   2"));
+    QTest::newRow("fewer markers than declared")
+        << shortFile
+        << "No marker ticks: Error in file genome.txt: the file ends before the marker number of "
+           "marker line 28";
+    QByteArray badPos = genomeFile();
+    badPos.replace("     100\n", "     1O0\n");
+    QTest::newRow("bad position") << badPos
+                                  << "No marker ticks: Error in file genome.txt, line 16: the "
+                                     "position of marker line 16 must be a number, found \"1O0\"";
+    QByteArray early = genomeFile();
+    early.replace("  16   1", "  16   2");
+    QTest::newRow("chromosome ends early")
+        << early
+        << "No marker ticks: Error in file genome.txt, line 16: chromosome 1 of the parameter "
+           "file has 16 markers, but the file gives 15 before chromosome 2";
   }
-  void genomeFileMarkerPositions() {
-    QFETCH(QByteArray, text);
-    QFETCH(bool, ok);
-    QFETCH(int, markersOnChr1);
-    std::istringstream in(text.toStdString());
-    std::vector<std::vector<double>> pos;
-    QCOMPARE(readMarkerPositions(in, 2, pos).isEmpty(), ok);
-    if (ok) QCOMPARE(int(pos[0].size()), markersOnChr1);
+  void genomeFileMarkerTicks() {
+    QFETCH(QByteArray, genome);
+    QFETCH(QString, note);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("multAl_in.txt"), analysisFile(1));
+    if (!genome.isEmpty()) writeFile(dir.filePath("genome.txt"), genome);
+    AnalysisSummary summary;
+    QCOMPARE(readAnalysisSummaryFile(dir.path(), summary), QString());
+    const GenomeCurves g = loadGenomeCurves(summary, dir.path(), false);
+    QCOMPARE(g.markers.size(), size_t(2));
+    QCOMPARE(g.notes.filter("marker ticks"), note.isEmpty() ? QStringList() : QStringList{note});
+    QCOMPARE(g.markers[0].size(), note.isEmpty() ? size_t(16) : size_t(0));
   }
 
   void enablingRules_data() {
@@ -298,7 +336,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(rec.messages.isEmpty());
     QVERIFY(dlg.enabling().repControls);
     dlg.setShowAll(true);
@@ -317,7 +355,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(dlg.curves());
     QCOMPARE(dlg.curves()->nRep, 3);
     QCOMPARE(dlg.xAxisEnd(), QStringLiteral("100"));
@@ -331,7 +369,7 @@ class QTLIntDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(2));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(rec.messages, QStringList{QStringLiteral("Unable to open the posterior file!")});
     QCOMPARE(rec.captions.value(0), QStringLiteral("Error Message"));
     QVERIFY(!dlg.curves());
@@ -350,7 +388,7 @@ class QTLIntDlgTest : public QObject {
   void missingAnalysisFileLeavesNothingToChoose() {
     QTemporaryDir dir;
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(
         rec.messages,
         QStringList{QStringLiteral("The analysis parameter file is not found: multAl_in.txt!")});
@@ -363,7 +401,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(1, 'f'));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(1));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.chooseKind(GraphKind::variance);
     QCOMPARE(dlg.state().kind, GraphKind::intensity);
     QVERIFY(rec.messages.isEmpty());
@@ -401,7 +439,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.resize(800, 500);
     dlg.setShowAll(true);
     rec.fileAnswers = QStringList{dir.filePath("graph.png"), dir.filePath("graph.svg"),
@@ -423,7 +461,7 @@ class QTLIntDlgTest : public QObject {
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(3));
     writeFile(dir.filePath("qtI100_01.txt"), intensityFile(3));
     RecordingPrompter rec;
-    CQTLIntDlg dlg(nullptr, QDir(dir.path()));
+    CQTLIntDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.resize(800, 500);
     dlg.setShowAll(true);
     rec.fileAnswers = QStringList{dir.filePath("paper.png"), dir.filePath("screen.png")};

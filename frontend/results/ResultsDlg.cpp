@@ -1,6 +1,5 @@
 #include "ResultsDlg.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -98,7 +97,8 @@ void SharingMap::paintEvent(QPaintEvent*) {
              QStringLiteral("P(two founders share an allele)"));
 }
 
-CResultsDlg::CResultsDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+CResultsDlg::CResultsDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
+    : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Results of the QTL analysis"));
   auto* top = new QVBoxLayout(this);
   verdict = new QLabel(this);
@@ -251,14 +251,14 @@ QString CResultsDlg::verdictText() const {
 
 void CResultsDlg::saveReport() {
   if (!error.isEmpty()) return;
-  const QString dir = prompter().saveFileName(
-      this, QStringLiteral("Save report"), QDir(exportFolder()).filePath(QStringLiteral("report")),
-      QStringLiteral("Report folder (*)"));
+  const QString dir = prompter.saveFileName(this, QStringLiteral("Save report"),
+                                            QDir(exportFolder()).filePath(QStringLiteral("report")),
+                                            QStringLiteral("Report folder (*)"));
   if (dir.isEmpty()) return;
   const std::string msg = report::writeReportFiles(rep, dir.toStdString());
-  if (!msg.empty()) return errorMessage(this, QString::fromStdString(msg));
+  if (!msg.empty()) return errorMessage(prompter, this, QString::fromStdString(msg));
   rememberExportFolder(QFileInfo(dir).absolutePath());
-  prompter().message(
+  prompter.message(
       this, QStringLiteral("Vellamy"),
       QStringLiteral("The report was written to %1.").arg(QDir::toNativeSeparators(dir)));
 }

@@ -32,11 +32,14 @@ class SharingMap : public QWidget {
   std::vector<double> pSame;  // nPar x nPar, row by row; 1 on the diagonal
 };
 
+struct Prompter;
+
 class CResultsDlg : public QDialog {
   Q_OBJECT
  public:
   // Builds the report of dir (the working folder when none is given).
-  explicit CResultsDlg(QWidget* parent = nullptr, const QDir& dir = QDir::current());
+  explicit CResultsDlg(Prompter& prompter, QWidget* parent = nullptr,
+                       const QDir& dir = QDir::current());
 
   // The report shown; valid only when message() is empty.
   const report::Report& shownReport() const { return rep; }
@@ -60,6 +63,7 @@ class CResultsDlg : public QDialog {
   void refresh();
 
  private:
+  Prompter& prompter;  // shows the messages and file dialogs
   QDir workDir;
   report::Report rep;
   QString error;

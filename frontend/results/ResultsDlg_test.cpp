@@ -16,7 +16,7 @@ class ResultsDlgTest : public QObject {
   void folderWithoutResultsSaysWhyAndSavesNothing() {
     QTemporaryDir dir;
     RecordingPrompter rec;
-    CResultsDlg dlg(nullptr, QDir(dir.path()));
+    CResultsDlg dlg(rec, nullptr, QDir(dir.path()));
     QVERIFY(!dlg.message().isEmpty());
     QVERIFY(dlg.verdictText().startsWith("No report: "));
     QCOMPARE(dlg.regionTable()->rowCount(), 0);

@@ -23,7 +23,8 @@ QString findProgram(const QString& name, const QString& besideDir) {
   return QStandardPaths::findExecutable(name);
 }
 
-CConsoleWnd::CConsoleWnd(QWidget* parent) : QWidget(parent, Qt::Window) {
+CConsoleWnd::CConsoleWnd(Prompter& prompter, QWidget* parent)
+    : QWidget(parent, Qt::Window), prompter(prompter) {
   setAttribute(Qt::WA_DeleteOnClose);
   resize(760, 520);
   view = new QPlainTextEdit(this);
@@ -158,7 +159,7 @@ void CConsoleWnd::end(bool ok, const QString& status) {
 
 void CConsoleWnd::closeEvent(QCloseEvent* event) {
   if (running() &&
-      !prompter().question(
+      !prompter.question(
           this, QStringLiteral("Vellamy"),
           QStringLiteral("%1 is still running. Stop it and close this window?").arg(programName))) {
     event->ignore();

@@ -23,10 +23,12 @@ class QPushButton;
 // (besideDir), then on the PATH; an empty string when neither has it.
 QString findProgram(const QString& name, const QString& besideDir);
 
+struct Prompter;
+
 class CConsoleWnd : public QWidget {
   Q_OBJECT
  public:
-  explicit CConsoleWnd(QWidget* parent = nullptr);
+  explicit CConsoleWnd(Prompter& prompter, QWidget* parent = nullptr);
   // Closing the window ends a program that still runs.
   ~CConsoleWnd() override;
 
@@ -84,6 +86,7 @@ class CConsoleWnd : public QWidget {
   void updateProgress();
   void end(bool ok, const QString& status);
 
+  Prompter& prompter;                // asks before a running program is stopped
   QString programName;               // name the window was started with
   QString shown;                     // everything shown, as plain text
   RunTracker tracker;                // how far an engine run has got, from its console output

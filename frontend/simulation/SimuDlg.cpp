@@ -80,13 +80,14 @@ const Nav kNavOrder[4] = {Nav::first, Nav::previous, Nav::next, Nav::last};
 
 }  // namespace
 
-CSimuDlg::CSimuDlg(QWidget* parent, const QDir& dir) : QDialog(parent), workDir(dir) {
+CSimuDlg::CSimuDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
+    : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Set parameters for simulation"));
   build();
   wire();
   st = simuOpening(workDir.path());
   const QString msg = simuLoadRunFile(st, workDir.path());
-  if (!msg.isEmpty()) errorMessage(this, msg);
+  if (!msg.isEmpty()) errorMessage(prompter, this, msg);
   showValues();
 }
 
@@ -265,13 +266,13 @@ void CSimuDlg::wire() {
   onEdit(QStringLiteral("curChr"), [this] {
     if (!takeValues()) return;
     const QString msg = selectChr(st);
-    if (!msg.isEmpty()) return errorMessage(this, msg);
+    if (!msg.isEmpty()) return errorMessage(prompter, this, msg);
     showValues();
   });
   onEdit(QStringLiteral("curQtl"), [this] {
     if (!takeValues()) return;
     const QString msg = selectQtl(st);
-    if (!msg.isEmpty()) return errorMessage(this, msg);
+    if (!msg.isEmpty()) return errorMessage(prompter, this, msg);
     showValues();
   });
   onEdit(QStringLiteral("pedigreeFile"), [this] {
@@ -293,12 +294,12 @@ void CSimuDlg::wire() {
   connect(button(QStringLiteral("confirmChr")), &QPushButton::clicked, this, [this] {
     if (!takeValues()) return;
     const QString msg = confirmChr(st);
-    if (!msg.isEmpty()) errorMessage(this, msg);
+    if (!msg.isEmpty()) errorMessage(prompter, this, msg);
   });
   connect(button(QStringLiteral("confirmQtl")), &QPushButton::clicked, this, [this] {
     if (!takeValues()) return;
     const QString msg = confirmQtl(st);
-    if (!msg.isEmpty()) errorMessage(this, msg);
+    if (!msg.isEmpty()) errorMessage(prompter, this, msg);
   });
   for (const QString& key :
        {QStringLiteral("genomeFile"), QStringLiteral("f1File"), QStringLiteral("markerFile"),
@@ -340,7 +341,7 @@ bool CSimuDlg::takeValues(bool quiet) {
   st.v = v;
   if (first.isEmpty()) return true;
   // Range messages carry the program's name, as the toolkit's own checks do.
-  if (!quiet) prompter().message(this, QStringLiteral("Vellamy"), first);
+  if (!quiet) prompter.message(this, QStringLiteral("Vellamy"), first);
   return false;
 }
 
@@ -368,7 +369,7 @@ void CSimuDlg::showValues() {
 }
 
 void CSimuDlg::browse(const QString& key) {
-  const QString title = pickFileTitle(this, workDir.path());
+  const QString title = pickFileTitle(prompter, this, workDir.path());
   if (!title.isEmpty()) box(key)->setText(title);
   takeValues(true);
   // The pedigree's header is read again whether or not a file was chosen.
@@ -379,25 +380,25 @@ void CSimuDlg::browse(const QString& key) {
 void CSimuDlg::onOk() {
   if (!takeValues()) return;
   if (simuReplaceNeedsQuestion(st, workDir.path()) &&
-      !prompter().question(this, QStringLiteral("Vellamy"),
-                           QStringLiteral("The file %1 in the working folder is not the one this "
-                                          "dialog started from. Replace it? The present file is "
-                                          "kept as %1.bak.")
-                               .arg(kSimuParamFile)))
+      !prompter.question(this, QStringLiteral("Vellamy"),
+                         QStringLiteral("The file %1 in the working folder is not the one this "
+                                        "dialog started from. Replace it? The present file is "
+                                        "kept as %1.bak.")
+                             .arg(kSimuParamFile)))
     return;
   const QString msg = simuOk(st, workDir.path());
-  if (!msg.isEmpty()) return errorMessage(this, msg);
+  if (!msg.isEmpty()) return errorMessage(prompter, this, msg);
   accept();
 }
 
 void CSimuDlg::onSetDefault() {
   if (!takeValues()) return;
   const QString msg = simuSetDefault(st, workDir.path());
-  if (!msg.isEmpty()) errorMessage(this, msg);
+  if (!msg.isEmpty()) errorMessage(prompter, this, msg);
 }
 
 void CSimuDlg::onUseDefault() {
   const QString msg = simuUseDefault(st, workDir.path());
-  if (!msg.isEmpty()) return errorMessage(this, msg);
+  if (!msg.isEmpty()) return errorMessage(prompter, this, msg);
   showValues();
 }

@@ -15,11 +15,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+struct Prompter;
+
 class CSimuDlg : public QDialog {
   Q_OBJECT
  public:
   // The dialog works in dir (the working folder when none is given).
-  explicit CSimuDlg(QWidget* parent = nullptr, const QDir& dir = QDir::current());
+  explicit CSimuDlg(Prompter& prompter, QWidget* parent = nullptr,
+                    const QDir& dir = QDir::current());
 
   const SimuState& state() const { return st; }
 
@@ -51,6 +54,7 @@ class CSimuDlg : public QDialog {
   void onSetDefault();
   void onUseDefault();
 
+  Prompter& prompter;  // shows the messages and file dialogs
   QDir workDir;
   SimuState st;
   QMap<QString, QLineEdit*> boxes;

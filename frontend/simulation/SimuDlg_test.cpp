@@ -37,7 +37,7 @@ class SimuDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("pedigree.txt"), "T dhl N 1 P 5 Family_1 20 0 1\n");
     RecordingPrompter rec;
-    CSimuDlg dlg(nullptr, QDir(dir.path()));
+    CSimuDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(dlg.progenyBox()->currentText(), QStringLiteral("DHL"));
     QCOMPARE(dlg.box("qtlNAl")->text(), QStringLiteral("5"));
     QCOMPARE(dlg.box("chrLen")->text(), QStringLiteral("150"));
@@ -52,7 +52,7 @@ class SimuDlgTest : public QObject {
   void totalsAndCheckBoxesDriveTheControls() {
     QTemporaryDir dir;
     RecordingPrompter rec;
-    CSimuDlg dlg(nullptr, QDir(dir.path()));
+    CSimuDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.show();
     type(dlg.box("nChr"), "3");
     QVERIFY(dlg.box("curChr")->isEnabled());
@@ -73,7 +73,7 @@ class SimuDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("ped2.txt"), "T bc1 N 1 P 7 Family_1 20 0 1\n");
     RecordingPrompter rec;
-    CSimuDlg dlg(nullptr, QDir(dir.path()));
+    CSimuDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.show();
     type(dlg.box("pedigreeFile"), "ped2");
     QCOMPARE(dlg.progenyBox()->currentText(), QStringLiteral("bc1"));
@@ -97,7 +97,7 @@ class SimuDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("pedigree.txt"), "T F2 N 1 P 4 Family_1 20 0 1\n");
     RecordingPrompter rec;
-    CSimuDlg dlg(nullptr, QDir(dir.path()));
+    CSimuDlg dlg(rec, nullptr, QDir(dir.path()));
     dlg.show();
     dlg.button("Ok")->click();
     QCOMPARE(rec.messages, QStringList{QStringLiteral("Genome Information Not Confirmed!")});
@@ -126,7 +126,7 @@ class SimuDlgTest : public QObject {
   void browsedNamesAreKeptWholeOrRefused() {
     QTemporaryDir dir;
     RecordingPrompter rec;
-    CSimuDlg dlg(nullptr, QDir(dir.path()));
+    CSimuDlg dlg(rec, nullptr, QDir(dir.path()));
     const QString before = dlg.box("pedigreeFile")->text();
     rec.fileAnswers << dir.filePath("pedigree_bc.txt") << dir.filePath("ped_bc.txt")
                     << dir.filePath("allele_values_2024.txt");
