@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/analysis_settings.h"
+#include "formats/settings_fixture.h"
 #include "numerics/comma_locale.h"
 
 namespace formats {
@@ -183,6 +184,13 @@ TEST(SettingsWriter, TextAndReadingIgnoreTheLocale) {
     EXPECT_EQ(r.set.qtlVar, set.qtlVar);
     EXPECT_EQ(r.set.radFamMean, set.radFamMean);
   }
+}
+
+// The shared test fixture is the writer's own text: tests that build their
+// settings from its record write files in the same layout.
+TEST(SettingsWriter, WritesTheSharedFixtureBackByteForByte) {
+  EXPECT_EQ(testfixture::analysisSettingsText(testfixture::analysisSettingsRecord()),
+            testfixture::kAnalysisSettings);
 }
 
 TEST(SettingsWriter, DefaultFileDiffersInTwoEntries) {

@@ -12,16 +12,6 @@
 namespace formats {
 namespace {
 
-AnalysisSettings fixtureSettings() {
-  TokenReader tok(kSettingsFile, testfixture::kAnalysisSettings);
-  AnalysisSettings set;
-  std::ostringstream out;
-  EXPECT_TRUE(readSettingsHead(tok, set, out).ok());
-  EXPECT_TRUE(readSettingsBody(tok, set).ok());
-  EXPECT_TRUE(readSeed(tok, set).ok());
-  return set;
-}
-
 // The engine's first refusal of the file a writer makes of set: the reader's
 // entry checks, then the run lengths; empty when it takes the file.
 std::string engineRefusal(const AnalysisSettings& set) {
@@ -84,7 +74,7 @@ TEST(CheckAnalysisSettings, RefusesExactlyWhatTheEngineRefuses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AnalysisSettings set = fixtureSettings();
+    AnalysisSettings set = testfixture::analysisSettingsRecord();
     c.change(set);
     const std::vector<SettingsProblem> problems = checkAnalysisSettings(set);
     const std::string refusal = engineRefusal(set);
@@ -101,7 +91,7 @@ TEST(CheckAnalysisSettings, RefusesExactlyWhatTheEngineRefuses) {
 }
 
 TEST(CheckAnalysisSettings, ReturnsEveryProblem) {
-  AnalysisSettings set = fixtureSettings();
+  AnalysisSettings set = testfixture::analysisSettingsRecord();
   set.radFamMean = 0;
   set.qtlVar[1] = -2;
   set.nMeta = 0;
@@ -116,7 +106,7 @@ TEST(CheckAnalysisSettings, ReturnsEveryProblem) {
 }
 
 TEST(CheckAnalysisSettings, ListsThatDoNotMatchTheirCountsAreAProblemNotACrash) {
-  AnalysisSettings set = fixtureSettings();
+  AnalysisSettings set = testfixture::analysisSettingsRecord();
   set.nQTL = 3;
   const std::vector<SettingsProblem> problems = checkAnalysisSettings(set);
   ASSERT_EQ(problems.size(), 1u);
@@ -163,7 +153,7 @@ TEST(CheckAnalysisSettings, ChecksWhatTheDataFilesTell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AnalysisSettings set = fixtureSettings();
+    AnalysisSettings set = testfixture::analysisSettingsRecord();
     if (c.gibbs) set.mcmcType = McmcType::gibbs;
     const std::vector<SettingsProblem> problems = checkAnalysisSettings(set, c.data);
     if (c.label == nullptr) {
@@ -175,7 +165,7 @@ TEST(CheckAnalysisSettings, ChecksWhatTheDataFilesTell) {
     EXPECT_EQ(problems[0].message, c.message);
   }
 
-  AnalysisSettings set = fixtureSettings();
+  AnalysisSettings set = testfixture::analysisSettingsRecord();
   set.burnIn = 95;
   const std::vector<SettingsProblem> batch = checkAnalysisSettings(set, {0, {}, true});
   ASSERT_EQ(batch.size(), 1u);

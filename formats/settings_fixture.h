@@ -2,7 +2,11 @@
 // parameter file.
 #pragma once
 
+#include <sstream>
 #include <string>
+
+#include "formats/analysis_settings.h"
+#include "formats/tokens.h"
 
 namespace testfixture {
 
@@ -59,5 +63,23 @@ Map_resolution_(bin_in_cM)               2
 Seed_for_generating_random_numbers       289186
 
 )";
+
+// The fixture's settings as the record the reader makes of them. A test that
+// needs values of its own changes the record and writes it with
+// analysisSettingsText, so that the file keeps the writer's layout.
+inline formats::AnalysisSettings analysisSettingsRecord() {
+  formats::TokenReader tok(formats::kSettingsFile, kAnalysisSettings);
+  formats::AnalysisSettings set;
+  std::ostringstream out;
+  const bool read = formats::readSettingsHead(tok, set, out).ok() &&
+                    formats::readSettingsBody(tok, set).ok() && formats::readSeed(tok, set).ok();
+  if (!read) set = formats::AnalysisSettings{};  // never: the fixture text is valid
+  return set;
+}
+
+// The parameter file of a record, as the front end writes it.
+inline std::string analysisSettingsText(const formats::AnalysisSettings& set) {
+  return formats::settingsText(set, formats::SettingsFileKind::run);
+}
 
 }  // namespace testfixture

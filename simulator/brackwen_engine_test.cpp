@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/run/tamsell.h"
+#include "formats/settings_fixture.h"
 #include "simulator/brackwen.h"
 #include "simulator/test_fixtures.h"
 
@@ -15,52 +16,31 @@ namespace {
 namespace fs = std::filesystem;
 
 // Analysis settings for the simulated genome below, type 0 only.
-const char* kAnalysis = R"(genome_File                              genome.txt
-f1_marker_File                           f1.txt
-DH_marker_File                           markers.txt
-DH_trait_File                            pheno.txt
-pedigree_File                            pedigree.txt
-
-Type_of_inbred_crosses                   4
-
-Type_of_MCMC(1_M-H/2_Gibbs_sampling)     1
-__if'1'_Chng_rad_of_allele_values        0.1
-__if'1'_Max_bound_of_family_means        20
-__if'1'_Chng_rad_of_family_means         0.5
-__if'1'_Max_bound_of_family_vars         5
-__if'1'_Chng_radius_of_family_vars       0.1
-
-QTL_model_(r/f:_random_Vs_fixed)         f
-
-Variable_QTL_number_(y/n)                n
-
-Variable_Allele_number_(y/n)             n
-
-Number_Of_Chromosomes                    2
-__Length_of__Chromosomes               100    60
-__Number_of_mrks_per_chr                11     7
-__Putative_QTLs_on_each_chr              1     0
-__Priors_for_QTL_Position               50
-__Priors_for_allele_number               3
-__Priors_for_Additive_variance         0.2
-
-Overdisperse_starting_MCMC(y/n)          n
-Single_family_variance_(y/n)             n
-Missing_markers_gtypes_(y/n)             n
-Save_Markov_chain_values->MixFile(y/n)   n
-Save_100th_MCMC_means->MCerrFile(y/n)    n
-Type_of_analysis_(e_g___1_1_0)           1  0  0
-
-Number_of_meta_iterations                1
-Number_of_burnIn_iterations              20
-Number_of_total_iterations               100
-Number_Of_iterations_per_Save            2
-
-Change_radius_of_QTL_positions           10
-Map_resolution_(bin_in_cM)               2
-
-Seed_for_generating_random_numbers       -5
-)";
+std::string analysisSettings() {
+  formats::AnalysisSettings s = testfixture::analysisSettingsRecord();
+  s.maxFamMean = 20;
+  s.maxFamVar = 5;
+  s.qtlModel = 'f';
+  s.varQtlNum = 'n';
+  s.chrLen = {100, 60};
+  s.nMarkPerChr = {11, 7};
+  s.nQtlPerChr = {1, 0};
+  s.qDist = {50};
+  s.nAl = {3};
+  s.qtlVar = {0.2};
+  s.overdisperse = 'n';
+  s.singleVar = 'n';
+  s.saveMix = 'n';
+  s.aTypeOn = {1, 0, 0};
+  s.nMeta = 1;
+  s.burnIn = 20;
+  s.nIter = 100;
+  s.thin = 2;
+  s.radQPos = 10;
+  s.binRes = 2;
+  s.seed = -5;
+  return testfixture::analysisSettingsText(s);
+}
 
 TEST(BrackwenToEngine, SimulatedDataAreReadWithoutWarningAndAnalysed) {
   const fs::path dir = fs::temp_directory_path() / "brackwen_engine_end_to_end";
@@ -77,7 +57,7 @@ TEST(BrackwenToEngine, SimulatedDataAreReadWithoutWarningAndAnalysed) {
   std::ofstream(dir / "simuAl_in.txt") << testing::paramText(p);
   std::ofstream(dir / "pedigree.txt")
       << testing::pedigreeText("F2", 3, {{30, 0, 1}, {25, 1, 2}, {20, 2, 0}});
-  std::ofstream(dir / "multAl_in.txt") << kAnalysis;
+  std::ofstream(dir / "multAl_in.txt") << analysisSettings();
 
   std::istringstream simIn("y");
   std::ostringstream simOut;

@@ -14,14 +14,14 @@ bash tools/check-format.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-# The release build stays free of warnings: any warning fails it.
+# Both builds stay free of warnings: any warning fails them.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORMANDEL_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # Chains through a one-node Slurm started for the test (skipped unless root).
 bash tools/slurm-test.sh build
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORMANDEL_SANITIZE=ON
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DORMANDEL_SANITIZE=ON -DORMANDEL_WERROR=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"

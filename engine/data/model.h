@@ -152,8 +152,8 @@ struct SamplerState {
   std::vector<AlleleTable> alleles;      // [maxQTL] allele bookkeeping of each slot
   bool sharedVar = false;                // true: one residual variance allSig for every
                                          // family; false: each family has its own famVar
-  double allSig = -1.0;                  // the shared residual variance; -1.0 (as the
-                                         // chain file shows it) when sharedVar is false
+  double allSig = 0.0;                   // the shared residual variance; read only
+                                         // when sharedVar is true
   bool burnDone = false;                 // false during burn-in
   std::array<double, kAccCount> acc{};   // acceptance counters, by AccIndex
 };

@@ -137,7 +137,7 @@ void initChain(const AnalysisSettings& set, AnalysisType aType, const GenomeMap&
     }
   }
   st.sharedVar = set.singleVar == 'y';
-  st.allSig = st.sharedVar ? fams[randomIndex(rng, nFam)].famVar : -1.0;
+  st.allSig = st.sharedVar ? fams[randomIndex(rng, nFam)].famVar : 0.0;
 
   // Allele configuration.
   if (aType == kMultiAllelic) {
@@ -199,7 +199,7 @@ std::string checkWalkStarts(const AnalysisSettings& set, AnalysisType aType,
              " lies beyond __if'1'_Max_bound_of_family_vars by more than "
              "__if'1'_Chng_radius_of_family_vars";
   }
-  if (set.singleVariance() && !walkCanReach(st.allSig, set.radFamVar, set.maxFamVar))
+  if (st.sharedVar && !walkCanReach(st.allSig, set.radFamVar, set.maxFamVar))
     return "  Error: the family variance lies beyond __if'1'_Max_bound_of_family_vars by more "
            "than __if'1'_Chng_radius_of_family_vars";
   if (aType != kNoQtl && set.randomModel()) {

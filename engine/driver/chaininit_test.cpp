@@ -157,8 +157,8 @@ TEST(InitChain, MultiAllelicStartSharesFounders) {
 }
 
 // Type 0: no allele values, founder values all 0; the genotypes drawn do not
-// change the likelihood. Every cached likelihood is fresh, and allSig is one
-// of the family variances or -1.0.
+// change the likelihood. Every cached likelihood is fresh, and with one shared
+// variance allSig is one of the family variances.
 TEST(InitChain, StartingStateIsConsistent) {
   for (AnalysisType aType : {kNoQtl, kMultiAllelic, kFounderAlleles}) {
     for (char single : {'y', 'n'}) {
@@ -182,9 +182,8 @@ TEST(InitChain, StartingStateIsConsistent) {
               EXPECT_EQ(genoCode(f.geno[m][i]) == '8',
                         aType == kNoQtl && missingInData(f.geno[m][i]));
         }
-        if (single == 'n') {
-          EXPECT_EQ(st.allSig, -1.0);
-        } else {
+        EXPECT_EQ(st.sharedVar, single == 'y');
+        if (single == 'y') {
           EXPECT_NE(std::find(vars.begin(), vars.end(), st.allSig), vars.end());
         }
         for (int q = 0; q < maxQTL; ++q)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 #include "engine/driver/bytecodec.h"
@@ -266,7 +267,9 @@ std::string decodeCheckpoint(const std::string& bytes, RunCheckpoint& cp) {
   cp.inputDigest = r.u64();
   cp.meta = r.i32();
   cp.typeIndex = r.i32();
-  cp.aType = r.i32();
+  const std::optional<AnalysisType> aType = formats::analysisTypeOfCode(r.i32());
+  if (!aType) return "its analysis type is unknown";
+  cp.aType = *aType;
   cp.sweep = r.i32();
   getRng(r, cp.rng);
   getState(r, cp.st);

@@ -37,20 +37,20 @@ struct FamilyChainState {
 };
 
 struct RunCheckpoint {
-  std::uint64_t inputDigest = 0;        // digest of the inputs the run read (runInputDigest)
-  int meta = 0;                         // meta-run, 0-based
-  int typeIndex = 0;                    // position of the analysis among the enabled ones
-  int aType = 0;                        // its analysis type
-  int sweep = 0;                        // sweeps of this analysis done, bookkeeping included
-  numerics::Rng rng;                    // both generators, the normal cache and the gamma memo
-                                        // (messages is not saved)
-  SamplerState st;                      // the chain
-  Posterior post;                       // bins, likelihood sums, Monte-Carlo error blocks
-  std::vector<FamilyChainState> fams;   // [nFam]
-  std::vector<double> beta;             // [nCov] covariate effects; empty without covariates
-  bool aidsOn = false;                  // whether the analysis runs the mixing aids
-  MixingAids aids;                      // their tuned radii and running batch, when on
-  std::vector<ResultFileLength> files;  // every result file written so far
+  std::uint64_t inputDigest = 0;         // digest of the inputs the run read (runInputDigest)
+  int meta = 0;                          // meta-run, 0-based
+  int typeIndex = 0;                     // position of the analysis among the enabled ones
+  AnalysisType aType = formats::kNoQtl;  // its analysis type
+  int sweep = 0;                         // sweeps of this analysis done, bookkeeping included
+  numerics::Rng rng;                     // both generators, the normal cache and the gamma memo
+                                         // (messages is not saved)
+  SamplerState st;                       // the chain
+  Posterior post;                        // bins, likelihood sums, Monte-Carlo error blocks
+  std::vector<FamilyChainState> fams;    // [nFam]
+  std::vector<double> beta;              // [nCov] covariate effects; empty without covariates
+  bool aidsOn = false;                   // whether the analysis runs the mixing aids
+  MixingAids aids;                       // their tuned radii and running batch, when on
+  std::vector<ResultFileLength> files;   // every result file written so far
 };
 
 // The file's bytes for cp.

@@ -154,8 +154,6 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
   bool saveFailed = false;
   auto lastSave = std::chrono::steady_clock::now();
   for (int it = first; it < nTotal; ++it) {
-    if (!set.singleVariance() && st.allSig != -1.0 && set.metropolisHastings())
-      out << "\nWarning: allSig INCORRECTLY SET!\n";
     runSweep(chain);
     if (chain.fatal != nullptr) {
       result.error = std::string("  Error: ") + chain.fatal;
@@ -180,7 +178,7 @@ AnalysisResult runAnalysis(const AnalysisSettings& set, AnalysisType aType, int 
       addExp(post.likeSum, d);
       if (saveMCerr) {
         addExp(post.blockLike, d);
-        if (set.singleVariance()) post.blockAllSig += st.allSig;
+        if (st.sharedVar) post.blockAllSig += st.allSig;
         if (aType != kNoQtl) {
           for (int q = 0; q < st.nQTL; ++q) {
             post.blockPos[q] += st.qGenPos[q];

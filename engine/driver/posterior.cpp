@@ -66,15 +66,14 @@ double logMeanExp(const ExpSum& s, int n) {
   return s.logSum - std::log(static_cast<double>(n));
 }
 
-void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,
-               const std::vector<FamilyData>& fams) {
+void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType,
+               const SamplerState& st, const std::vector<FamilyData>& fams) {
   const double c = varianceFactor(set.crossType);
   const bool random = set.randomModel() && aType != kNoQtl;
   double V;
-  if (set.singleVariance()) {
+  if (st.sharedVar) {
     V = st.allSig;
   } else {
-    st.allSig = -1.0;
     double sum = 0.0;
     for (const FamilyData& f : fams) sum = sum + f.famVar;
     V = sum / static_cast<double>(fams.size());

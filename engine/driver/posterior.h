@@ -55,10 +55,9 @@ void resetPosterior(Posterior& post, const AnalysisSettings& set, const GenomeMa
 // Clears the block sums after a block's lines are written.
 void clearBlockSums(Posterior& post);
 
-// Adds this post-burn-in iteration's QTL to the bins. Outside the shared
-// variance model allSig is reset to -1.0 first, as the moves expect.
-void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType, SamplerState& st,
-               const std::vector<FamilyData>& fams);
+// Adds this post-burn-in iteration's QTL to the bins.
+void addToBins(Posterior& post, const AnalysisSettings& set, AnalysisType aType,
+               const SamplerState& st, const std::vector<FamilyData>& fams);
 
 // Iterations that tick the console and feed the likelihood offset: every
 // thin-th iteration of the burn-in.

@@ -17,18 +17,18 @@ double totalLogL(const std::vector<FamilyData>& fams) {
   return L;
 }
 
-ChainLayout chainLayout(const AnalysisSettings& set, int aType, int nPar, int nFam) {
+ChainLayout chainLayout(const AnalysisSettings& set, AnalysisType aType, int nPar, int nFam) {
   ChainLayout layout;
-  layout.withQtl = aType > 0;
-  layout.hasNAl = aType == 1 && set.variableAlNum();
-  layout.hasSigQ = aType > 0 && set.randomModel();
+  layout.withQtl = hasQtl(aType);
+  layout.hasNAl = aType == kMultiAllelic && set.variableAlNum();
+  layout.hasSigQ = hasQtl(aType) && set.randomModel();
   layout.singleVar = set.singleVariance();
   layout.nPar = nPar;
   layout.nFam = nFam;
   return layout;
 }
 
-formats::McErrLayout mcErrLayout(const AnalysisSettings& set, int aType, int nPar) {
+formats::McErrLayout mcErrLayout(const AnalysisSettings& set, AnalysisType aType, int nPar) {
   formats::McErrLayout layout;
   layout.aType = aType;
   layout.nPar = nPar;
@@ -40,27 +40,27 @@ formats::McErrLayout mcErrLayout(const AnalysisSettings& set, int aType, int nPa
 
 }  // namespace
 
-std::string chainHeader(const AnalysisSettings& set, int aType, int nPar, int nFam,
+std::string chainHeader(const AnalysisSettings& set, AnalysisType aType, int nPar, int nFam,
                         const CovariateModel* cov) {
   if (cov == nullptr) return chainHeaderLine(chainLayout(set, aType, nPar, nFam));
   return chainHeaderLine(chainLayout(set, aType, nPar, nFam), cov->labels);
 }
 
-std::string chainRows(const AnalysisSettings& set, int aType, int it, int nPar,
+std::string chainRows(const AnalysisSettings& set, AnalysisType aType, int it, int nPar,
                       const SamplerState& st, const std::vector<FamilyData>& fams,
                       const CovariateModel* cov) {
   const int nFam = static_cast<int>(fams.size());
   ChainSample s;
   s.logL = totalLogL(fams);
-  const bool withVariances = aType == 0 || st.nQTL > 0;
+  const bool withVariances = aType == kNoQtl || st.nQTL > 0;
   if (withVariances) {
-    if (set.singleVariance()) {
+    if (st.sharedVar) {
       s.resVar.push_back(st.allSig);
     } else {
       for (const FamilyData& f : fams) s.resVar.push_back(f.famVar);
     }
   }
-  if (aType == 0) {
+  if (aType == kNoQtl) {
     for (const FamilyData& f : fams) s.famMean.push_back(f.famMean);
   } else {
     s.qtl.resize(static_cast<size_t>(st.nQTL));
@@ -81,16 +81,16 @@ std::string chainRows(const AnalysisSettings& set, int aType, int it, int nPar,
   return chainSampleRows(chainLayout(set, aType, nPar, nFam), it, s, cov->beta);
 }
 
-std::string mcErrHeader(int aType, int nPar) {
+std::string mcErrHeader(AnalysisType aType, int nPar) {
   return formats::mcErrHeader(aType, nPar);
 }
 
-std::string mcErrBlock(const AnalysisSettings& set, int aType, int nPar, int nQTL,
+std::string mcErrBlock(const AnalysisSettings& set, AnalysisType aType, int nPar, int nQTL,
                        const Posterior& post, int nb) {
   formats::McErrBlock b;
   b.likeMu = logMeanExp(post.blockLike, nb) + post.likeOffset;
   b.allSig = post.blockAllSig / nb;
-  if (aType > 0) {
+  if (hasQtl(aType)) {
     b.qtl.resize(static_cast<size_t>(nQTL));
     for (int q = 0; q < nQTL; ++q) {
       formats::McErrQtl& m = b.qtl[static_cast<size_t>(q)];
@@ -103,8 +103,8 @@ std::string mcErrBlock(const AnalysisSettings& set, int aType, int nPar, int nQT
   return formats::mcErrBlockLines(mcErrLayout(set, aType, nPar), b);
 }
 
-std::string intensityLine(int aType, const Posterior& post, int c, double chrLen, int binRes,
-                          int nIter) {
+std::string intensityLine(AnalysisType aType, const Posterior& post, int c, double chrLen,
+                          int binRes, int nIter) {
   const long long divisor = static_cast<long long>(binRes) * nIter / 100;
   const int n = std::min(formats::binValueCount(chrLen, binRes), post.nBin);
   std::vector<double> values;
@@ -113,7 +113,8 @@ std::string intensityLine(int aType, const Posterior& post, int c, double chrLen
   return formats::binValuesLine(formats::BinFile::intensity, aType, values);
 }
 
-std::string varianceLine(int aType, const Posterior& post, int c, double chrLen, int binRes) {
+std::string varianceLine(AnalysisType aType, const Posterior& post, int c, double chrLen,
+                         int binRes) {
   const int n = std::min(formats::binValueCount(chrLen, binRes), post.nBin);
   std::vector<double> values;
   for (int j = 0; j < n; ++j) {

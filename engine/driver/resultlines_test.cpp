@@ -27,10 +27,10 @@ TEST(IntensityLine, BinsFollowTheMapResolution) {
     g.maxChrLen = c.chrLen;
     Posterior post;
     resetPosterior(post, set, g, 2);
-    const std::string line = intensityLine(1, post, 0, c.chrLen, c.binRes, 10000);
+    const std::string line = intensityLine(kMultiAllelic, post, 0, c.chrLen, c.binRes, 10000);
     EXPECT_EQ(countFields(line, 6, 9), c.values) << c.binRes;
     EXPECT_EQ(line.substr(0, 15), "     1        0");
-    EXPECT_EQ(varianceLine(2, post, 0, c.chrLen, c.binRes).size(), line.size());
+    EXPECT_EQ(varianceLine(kFounderAlleles, post, 0, c.chrLen, c.binRes).size(), line.size());
   }
 }
 
@@ -53,15 +53,16 @@ TEST(IntensityLine, CountsPerHundredCentimorgans) {
   st.nQTL = 2;
   st.qDist = {3.5, 150.0};
   st.sigQ = {0.5, 1.0};
+  st.sharedVar = true;
   st.allSig = 1.0;
   std::vector<FamilyData> fams(1);
   for (int it = 0; it < 10000; ++it) addToBins(post, set, kMultiAllelic, st, fams);
   EXPECT_EQ(post.binCount[0][75], 10000);
-  const std::string line = intensityLine(1, post, 0, 150.0, 2, 10000);
+  const std::string line = intensityLine(kMultiAllelic, post, 0, 150.0, 2, 10000);
   EXPECT_EQ(line.substr(6, 18), "        0       50");
   EXPECT_EQ(countFields(line, 6, 9), 75);
   // Variance share of the QTL in bin 1: 4 x 0.25 / (1 + 4 x 0.25 + 4 x 1).
-  const std::string var = varianceLine(1, post, 0, 150.0, 2);
+  const std::string var = varianceLine(kMultiAllelic, post, 0, 150.0, 2);
   EXPECT_EQ(var.substr(6, 18), "        0   0.1666");
 }
 
@@ -74,7 +75,8 @@ TEST(IntensityLine, KeepsFractionsOfTheIntegerDivisor) {
   Posterior post;
   resetPosterior(post, set, g, 1);
   post.binCount[0][0] = 7;  // divisor (3 x 150) / 100 = 4
-  EXPECT_EQ(intensityLine(1, post, 0, 9.0, 3, 150), "     1     1.75        0        0\n");
+  EXPECT_EQ(intensityLine(kMultiAllelic, post, 0, 9.0, 3, 150),
+            "     1     1.75        0        0\n");
 }
 
 // Two families, three founders, two QTL.
@@ -105,24 +107,28 @@ struct Sample {
 TEST(ChainFile, HeaderAndRowsOfTypeZero) {
   Sample s;
   s.set.singleVar = 'n';
-  EXPECT_EQ(chainHeader(s.set, 0, 3, 2), "    logL    MuF_01    MuF_02\n");
-  EXPECT_EQ(chainRows(s.set, 0, 120, 3, s.st, s.fams),
+  s.st.sharedVar = false;
+  EXPECT_EQ(chainHeader(s.set, kNoQtl, 3, 2), "    logL    MuF_01    MuF_02\n");
+  EXPECT_EQ(chainRows(s.set, kNoQtl, 120, 3, s.st, s.fams),
             " -123.57    0.5678    1.2345   10.9876         3\n");
   s.set.singleVar = 'y';
-  EXPECT_EQ(chainHeader(s.set, 0, 3, 12).substr(0, 28), "    logL    Var(e)    MuF_01");
-  EXPECT_EQ(chainHeader(s.set, 0, 3, 12).substr(18 + 9 * 10, 10), "    MuF_10");
-  EXPECT_EQ(chainRows(s.set, 0, 120, 3, s.st, s.fams), " -123.57    0.8765   10.9876         3\n");
+  s.st.sharedVar = true;
+  EXPECT_EQ(chainHeader(s.set, kNoQtl, 3, 12).substr(0, 28), "    logL    Var(e)    MuF_01");
+  EXPECT_EQ(chainHeader(s.set, kNoQtl, 3, 12).substr(18 + 9 * 10, 10), "    MuF_10");
+  EXPECT_EQ(chainRows(s.set, kNoQtl, 120, 3, s.st, s.fams),
+            " -123.57    0.8765   10.9876         3\n");
 }
 
 TEST(ChainFile, HeaderAndRowsOfTypeOne) {
   Sample s;
   s.set.singleVar = 'y';
+  s.st.sharedVar = true;
   s.set.qtlModel = 'r';
   s.set.varAlNum = 'y';
-  EXPECT_EQ(chainHeader(s.set, 1, 3, 2),
+  EXPECT_EQ(chainHeader(s.set, kMultiAllelic, 3, 2),
             "    logL   QTL   Chr     qDist   nAl    Sig(q)    Var(e)"
             "      AV_P01      AV_P02      AV_P03\n");
-  EXPECT_EQ(chainRows(s.set, 1, 120, 3, s.st, s.fams),
+  EXPECT_EQ(chainRows(s.set, kMultiAllelic, 120, 3, s.st, s.fams),
             " -123.57     1     1     12.34     2    0.1234    0.8765"
             "         0.5         0.5          -1           2\n"
             "     120     2     2     67.89     3       0.5         0"
@@ -130,23 +136,24 @@ TEST(ChainFile, HeaderAndRowsOfTypeOne) {
   // Type 2, fixed model, one variance per family: no nAl or Sig(q) column,
   // the family variances follow the first QTL's position.
   s.set.singleVar = 'n';
+  s.st.sharedVar = false;
   s.set.qtlModel = 'f';
-  EXPECT_EQ(chainHeader(s.set, 2, 3, 2),
+  EXPECT_EQ(chainHeader(s.set, kFounderAlleles, 3, 2),
             "    logL   QTL   Chr     qDist      AV_P01      AV_P02      AV_P03\n");
-  EXPECT_EQ(chainRows(s.set, 2, 130, 3, s.st, s.fams),
+  EXPECT_EQ(chainRows(s.set, kFounderAlleles, 130, 3, s.st, s.fams),
             " -123.57     1     1     12.34    0.5678    1.2345"
             "         0.5         0.5          -1           2\n"
             "     130     2     2     67.89         0"
             "          -1           0           1\n");
   s.st.nQTL = 0;
-  EXPECT_EQ(chainRows(s.set, 2, 130, 3, s.st, s.fams), " -123.57\n");
+  EXPECT_EQ(chainRows(s.set, kFounderAlleles, 130, 3, s.st, s.fams), " -123.57\n");
 }
 
 TEST(MonteCarloErrorFile, HeaderAndBlocks) {
-  EXPECT_EQ(mcErrHeader(0, 3),
+  EXPECT_EQ(mcErrHeader(kNoQtl, 3),
             "\n=========================  new analysis_0  =========================\n\n"
             "    likeMu       QTL       Pos       nAl    Sig(q)    Sig(e)\n\n");
-  EXPECT_EQ(mcErrHeader(1, 2).substr(71),
+  EXPECT_EQ(mcErrHeader(kMultiAllelic, 2).substr(71),
             "    likeMu       QTL       Pos       nAl    Sig(q)    Sig(e)"
             "           1           2\n\n");
   AnalysisSettings set;
@@ -161,16 +168,16 @@ TEST(MonteCarloErrorFile, HeaderAndBlocks) {
   post.blockAvp.assign(maxQTL, 2, 0.0);
   post.blockAvp[0][0] = 0.4, post.blockAvp[0][1] = -0.4;
   post.blockAvp[1][0] = -1.0, post.blockAvp[1][1] = 1.0;
-  EXPECT_EQ(mcErrBlock(set, 0, 2, 2, post, 4),
+  EXPECT_EQ(mcErrBlock(set, kNoQtl, 2, 2, post, 4),
             "   -119.49        na        na        na        na       0.5\n");
   EXPECT_EQ(
-      mcErrBlock(set, 1, 2, 2, post, 4),
+      mcErrBlock(set, kMultiAllelic, 2, 2, post, 4),
       "   -119.49         1        10        na        na       0.5         0.1        -0.1\n"
       "                   2       100        na        na         0       -0.25        0.25\n");
   set.singleVar = 'n';
   set.varAlNum = 'y';
   set.qtlModel = 'r';
-  EXPECT_EQ(mcErrBlock(set, 1, 2, 1, post, 4),
+  EXPECT_EQ(mcErrBlock(set, kMultiAllelic, 2, 1, post, 4),
             "   -119.49         1        10         2      0.25         0.1        -0.1\n");
 }
 

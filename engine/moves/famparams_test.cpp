@@ -40,7 +40,6 @@ struct World : OwnedChain {
     st.parVal.assign(maxQTL, 2, 0.0);
     st.parVal[0][0] = -0.2;
     st.parVal[0][1] = 0.35;
-    st.allSig = -1.0;
     sizeScratch(scratch, ped, genome, fams);
     set.maxFamMean = 100.0;
     set.radFamMean = 0.5;
@@ -127,8 +126,10 @@ TEST(FamilyMoves, RejectionRestoresAndCacheStaysFresh) {
             EXPECT_EQ(f.logL, before[k].logL) << "seed " << seed;
           }
         }
-        EXPECT_GT(w.st.allSig, single ? 0.0 : -1.5);
-        EXPECT_LE(w.st.allSig, 1.05);
+        if (single) {
+          EXPECT_GT(w.st.allSig, 0.0);
+          EXPECT_LE(w.st.allSig, 1.05);
+        }
         w.expectFresh("M-H family moves");
         if (it < 3) {
           EXPECT_EQ(w.st.acc[0], 0.0);

@@ -194,7 +194,7 @@ inline void build(TestChain& s, const Spec& sp) {
         fam.qtlGeno[q][i] = allowedCode(sp.crossType, numerics::unifDraw(data));
   }
   st.sharedVar = sp.singleVar;
-  st.allSig = sp.singleVar ? 1.5 : -1.0;
+  st.allSig = sp.singleVar ? 1.5 : 0.0;
   st.burnDone = true;
   st.acc = {};
   sizeScratch(s.scratch, s.ped, s.genome, s.fams);

@@ -36,11 +36,11 @@ void runSweep(Chain& c) {
   run(qtl && c.aids != nullptr, updQGeno);
   run(qtl && c.aids != nullptr, updQPosCarry);
   run(mh, updMeans);
-  run(mh && set.singleVariance(), updfVar);
-  run(mh && !set.singleVariance(), updfVars);
+  run(mh && st.sharedVar, updfVar);
+  run(mh && !st.sharedVar, updfVars);
   run(gibbs, gibbsMeans);
-  run(gibbs && set.singleVariance(), gibbsfVar);
-  run(gibbs && !set.singleVariance(), gibbsfVars);
+  run(gibbs && st.sharedVar, gibbsfVar);
+  run(gibbs && !st.sharedVar, gibbsfVars);
   run(c.cov != nullptr, drawCovariates);
   run(qtl, chngQtlNum);
   if (c.aids != nullptr && c.fatal == nullptr) tuneRadii(*c.aids, st);

@@ -38,7 +38,9 @@ std::uint64_t fingerprint(const TestChain& s) {
   for (int v : sn.ints) f.value(v);
   for (double v : sn.reals) f.value(v);
   for (double v : s.st.acc) f.value(v);
-  f.value(s.st.allSig);
+  // The pinned values were taken when a chain without a shared variance
+  // held -1 in allSig; the fingerprint keeps that encoding of the mode.
+  f.value(s.st.sharedVar ? s.st.allSig : -1.0);
   const numerics::Rng& r = s.rng;
   f.value(r.seed);
   f.value(r.second);

@@ -10,7 +10,7 @@ namespace engine {
 using Clock = numerics::ProgressClock;
 using numerics::secondsBetween;
 
-void startProgress(ProgressMeter& meter, int nMeta, const std::vector<int>& types,
+void startProgress(ProgressMeter& meter, int nMeta, const std::vector<formats::AnalysisType>& types,
                    long long sweepsPerAnalysis) {
   meter.nMeta = nMeta;
   meter.nTypes = static_cast<int>(types.size());
@@ -53,7 +53,7 @@ TimeLeft secondsLeft(const ProgressMeter& meter, int done, double analysisSecond
   left.seconds = static_cast<double>(meter.sweepsPerAnalysis - done) * here;
   for (int m = meter.meta; m < meter.nMeta; ++m) {
     for (int i = m == meter.meta ? meter.typeIndex + 1 : 0; i < meter.nTypes; ++i) {
-      const int type = meter.typeOf[static_cast<std::size_t>(i)];
+      const formats::AnalysisType type = meter.typeOf[static_cast<std::size_t>(i)];
       double perSweep = meter.sweepSeconds[static_cast<std::size_t>(type)];
       if (perSweep < 0.0 && type == meter.aType) perSweep = here;
       if (perSweep < 0.0) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
 #include "numerics/clocktext.h"
 #include "numerics/progress_line.h"
 
@@ -18,13 +19,14 @@ namespace engine {
 // by analysis, each at the speed measured for its own type.
 // The line itself (err, terminal) is the shared progress line.
 struct ProgressMeter : numerics::ProgressLine {
-  int nMeta = 0;                    // meta-runs of the run
-  int nTypes = 0;                   // enabled analysis types per meta-run, 1 .. 3
-  std::array<int, 3> typeOf{};      // [nTypes] analysis type of each analysis of a meta-run
-  long long sweepsPerAnalysis = 0;  // burn-in plus iterations
-  int meta = 0;                     // current meta-run, 0-based
-  int typeIndex = 0;                // current analysis within the meta-run, 0-based
-  int aType = 0;                    // its analysis type (0, 1, 2)
+  int nMeta = 0;                                  // meta-runs of the run
+  int nTypes = 0;                                 // enabled analysis types per meta-run, 1 .. 3
+  std::array<formats::AnalysisType, 3> typeOf{};  // [nTypes] analysis type of each analysis
+                                                  // of a meta-run
+  long long sweepsPerAnalysis = 0;                // burn-in plus iterations
+  int meta = 0;                                   // current meta-run, 0-based
+  int typeIndex = 0;                              // current analysis within the meta-run, 0-based
+  formats::AnalysisType aType = formats::kNoQtl;  // its analysis type
   // Seconds per sweep measured over a finished analysis of each type; below 0
   // while no analysis of that type has finished.
   std::array<double, 3> sweepSeconds{-1.0, -1.0, -1.0};
@@ -36,7 +38,7 @@ struct ProgressMeter : numerics::ProgressLine {
 
 // Sets up the meter for a run of nMeta meta-runs, each running the analysis
 // types in `types` (1 to 3 of them) in that order.
-void startProgress(ProgressMeter& meter, int nMeta, const std::vector<int>& types,
+void startProgress(ProgressMeter& meter, int nMeta, const std::vector<formats::AnalysisType>& types,
                    long long sweepsPerAnalysis);
 
 // Called after each sweep of the current analysis (a ProgressHook tick; the

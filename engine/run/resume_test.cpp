@@ -328,6 +328,12 @@ TEST_F(ResumeTest, UntrustworthyCheckpointsAreRefusedTouchingNoFile) {
          resealed(dir / kCheckpointFile, [](std::string& b) { b[8] = 99; });
        },
        "its format version 99 is unknown (this engine writes 3)"},
+      {"unknown_analysis_type",
+       [](const fs::path& dir) {
+         // magic, version, input digest, meta-run and analysis index come first
+         resealed(dir / kCheckpointFile, [](std::string& b) { b[8 + 4 + 8 + 4 + 4] = 7; });
+       },
+       "its analysis type is unknown"},
       {"input_changed",
        [](const fs::path& dir) { std::ofstream(dir / "pheno.txt", std::ios::app) << " "; },
        "the input files or run lengths changed since it was written"},

@@ -274,7 +274,7 @@ int run(std::istream& in, std::ostream& out, const std::filesystem::path& dir,
   ProgressHook hook{sweepTick, &ticks};
   const bool ticking = options.progress != nullptr || options.testHooks.afterSweep != nullptr;
   if (options.progress != nullptr)
-    startProgress(*options.progress, set.nMeta, std::vector<int>(types.begin(), types.end()),
+    startProgress(*options.progress, set.nMeta, types,
                   static_cast<long long>(set.burnIn) + set.nIter);
 
   CheckpointSaver saver;

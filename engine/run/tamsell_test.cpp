@@ -15,59 +15,39 @@
 #include "engine/run/console.h"
 #include "formats/acceptrate.h"
 #include "formats/mcerrfile.h"
+#include "formats/settings_fixture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-const char* kSettings = R"(genome_File                              genome.txt
-f1_marker_File                           f1.txt
-DH_marker_File                           markers.txt
-DH_trait_File                            pheno.txt
-pedigree_File                            pedigree.txt
-
-Type_of_inbred_crosses                   4
-
-Type_of_MCMC(1_M-H/2_Gibbs_sampling)     1
-__if'1'_Chng_rad_of_allele_values        0.1
-__if'1'_Max_bound_of_family_means        100
-__if'1'_Chng_rad_of_family_means         0.5
-__if'1'_Max_bound_of_family_vars         100
-__if'1'_Chng_radius_of_family_vars       0.1
-
-QTL_model_(r/f:_random_Vs_fixed)         f
-
-Variable_QTL_number_(y/n)                n
-
-Variable_Allele_number_(y/n)             n
-
-Number_Of_Chromosomes                    2
-__Length_of__Chromosomes                20    10
-__Number_of_mrks_per_chr                 2     2
-__Putative_QTLs_on_each_chr              1     0
-__Priors_for_QTL_Position               10
-__Priors_for_allele_number               3
-__Priors_for_Additive_variance         0.1
-
-Overdisperse_starting_MCMC(y/n)          n
-Single_family_variance_(y/n)             y
-Missing_markers_gtypes_(y/n)             n
-Save_Markov_chain_values->MixFile(y/n)   n
-Save_100th_MCMC_means->MCerrFile(y/n)    n
-Type_of_analysis_(e_g___1_1_0)           0  0  0
-
-Number_of_meta_iterations                1
-Number_of_burnIn_iterations              100
-Number_of_total_iterations               100
-Number_Of_iterations_per_Save            10
-
-Change_radius_of_QTL_positions           10
-Map_resolution_(bin_in_cM)               5
-
-Seed_for_generating_random_numbers       1
-
-)";
+// A fixed-model run of one meta-run with every analysis type off (the tests
+// switch on what they need), on the small data set below.
+std::string smallRunSettings() {
+  formats::AnalysisSettings s = testfixture::analysisSettingsRecord();
+  s.maxFamMean = 100;
+  s.maxFamVar = 100;
+  s.qtlModel = 'f';
+  s.varQtlNum = 'n';
+  s.chrLen = {20, 10};
+  s.nMarkPerChr = {2, 2};
+  s.nQtlPerChr = {1, 0};
+  s.qDist = {10};
+  s.nAl = {3};
+  s.qtlVar = {0.1};
+  s.overdisperse = 'n';
+  s.saveMix = 'n';
+  s.aTypeOn = {0, 0, 0};
+  s.nMeta = 1;
+  s.burnIn = 100;
+  s.nIter = 100;
+  s.thin = 10;
+  s.radQPos = 10;
+  s.binRes = 5;
+  s.seed = 1;
+  return testfixture::analysisSettingsText(s);
+}
 
 // Three founders, two F2 families of 6 and 5 progeny, markers 2 + 2.
 const std::map<std::string, std::string> kData = {
@@ -122,7 +102,7 @@ struct Tamsell : ::testing::Test {
   std::string out;
 
   void SetUp() override {
-    files["multAl_in.txt"] = kSettings;
+    files["multAl_in.txt"] = smallRunSettings();
     dir = fs::temp_directory_path() /
           ("e1_tamsell_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -374,7 +354,7 @@ TEST_F(Tamsell, BadInputStopsWithOneMessage) {
   };
   for (const Case& c : cases) {
     files = kData;
-    files["multAl_in.txt"] = kSettings;
+    files["multAl_in.txt"] = smallRunSettings();
     c.change(*this);
     EXPECT_EQ(run("y"), 1) << c.name;
     const std::string tail = std::string("\n") + c.message + "\n" + kQuit;
