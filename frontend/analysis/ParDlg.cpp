@@ -44,7 +44,7 @@ CParDlg::CParDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
     : QDialog(parent), prompter(prompter), workDir(dir) {
   setWindowTitle(QStringLiteral("Set parameters for MCMC analysis"));
   build();
-  parOpen(st, en, ctx());
+  parShow(parOpen(st, en, ctx()), prompter, this);
   showValues();
   wire();
 }
@@ -265,7 +265,7 @@ void CParDlg::build() {
 void CParDlg::wire() {
   connect(button(QStringLiteral("Ok")), &QPushButton::clicked, this, [this] {
     takeValues();
-    if (!parOk(st, ctx())) return;
+    if (!parShow(parOk(st, ctx()), prompter, this)) return;
     // Closing takes the values once more; a value out of range keeps the
     // dialog open although the file is written.
     if (takeValues()) accept();
@@ -273,14 +273,14 @@ void CParDlg::wire() {
   connect(button(QStringLiteral("Cancel")), &QPushButton::clicked, this, &QDialog::reject);
   connect(button(QStringLiteral("Set as default")), &QPushButton::clicked, this, [this] {
     takeValues();
-    parSetDefault(st, ctx());
+    parShow(parSetDefault(st, ctx()), prompter, this);
   });
   connect(button(QStringLiteral("Use default")), &QPushButton::clicked, this, [this] {
-    if (parUseDefault(st, en, ctx())) showValues();
+    if (parShow(parUseDefault(st, en, ctx()), prompter, this)) showValues();
   });
   connect(button(QStringLiteral("Confirm")), &QPushButton::clicked, this, [this] {
     takeValues();
-    parConfirm(st, ctx());
+    parShow(parConfirm(st, ctx()), prompter, this);
   });
   connect(boxes[QStringLiteral("nQtl")], &QLineEdit::textEdited, this, [this] {
     takeValues();
@@ -293,9 +293,9 @@ void CParDlg::wire() {
     takeValues();
     const int wanted = st.curQtl;
     st.curQtl = shown;
-    if (!parKeepCurrent(st, ctx())) return;
+    if (!parShow(parKeepCurrent(st, ctx()), prompter, this)) return;
     st.curQtl = wanted;
-    if (parShowCurrent(st, ctx())) showValues();
+    if (parShow(parShowCurrent(st), prompter, this)) showValues();
   });
   connect(boxes[QStringLiteral("pedFile")], &QLineEdit::textEdited, this, [this] {
     takeValues();
@@ -308,7 +308,7 @@ void CParDlg::wire() {
   for (const auto& [caption, fn] : navs) {
     connect(button(caption), &QPushButton::clicked, this, [this, f = fn] {
       takeValues();
-      if (!parKeepCurrent(st, ctx())) return;
+      if (!parShow(parKeepCurrent(st, ctx()), prompter, this)) return;
       f(st);
       showValues();
     });
@@ -328,7 +328,7 @@ void CParDlg::wire() {
   }
   connect(buttons[QStringLiteral("browse:") + kCovFileKey], &QPushButton::clicked, this, [this] {
     takeValues();
-    if (parBrowseCovariates(st, ctx())) showValues();
+    if (parShow(parBrowseCovariates(st, ctx()), prompter, this)) showValues();
   });
   connect(mh, &QRadioButton::clicked, this, [this] {
     takeValues();
@@ -386,7 +386,11 @@ bool CParDlg::takeValues() {
     texts.insert(it.key(), it.value()->text());
   texts.insert(QStringLiteral("qtlPriorType"), qtlType->currentText());
   texts.insert(QStringLiteral("alPriorType"), alType->currentText());
-  return parTakeFields(st, texts, ctx());
+  const QString wrong = parTakeFields(st, texts);
+  if (wrong.isEmpty()) return true;
+  // Range messages carry the program's name, as the toolkit's own checks do.
+  prompter.message(this, QStringLiteral("Vellamy"), wrong);
+  return false;
 }
 
 void CParDlg::showValues() {

@@ -47,10 +47,10 @@ QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx
   return QString::fromStdString(st.message).trimmed();
 }
 
-bool parBrowseCovariates(ParState& s, const ParCtx& ctx) {
+ParResult parBrowseCovariates(ParState& s, const ParCtx& ctx) {
   const QString path =
       ctx.prompter.openFileName(ctx.parent, QStringLiteral("Open"), ctx.dir.path());
-  if (path.isEmpty()) return false;
+  if (path.isEmpty()) return ParResult{false, {}};
   // A file of the working folder is named as the other data files are;
   // one elsewhere by its whole path.
   const QFileInfo info(path);
@@ -58,10 +58,7 @@ bool parBrowseCovariates(ParState& s, const ParCtx& ctx) {
                            ? info.fileName()
                            : info.absoluteFilePath();
   const QString problem = parCovariateProblem(name, s, ctx);
-  if (!problem.isEmpty()) {
-    errorMessage(ctx.prompter, ctx.parent, problem);
-    return false;
-  }
+  if (!problem.isEmpty()) return ParResult{false, {problem}};
   s.ext.covariateFile = name.toStdString();
-  return true;
+  return {};
 }

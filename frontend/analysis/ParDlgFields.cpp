@@ -7,7 +7,6 @@
 
 #include "ParDlgState.h"
 #include "ParamText.h"
-#include "Prompt.h"
 
 namespace {
 
@@ -121,7 +120,7 @@ QMap<QString, QString> parShowFields(const ParState& s) {
   return texts;
 }
 
-bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCtx& ctx) {
+QString parTakeFields(ParState& s, const QMap<QString, QString>& texts) {
   QString first;
   for (const Field& f : fields()) {
     const auto it = texts.constFind(QString::fromLatin1(f.key));
@@ -140,8 +139,5 @@ bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCt
       s.ext.covariateFile = name.toStdString();
     }
   }
-  if (first.isEmpty()) return true;
-  // Range messages carry the program's name, as the toolkit's own checks do.
-  ctx.prompter.message(ctx.parent, QStringLiteral("Vellamy"), first);
-  return false;
+  return first;
 }

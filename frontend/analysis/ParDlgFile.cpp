@@ -8,13 +8,17 @@
 
 #include "ParDlgState.h"
 #include "ParamText.h"
-#include "Prompt.h"
 #include "formats/analysis_settings.h"
 #include "formats/datafiles.h"
 #include "formats/pedigree.h"
 #include "formats/settings_check.h"
 
 namespace {
+
+// A refused action with its one message.
+ParResult refused(const QString& message) {
+  return ParResult{false, {message}};
+}
 
 // Counts the QTL 1..n on each chromosome of the table into its record;
 // false when some QTL lies on a chromosome outside the table.
@@ -30,23 +34,14 @@ bool countQtlPerChr(ParState& s) {
   return total >= s.nQtl;
 }
 
-// The checks "Ok" and "Set as default" share.
-bool checkTables(ParState& s, const ParCtx& ctx, const QString& wrongChrMessage) {
-  if (s.nChr < 1) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("Prior information of QTL are not confirmed!"));
-    return false;
-  }
-  if (s.nQtl < 1 || s.nQtl > kMaxQtl) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("Please enter an integer between 1 and 100."));
-    return false;
-  }
-  if (!countQtlPerChr(s)) {
-    errorMessage(ctx.prompter, ctx.parent, wrongChrMessage);
-    return false;
-  }
-  return true;
+// The checks "Ok" and "Set as default" share: the message of the first
+// that fails, empty when all pass.
+QString tablesProblem(ParState& s, const QString& wrongChrMessage) {
+  if (s.nChr < 1) return QStringLiteral("Prior information of QTL are not confirmed!");
+  if (s.nQtl < 1 || s.nQtl > kMaxQtl)
+    return QStringLiteral("Please enter an integer between 1 and 100.");
+  if (!countQtlPerChr(s)) return wrongChrMessage;
+  return QString();
 }
 
 // What the folder's pedigree and trait files tell the settings' check: the
@@ -71,23 +66,14 @@ formats::SettingsData folderData(const ParState& s, const ParCtx& ctx) {
 }
 
 // The engine's own check of the settings the dialog would write: every
-// problem in one message box, false when there is one.
-bool engineAccepts(const ParState& s, const ParCtx& ctx) {
+// problem in one message, empty when there is none.
+QString engineProblem(const ParState& s, const ParCtx& ctx) {
   const std::vector<formats::SettingsProblem> problems =
       formats::checkAnalysisSettings(parSettings(s), folderData(s, ctx));
-  if (problems.empty()) return true;
   QStringList lines;
   for (const formats::SettingsProblem& p : problems)
     lines << QString::fromStdString(p.message).trimmed();
-  errorMessage(ctx.prompter, ctx.parent, lines.join(QLatin1Char('\n')));
-  return false;
-}
-
-bool writeOrReport(const ParCtx& ctx, const QString& name, const QString& text) {
-  if (paramtext::writeTextFile(ctx.dir.filePath(name), text)) return true;
-  errorMessage(ctx.prompter, ctx.parent,
-               QStringLiteral("The file %1 cannot be written!").arg(name));
-  return false;
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -176,70 +162,67 @@ QString parFileText(const ParState& s, bool defaultFile) {
   return QString::fromStdString(formats::settingsText(parSettings(s), kind));
 }
 
-bool parOk(ParState& s, const ParCtx& ctx) {
-  if (!parRefreshProgenyType(s, ctx)) {
-    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The pedigree file is not found!"));
-    return false;
-  }
+ParResult parOk(ParState& s, const ParCtx& ctx) {
+  if (!parRefreshProgenyType(s, ctx))
+    return refused(QStringLiteral("The pedigree file is not found!"));
   if (const QString problem =
           parCovariateProblem(QString::fromStdString(s.ext.covariateFile), s, ctx);
-      !problem.isEmpty()) {
-    errorMessage(ctx.prompter, ctx.parent, problem);
-    return false;
-  }
-  if (!checkTables(s, ctx, QStringLiteral("One or more QTL are givnen a wrong chromsome no!")))
-    return false;
-  for (int k = 0; k < s.nQtl; ++k) {
-    if (s.qtl[k].nAllele() < 1) {
-      errorMessage(ctx.prompter, ctx.parent,
-                   QStringLiteral("Prior for allele number shoudl be greater than zero!"));
-      return false;
-    }
-  }
-  if (s.nQtl > kEngineMaxQtl) {
-    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The engine accepts at most 30 QTL!"));
-    return false;
-  }
-  if (!engineAccepts(s, ctx)) return false;
+      !problem.isEmpty())
+    return refused(problem);
+  if (const QString problem =
+          tablesProblem(s, QStringLiteral("One or more QTL are givnen a wrong chromsome no!"));
+      !problem.isEmpty())
+    return refused(problem);
+  for (int k = 0; k < s.nQtl; ++k)
+    if (s.qtl[k].nAllele() < 1)
+      return refused(QStringLiteral("Prior for allele number shoudl be greater than zero!"));
+  if (s.nQtl > kEngineMaxQtl) return refused(QStringLiteral("The engine accepts at most 30 QTL!"));
+  if (const QString problem = engineProblem(s, ctx); !problem.isEmpty()) return refused(problem);
   const QString text = parFileText(s, false);
-  if (!parConfirmReplace(s, text, ctx)) return false;
+  if (!parConfirmReplace(s, text, ctx)) return ParResult{false, {}};
   const QString path = ctx.dir.filePath(kParFileName);
-  if (!paramtext::replaceKeepingBackup(path, text)) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("The file %1 cannot be written!").arg(kParFileName));
-    return false;
-  }
+  if (!paramtext::replaceKeepingBackup(path, text))
+    return refused(QStringLiteral("The file %1 cannot be written!").arg(kParFileName));
   s.openedText = text;
-  return true;
+  return {};
 }
 
-bool parSetDefault(ParState& s, const ParCtx& ctx) {
-  if (!checkTables(s, ctx, QStringLiteral("One or more QTL were givnen a wrong chromsome no!")))
-    return false;
-  return writeOrReport(ctx, kParDefName, parFileText(s, true));
+ParResult parSetDefault(ParState& s, const ParCtx& ctx) {
+  if (const QString problem =
+          tablesProblem(s, QStringLiteral("One or more QTL were givnen a wrong chromsome no!"));
+      !problem.isEmpty())
+    return refused(problem);
+  if (!paramtext::writeTextFile(ctx.dir.filePath(kParDefName), parFileText(s, true)))
+    return refused(QStringLiteral("The file %1 cannot be written!").arg(kParDefName));
+  return {};
 }
 
-bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
-  parReadChrTable(s, ctx);
-  if (s.nChr == -1) return false;
-  if (!parRefreshProgenyType(s, ctx)) {
-    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The pedigree file is not found!"));
-    return false;
+ParResult parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
+  // A genome file the engine would refuse is named, and the loading goes on
+  // until the chromosome count is held against the default file.
+  ParResult r;
+  const auto refuse = [&r](const QString& m) {
+    r.done = false;
+    r.errors << m;
+    return r;
+  };
+  if (const QString m = parReadChrTable(s, ctx); !m.isEmpty()) r.errors << m;
+  if (s.nChr == -1) {
+    r.done = false;
+    return r;
   }
+  if (!parRefreshProgenyType(s, ctx))
+    return refuse(QStringLiteral("The pedigree file is not found!"));
   QFile f(ctx.dir.filePath(kParDefName));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("The file of default parameters is not found: multAl_in.def!"));
     s.nChr = -1;
-    return false;
+    return refuse(QStringLiteral("The file of default parameters is not found: multAl_in.def!"));
   }
   formats::TokenReader tok(formats::kDefaultSettingsFile, f.readAll().toStdString());
   formats::AnalysisSettings def;
-  const auto damaged = [&ctx] {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("The file of default parameters is not in correct format: "
-                                "multAl_in.def!"));
-    return false;
+  const auto damaged = [&refuse] {
+    return refuse(
+        QStringLiteral("The file of default parameters is not in correct format: multAl_in.def!"));
   };
   if (!formats::readDefaultSettings(tok, def).ok()) return damaged();
 
@@ -249,23 +232,18 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   ParState d = s;
   if (!parTakeChoices(d, def)) return damaged();
   if (def.nChr != s.nChr) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("Incorrect number of chromosomes in the default file: "
-                                "multAl_in.def!"));
     s = d;
     s.nChr = -1;
-    return false;
+    return refuse(
+        QStringLiteral("Incorrect number of chromosomes in the default file: multAl_in.def!"));
   }
   for (int c = 0; c < def.nChr; ++c) {
     if (def.nQtlPerChr[c] > kMaxQtl) return damaged();
     d.chr[c].setNQtl(def.nQtlPerChr[c]);
   }
   if (!parTakeQtlAndRuns(d, def)) {
-    if (def.nQTL < 1 || def.nQTL > kMaxQtl) {
-      errorMessage(ctx.prompter, ctx.parent,
-                   QStringLiteral("The default file must hold 1 to 100 QTL: multAl_in.def!"));
-      return false;
-    }
+    if (def.nQTL < 1 || def.nQTL > kMaxQtl)
+      return refuse(QStringLiteral("The default file must hold 1 to 100 QTL: multAl_in.def!"));
     return damaged();
   }
   // The number of QTL and the number of alleles are never both sampled: the
@@ -274,5 +252,5 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   s = d;
 
   e = parEnablingOf(s);
-  return true;
+  return r;
 }

@@ -13,9 +13,19 @@ QString txt(const QString& base) {
   return base + QStringLiteral(".txt");
 }
 
+// A refused action with its one message.
+ParResult refused(const QString& message) {
+  return ParResult{false, {message}};
+}
+
 }  // namespace
 
-void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
+bool parShow(const ParResult& r, Prompter& prompter, QWidget* parent) {
+  for (const QString& m : r.errors) errorMessage(prompter, parent, m);
+  return r.done;
+}
+
+ParResult parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   s = ParState();
   s.ext = parFileExtensions(ctx.dir.filePath(kParFileName));
   const PedigreeHead head = readPedigreeHead(ctx.dir.filePath(QStringLiteral("pedigree.txt")));
@@ -32,12 +42,14 @@ void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   q.setPosition(s.curPos);
   q.setVariance(s.curVar);
   e = ParEnable();
+  ParResult r;
   const QString wrong = parLoadRunFile(s, e, ctx);
   if (!wrong.isEmpty())
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("The file %1 in the working folder cannot be used (%2); "
-                                "the dialog starts from its built-in values.")
-                     .arg(kParFileName, wrong));
+    r.errors << QStringLiteral(
+                    "The file %1 in the working folder cannot be used (%2); "
+                    "the dialog starts from its built-in values.")
+                    .arg(kParFileName, wrong);
+  return r;
 }
 
 bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
@@ -48,30 +60,23 @@ bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
   return true;
 }
 
-void parReadChrTable(ParState& s, const ParCtx& ctx) {
+QString parReadChrTable(ParState& s, const ParCtx& ctx) {
   s.nChr = 0;
   const QString name = txt(s.genomeFile);
   QFile f(ctx.dir.filePath(name));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("The genome file is not found!"));
     s.nChr = -1;
-    return;
+    return QStringLiteral("The genome file is not found!");
   }
   // The engine's reader of the file; the layout comes from the file itself.
   formats::GenomeLayout g;
   const formats::Status st =
       formats::readGenomeLayout(f.readAll().toStdString(), name.toStdString(), g);
-  if (!st.ok()) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("The genome file is not in correct format!\n") +
-                     QString::fromStdString(st.message).trimmed());
-    return;
-  }
-  if (static_cast<int>(g.nMarkPerChr.size()) > kMaxChr) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("The genome file holds more than 100 chromosomes!"));
-    return;
-  }
+  if (!st.ok())
+    return QStringLiteral("The genome file is not in correct format!\n") +
+           QString::fromStdString(st.message).trimmed();
+  if (static_cast<int>(g.nMarkPerChr.size()) > kMaxChr)
+    return QStringLiteral("The genome file holds more than 100 chromosomes!");
   std::size_t last = 0;  // index of the last marker of the chromosome
   for (int n : g.nMarkPerChr) {
     last += static_cast<std::size_t>(n);
@@ -82,6 +87,7 @@ void parReadChrTable(ParState& s, const ParCtx& ctx) {
     c.setLength(static_cast<long long>(g.markers.markPos[last - 1] + 0.5));
     c.setNQtl(0);
   }
+  return QString();
 }
 
 void parLoadCurrent(ParState& s) {
@@ -121,29 +127,24 @@ void parQtlCountChanged(ParState& s, ParEnable& e, const ParCtx&) {
   e.chrBox = true;
 }
 
-bool parConfirm(ParState& s, const ParCtx& ctx) {
-  if (s.nChr < 1) parReadChrTable(s, ctx);
-  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.nQtl > kMaxQtl) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
-    return false;
-  }
-  if (s.curChr < 1 || s.curChr > s.nChr) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
-    return false;
-  }
-  if (s.curNAl < 1) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"));
-    return false;
-  }
+ParResult parConfirm(ParState& s, const ParCtx& ctx) {
+  ParResult r;
+  if (s.nChr < 1)
+    if (const QString m = parReadChrTable(s, ctx); !m.isEmpty()) r.errors << m;
+  const auto refuse = [&r](const QString& m) {
+    r.done = false;
+    r.errors << m;
+    return r;
+  };
+  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.nQtl > kMaxQtl)
+    return refuse(QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
+  if (s.curChr < 1 || s.curChr > s.nChr)
+    return refuse(QStringLiteral("NO of QTL EXCEEDED RANGE, PLEASE RE-ENTER!"));
+  if (s.curNAl < 1)
+    return refuse(QStringLiteral("INVALID ENTRY OF QTL ALLELE NUMBER, PLEASE RE-ENTER!"));
   // The engine's condition: a position within 0 .. the chromosome's length.
-  if (!formats::positionFits(s.curPos, s.chr[s.curChr - 1].length())) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
-    return false;
-  }
+  if (!formats::positionFits(s.curPos, s.chr[s.curChr - 1].length()))
+    return refuse(QStringLiteral("QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"));
   QTL& q = s.qtl[s.curQtl - 1];
   q.setNumber(s.curQtl);
   q.setChr(s.curChr);
@@ -152,27 +153,23 @@ bool parConfirm(ParState& s, const ParCtx& ctx) {
   q.setVariance(s.curVar);
   double sum = 0;
   for (int k = 0; k < s.nQtl; ++k) sum += s.qtl[k].variance();
-  if (sum > 1)
-    errorMessage(ctx.prompter, ctx.parent, QStringLiteral("Total QTL variance EXCEEDED 1!"));
-  return true;
+  if (sum > 1) r.errors << QStringLiteral("Total QTL variance EXCEEDED 1!");
+  return r;
 }
 
-bool parShowCurrent(ParState& s, const ParCtx& ctx) {
-  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) {
-    errorMessage(ctx.prompter, ctx.parent,
-                 QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
-    return false;
-  }
+ParResult parShowCurrent(ParState& s) {
+  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl)
+    return refused(QStringLiteral("QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"));
   parLoadCurrent(s);
-  return true;
+  return {};
 }
 
-bool parKeepCurrent(ParState& s, const ParCtx& ctx) {
-  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) return true;
+ParResult parKeepCurrent(ParState& s, const ParCtx& ctx) {
+  if (s.curQtl < 1 || s.curQtl > s.nQtl || s.curQtl > kMaxQtl) return {};
   const QTL& q = s.qtl[s.curQtl - 1];
   const bool typed = q.chr() != s.curChr || q.position() != s.curPos || q.nAllele() != s.curNAl ||
                      q.variance() != s.curVar;
-  return !typed || parConfirm(s, ctx);
+  return typed ? parConfirm(s, ctx) : ParResult{};
 }
 
 // The navigation buttons act within 1 to the QTL count the table holds.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "CHR.h"
@@ -102,12 +103,24 @@ struct ParEnable {
   bool operator==(const ParEnable&) const = default;
 };
 
-// Where the dialog's files are, whom its messages belong to and what shows them.
+// Where the dialog's files are, and what asks the user's questions.
 struct ParCtx {
   QDir dir;            // working folder: every file name is resolved in it
-  QWidget* parent;     // owner of the message boxes (may be null)
-  Prompter& prompter;  // shows every message box, question and file dialog
+  QWidget* parent;     // owner of the questions and file dialogs (may be null)
+  Prompter& prompter;  // asks the questions and shows the file dialogs
 };
+
+// What an action of the dialog leaves for the user. The state functions
+// return it; the dialog shows the messages.
+struct ParResult {
+  bool done = true;    // the action went through
+  QStringList errors;  // error messages in the order they are shown; empty when none
+
+  explicit operator bool() const { return done; }
+};
+
+// Shows r's messages, each in a box captioned "Error Message"; returns r.done.
+bool parShow(const ParResult& r, Prompter& prompter, QWidget* parent);
 
 // The analysis parameter file and the dialog's default file.
 inline const QString kParFileName = QStringLiteral("multAl_in.txt");
@@ -118,8 +131,9 @@ inline constexpr int kEngineMaxQtl = formats::kMaxPutativeQtl;
 
 // Opening: pedigree probe, opening values, QTL record 1, enabling; then the
 // folder's analysis file, when there is one, gives every setting. A file
-// that does not read is named in a message and the built-in values stay.
-void parOpen(ParState& s, ParEnable& e, const ParCtx& ctx);
+// that does not read is named in the returned message and the built-in
+// values stay.
+ParResult parOpen(ParState& s, ParEnable& e, const ParCtx& ctx);
 
 // Takes every setting of the folder's analysis file (file names, chromosome
 // table, QTL, priors, run lengths, extension entries). Returns an empty
@@ -149,21 +163,23 @@ bool parRefreshProgenyType(ParState& s, const ParCtx& ctx);
 // Reads the chromosome table from the genome box's file: per chromosome its
 // markers and its length, the last marker's position rounded. A missing file
 // sets nChr to -1; a file the engine would refuse, or one of more than 100
-// chromosomes, leaves the table empty (nChr 0). Either is shown to the user.
-void parReadChrTable(ParState& s, const ParCtx& ctx);
+// chromosomes, leaves the table empty (nChr 0). Either is the returned
+// message; empty when the table was read.
+QString parReadChrTable(ParState& s, const ParCtx& ctx);
 
 // The QTL count box changed (values taken): rebuilds the QTL table.
 void parQtlCountChanged(ParState& s, ParEnable& e, const ParCtx& ctx);
 
-// Confirm (values taken): checks and stores the current QTL; false when refused.
-bool parConfirm(ParState& s, const ParCtx& ctx);
+// Confirm (values taken): checks and stores the current QTL; not done when
+// refused. A total QTL variance above 1 is stored with a warning.
+ParResult parConfirm(ParState& s, const ParCtx& ctx);
 
 // The current-QTL box changed (values taken): shows that QTL.
-bool parShowCurrent(ParState& s, const ParCtx& ctx);
+ParResult parShowCurrent(ParState& s);
 // Before another QTL is shown (values taken): what was typed for the current
 // QTL is stored as Confirm stores it. True when nothing was typed or it was
-// stored; false after Confirm's message, and the current QTL stays.
-bool parKeepCurrent(ParState& s, const ParCtx& ctx);
+// stored; not done after Confirm's message, and the current QTL stays.
+ParResult parKeepCurrent(ParState& s, const ParCtx& ctx);
 // Navigation buttons: first, previous, next, last QTL.
 void parFirst(ParState& s);
 void parPrev(ParState& s);
@@ -184,13 +200,13 @@ void parChooseFixedAlNum(ParState& s, ParEnable& e);
 void parAlTypeChanged(ParState& s, ParEnable& e);
 
 // "Ok" (values taken): checks and writes the analysis parameter file; true
-// when it was written and the dialog may close. A file it replaces whose
-// text differs is kept as "multAl_in.txt.bak".
-bool parOk(ParState& s, const ParCtx& ctx);
+// done when it was written and the dialog may close. A file it replaces
+// whose text differs is kept as "multAl_in.txt.bak".
+ParResult parOk(ParState& s, const ParCtx& ctx);
 // "Set as default" (values taken): checks and writes the default file.
-bool parSetDefault(ParState& s, const ParCtx& ctx);
-// "Use default": loads the default file; true when loaded.
-bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
+ParResult parSetDefault(ParState& s, const ParCtx& ctx);
+// "Use default": loads the default file; done when loaded.
+ParResult parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
 
 // Why the engine would refuse the covariate file name (resolved in the
 // working folder, its rows held against the pedigree box's families): the
@@ -199,9 +215,10 @@ bool parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx);
 QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx& ctx);
 // "..." of the covariate box: the file chosen becomes the covariate file
 // (by its name in the working folder, else by its whole path) when the
-// engine reads it; otherwise its message is shown and nothing changes.
-// True when the file was taken.
-bool parBrowseCovariates(ParState& s, const ParCtx& ctx);
+// engine reads it; otherwise nothing changes and the engine's message is
+// returned. Done when the file was taken; not done, without a message, when
+// the choice was cancelled.
+ParResult parBrowseCovariates(ParState& s, const ParCtx& ctx);
 
 // The extension entries of the analysis parameter file at path; the
 // defaults when it is missing or does not read cleanly to its end.
@@ -214,11 +231,12 @@ formats::AnalysisSettings parSettings(const ParState& s);
 QString parFileText(const ParState& s, bool defaultFile);
 
 // Take values and show values for the text boxes, keyed by the field keys
-// below. Taking reports the first value that does not parse or lies outside
-// its range with the standard range message; a value outside its range is
-// still taken, one that does not parse leaves its member as it was.
+// below. Taking returns the standard range message of the first value that
+// does not parse or lies outside its range, empty when all are good; a value
+// outside its range is still taken, one that does not parse leaves its
+// member as it was.
 QMap<QString, QString> parShowFields(const ParState& s);
-bool parTakeFields(ParState& s, const QMap<QString, QString>& texts, const ParCtx& ctx);
+QString parTakeFields(ParState& s, const QMap<QString, QString>& texts);
 QStringList parFieldKeys();
 // The covariate file box's key; its text is ext.covariateFile.
 inline const QString kCovFileKey = QStringLiteral("covFile");

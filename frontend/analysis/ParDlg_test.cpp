@@ -103,7 +103,8 @@ const char* kExample =
     "\n";
 
 // Enters QTL k (1-based) through the boxes and Confirm.
-bool confirmQtl(ParState& s, const ParCtx& ctx, int k, int chr, double pos, int nAl, double var) {
+ParResult confirmQtl(ParState& s, const ParCtx& ctx, int k, int chr, double pos, int nAl,
+                     double var) {
   s.curQtl = k;
   s.curChr = chr;
   s.curPos = pos;
@@ -119,22 +120,29 @@ class ParDlgTest : public QObject {
 
   QTemporaryDir tmp;
   QDir dir;
-  RecordingPrompter rec;  // the messages of the test, cleared before each
+  RecordingPrompter rec;  // the questions and dialog messages of the test, cleared before each
+  QStringList said;       // the messages the state functions returned, cleared before each
   ParCtx ctx{QDir(), nullptr, rec};
   ParState s;
   ParEnable e;
+
+  // Keeps r's messages in said; whether r's action went through.
+  bool done(const ParResult& r) {
+    said << r.errors;
+    return r.done;
+  }
 
   // Opens the dialog's state on the example's files with the example's
   // two QTL confirmed.
   void openExample() {
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12}, {150, 120}));
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     s.nQtl = 2;
     parQtlCountChanged(s, e, ctx);
-    QVERIFY(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2));
-    QVERIFY(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1));
-    QCOMPARE(rec.messages, QStringList());
+    QVERIFY(done(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2)));
+    QVERIFY(done(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1)));
+    QCOMPARE(said, QStringList());
   }
 
  private slots:
@@ -143,12 +151,13 @@ class ParDlgTest : public QObject {
     dir = QDir(tmp.path());
     for (const QString& f : dir.entryList(QDir::Files)) dir.remove(f);
     rec = RecordingPrompter();
+    said.clear();
     ctx.dir = dir;
   }
 
   void openingReadsPedigreeAndSetsOpeningValues() {
     writeFile(dir, "pedigree.txt", kPedigree);
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     QCOMPARE(s.progenyType, QString("F2"));
     QCOMPARE(s.nPar, 4);
     QCOMPARE(s.curNAl, 4);
@@ -162,15 +171,15 @@ class ParDlgTest : public QObject {
     QCOMPARE(f["maxMean"], QString("20"));
 
     dir.remove("pedigree.txt");
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     QCOMPARE(s.progenyType, QString());
     QCOMPARE(s.curNAl, 0);
   }
 
   void okWritesTheExampleByteForByte() {
     openExample();
-    QVERIFY(parOk(s, ctx));
-    QCOMPARE(rec.messages, QStringList());
+    QVERIFY(done(parOk(s, ctx)));
+    QCOMPARE(said, QStringList());
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
   }
 
@@ -188,23 +197,24 @@ class ParDlgTest : public QObject {
     QVERIFY(entries.contains(QStringLiteral("Secondary_seed")));
     writeFile(dir, "multAl_in.txt", QString(kExample) + entries);
     openExample();
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample) + entries);
     // A file that does not read cleanly gives no entries; the dialog says so
     // when it opens, asks before Ok replaces the file and keeps it.
     const QString bad = QString(kExample) + QStringLiteral("Unknown_label 3\n");
     writeFile(dir, "multAl_in.txt", bad);
     rec = RecordingPrompter();
-    parOpen(s, e, ctx);
-    QCOMPARE(rec.messages.size(), 1);
-    QVERIFY2(rec.messages[0].startsWith("The file multAl_in.txt in the working folder cannot be "
-                                        "used (Error in file multAl_in.txt"),
-             qPrintable(rec.messages[0]));
+    said.clear();
+    done(parOpen(s, e, ctx));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said[0].startsWith("The file multAl_in.txt in the working folder cannot be "
+                                "used (Error in file multAl_in.txt"),
+             qPrintable(said[0]));
     s.nQtl = 2;
     parQtlCountChanged(s, e, ctx);
-    QVERIFY(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2));
-    QVERIFY(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1));
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(confirmQtl(s, ctx, 1, 1, 50, 4, 0.2)));
+    QVERIFY(done(confirmQtl(s, ctx, 2, 2, 75.5, 4, 0.1)));
+    QVERIFY(done(parOk(s, ctx)));
     QCOMPARE(rec.questions.size(), 1);
     QCOMPARE(readFile(dir, "multAl_in.txt"), QString(kExample));
     QCOMPARE(readFile(dir, "multAl_in.txt.bak"), bad);
@@ -215,8 +225,8 @@ class ParDlgTest : public QObject {
     example.replace("genome.txt", "genome_of_my_cross_2024.txt");
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "multAl_in.txt", example);
-    parOpen(s, e, ctx);
-    QCOMPARE(rec.messages, QStringList());
+    done(parOpen(s, e, ctx));
+    QCOMPARE(said, QStringList());
     QCOMPARE(s.genomeFile, QStringLiteral("genome_of_my_cross_2024"));
     QCOMPARE(s.nChr, 2);
     QCOMPARE(s.nQtl, 2);
@@ -224,23 +234,23 @@ class ParDlgTest : public QObject {
     QCOMPARE(s.progenyType, QStringLiteral("F2"));
     QVERIFY(e.nav);
     // Unchanged, Ok writes the same file back and keeps no backup.
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     QCOMPARE(readFile(dir, "multAl_in.txt"), example);
     QVERIFY(!QFileInfo::exists(dir.filePath("multAl_in.txt.bak")));
     // A change replaces the file the dialog opened without a question; the
     // previous one is the backup.
     s.nMeta = 3;
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     QCOMPARE(rec.questions, QStringList());
     QCOMPARE(readFile(dir, "multAl_in.txt.bak"), example);
     // A file changed by someone else meanwhile is replaced only when the user says so.
     writeFile(dir, "multAl_in.txt", example);
     s.nMeta = 4;
     rec.answers = {false};
-    QVERIFY(!parOk(s, ctx));
+    QVERIFY(!done(parOk(s, ctx)));
     QCOMPARE(rec.questions.size(), 1);
     QCOMPARE(readFile(dir, "multAl_in.txt"), example);
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     QVERIFY(
         readFile(dir, "multAl_in.txt").contains("Number_of_meta_iterations                4\n"));
     QCOMPARE(readFile(dir, "multAl_in.txt.bak"), example);
@@ -273,6 +283,7 @@ class ParDlgTest : public QObject {
     dlg.button(">>")->click();
     QCOMPARE(dlg.state().curQtl, 1);
     QCOMPARE(rec.messages, QStringList{"QTL POSITION EXCEEDED RANGE, RE-ENTER QTL POSITION!"});
+    QCOMPARE(rec.captions, QStringList{"Error Message"});
   }
 
   void optionsLeaveOutTheirEntries_data() {
@@ -313,7 +324,7 @@ class ParDlgTest : public QObject {
     s.qtlPriorType = qtlType;
     s.alNumChoice = alNum;
     s.alPriorType = alType;
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     const QString text = readFile(dir, "multAl_in.txt");
     for (const QString& label : present) QVERIFY2(text.contains(label), qPrintable(label));
     for (const QString& label : absent) QVERIFY2(!text.contains(label), qPrintable(label));
@@ -328,7 +339,7 @@ class ParDlgTest : public QObject {
     openExample();
     parChooseVariableAlNum(s, e);
     s.alPoisMean = 3;
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     QVERIFY(readFile(dir, "multAl_in.txt")
                 .contains("Variable_QTL_number_(y/n)                n\n\n"
                           "Variable_Allele_number_(y/n)             y\n"
@@ -339,13 +350,13 @@ class ParDlgTest : public QObject {
   void qtlAreWrittenByChromosomeAndPositionWithWideElementsApart() {
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({5, 5}, {300, 200}));
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     s.nQtl = 3;
     parQtlCountChanged(s, e, ctx);
-    QVERIFY(confirmQtl(s, ctx, 1, 2, 20, 3, 0.1));
-    QVERIFY(confirmQtl(s, ctx, 2, 1, 123.45, 4, 0.1234));
-    QVERIFY(confirmQtl(s, ctx, 3, 1, 10, 2, 0.1));
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(confirmQtl(s, ctx, 1, 2, 20, 3, 0.1)));
+    QVERIFY(done(confirmQtl(s, ctx, 2, 1, 123.45, 4, 0.1234)));
+    QVERIFY(done(confirmQtl(s, ctx, 3, 1, 10, 2, 0.1)));
+    QVERIFY(done(parOk(s, ctx)));
     const QString text = readFile(dir, "multAl_in.txt");
     QVERIFY(text.contains("__Putative_QTLs_on_each_chr              2     1\n"));
     QVERIFY(text.contains("__Priors_for_QTL_Position               10 123.45    20\n"));
@@ -370,12 +381,12 @@ class ParDlgTest : public QObject {
     QFETCH(int, alNum);
     writeFile(dir, "pedigree.txt", kPedigree);
     writeFile(dir, "genome.txt", genome({16, 12, 8}, {150, 120, 80}));
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     s.nQtl = 3;
     parQtlCountChanged(s, e, ctx);
-    QVERIFY(confirmQtl(s, ctx, 1, 3, 40.5, 2, 0.15));
-    QVERIFY(confirmQtl(s, ctx, 2, 1, 12, 3, 0.05));
-    QVERIFY(confirmQtl(s, ctx, 3, 1, 99, 4, 0.25));
+    QVERIFY(done(confirmQtl(s, ctx, 1, 3, 40.5, 2, 0.15)));
+    QVERIFY(done(confirmQtl(s, ctx, 2, 1, 12, 3, 0.05)));
+    QVERIFY(done(confirmQtl(s, ctx, 3, 1, 99, 4, 0.25)));
     s.sampler = sampler;
     s.effectChoice = effect;
     s.qtlNumChoice = qtlNum;
@@ -388,13 +399,13 @@ class ParDlgTest : public QObject {
     s.saveChain = false;
     s.nMeta = 3, s.burnIn = 500, s.nIter = 20000, s.thin = 20, s.radPos = 50, s.binRes = 1,
     s.seed = 123457;
-    QVERIFY(parSetDefault(s, ctx));
+    QVERIFY(done(parSetDefault(s, ctx)));
     const ParState saved = s;
 
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     s.genomeFile = "genome";
-    QVERIFY(parUseDefault(s, e, ctx));
-    QCOMPARE(rec.messages, QStringList());
+    QVERIFY(done(parUseDefault(s, e, ctx)));
+    QCOMPARE(said, QStringList());
     QCOMPARE(s.sampler, sampler);
     QCOMPARE(s.effectChoice, sampler == 1 ? 0 : effect);
     QCOMPARE(s.qtlNumChoice, qtlNum);
@@ -444,7 +455,7 @@ class ParDlgTest : public QObject {
     QCOMPARE(s.curChr, 1);
     QCOMPARE(s.curPos, 12.0);
     // Written again, the default file is the same.
-    QVERIFY(parSetDefault(s, ctx));
+    QVERIFY(done(parSetDefault(s, ctx)));
     QCOMPARE(parFileText(s, true), parFileText(saved, true));
     // Enabling follows the loaded choices.
     QCOMPARE(e.nav, true);
@@ -457,20 +468,20 @@ class ParDlgTest : public QObject {
 
   void defaultFileWithBothNumbersVariableKeepsTheQtlNumberVariable() {
     openExample();
-    QVERIFY(parSetDefault(s, ctx));
+    QVERIFY(done(parSetDefault(s, ctx)));
     QString def = readFile(dir, "multAl_in.def");
     def.replace("Variable_Allele_number_(y/n)             n\n",
                 "Variable_Allele_number_(y/n)             y\n"
                 "__if'y'_Prior_type_(p=Pois/u=Unif)       p\n"
                 "__if'Poisson'_Give_Poisson_mean          5\n");
     writeFile(dir, "multAl_in.def", def);
-    parOpen(s, e, ctx);
-    QVERIFY(parUseDefault(s, e, ctx));
+    done(parOpen(s, e, ctx));
+    QVERIFY(done(parUseDefault(s, e, ctx)));
     QCOMPARE(s.qtlNumChoice, 0);
     QCOMPARE(s.alNumChoice, 1);
     QCOMPARE(s.alPoisMean, 5);
     QCOMPARE(e.alVariable, false);
-    QVERIFY(parOk(s, ctx));
+    QVERIFY(done(parOk(s, ctx)));
     const QString text = readFile(dir, "multAl_in.txt");
     QVERIFY(text.contains("Variable_QTL_number_(y/n)                y\n"));
     QVERIFY(text.contains("Variable_Allele_number_(y/n)             n\n"));
@@ -482,24 +493,24 @@ class ParDlgTest : public QObject {
     openExample();
     s.radMean = 1e9;
     s.nMeta = 1000000;
-    QVERIFY(parSetDefault(s, ctx));
-    parOpen(s, e, ctx);
-    QVERIFY(parUseDefault(s, e, ctx));
-    QCOMPARE(rec.messages, QStringList());
+    QVERIFY(done(parSetDefault(s, ctx)));
+    done(parOpen(s, e, ctx));
+    QVERIFY(done(parUseDefault(s, e, ctx)));
+    QCOMPARE(said, QStringList());
     QCOMPARE(s.radMean, 1e9);
     QCOMPARE(s.nMeta, 1000000);
   }
 
   void damagedDefaultFileChangesNothing() {
     openExample();
-    QVERIFY(parSetDefault(s, ctx));
+    QVERIFY(done(parSetDefault(s, ctx)));
     QString def = readFile(dir, "multAl_in.def");
     def.truncate(def.indexOf("Overdisperse"));
     writeFile(dir, "multAl_in.def", def);
     s.nMeta = 42;
-    QVERIFY(!parUseDefault(s, e, ctx));
-    QCOMPARE(rec.messages.size(), 1);
-    QVERIFY(rec.messages[0].contains("not in correct format"));
+    QVERIFY(!done(parUseDefault(s, e, ctx)));
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said[0].contains("not in correct format"));
     QCOMPARE(s.nMeta, 42);
   }
 
@@ -576,18 +587,17 @@ class ParDlgTest : public QObject {
     QFETCH(bool, stored);
     writeFile(dir, "pedigree.txt", kPedigree);
     if (!genomeText.isEmpty()) writeFile(dir, "genome.txt", genomeText);
-    parOpen(s, e, ctx);
-    QCOMPARE(confirmQtl(s, ctx, 1, chr, pos, nAl, 0.3), stored);
-    QCOMPARE(rec.messages, messages);
-    for (const QString& c : rec.captions) QCOMPARE(c, QString("Error Message"));
+    done(parOpen(s, e, ctx));
+    QCOMPARE(done(confirmQtl(s, ctx, 1, chr, pos, nAl, 0.3)), stored);
+    QCOMPARE(said, messages);
     QCOMPARE(s.qtl[0].variance(), stored ? 0.3 : 0.5);
   }
 
   void genomeTableTakesCountsAndRoundedLengths() {
     writeFile(dir, "genome.txt", genome({16, 12, 1}, {150.4, 119.5, 0}));
-    parOpen(s, e, ctx);
-    parReadChrTable(s, ctx);
-    QCOMPARE(rec.messages, QStringList());
+    done(parOpen(s, e, ctx));
+    QCOMPARE(parReadChrTable(s, ctx), QString());
+    QCOMPARE(said, QStringList());
     QCOMPARE(s.nChr, 3);
     QCOMPARE(s.chr[0].nMark(), 16);
     QCOMPARE(s.chr[0].length(), 150.0);
@@ -599,8 +609,8 @@ class ParDlgTest : public QObject {
 
   void varianceSumAboveOneWarnsButStores() {
     openExample();
-    QVERIFY(confirmQtl(s, ctx, 2, 2, 10, 4, 0.9));
-    QCOMPARE(rec.messages, QStringList{"Total QTL variance EXCEEDED 1!"});
+    QVERIFY(done(confirmQtl(s, ctx, 2, 2, 10, 4, 0.9)));
+    QCOMPARE(said, QStringList{"Total QTL variance EXCEEDED 1!"});
     QCOMPARE(s.qtl[1].variance(), 0.9);
   }
 
@@ -614,8 +624,8 @@ class ParDlgTest : public QObject {
     QCOMPARE(s.qtl[2].variance(), 0.0);
     QCOMPARE(s.qtl[2].nAllele(), 4);
     s.curQtl = 4;
-    QVERIFY(!parShowCurrent(s, ctx));
-    QCOMPARE(rec.messages, QStringList{"QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"});
+    QVERIFY(!done(parShowCurrent(s)));
+    QCOMPARE(said, QStringList{"QTL NO EXCEEDED RANGE, PLEASE RE-ENTER!"});
     parLast(s);
     QCOMPARE(s.curQtl, 3);
     parNext(s);
@@ -700,7 +710,7 @@ class ParDlgTest : public QObject {
     QFETCH(QString, setup);
     QFETCH(QString, message);
     openExample();
-    QVERIFY(parSetDefault(s, ctx));
+    QVERIFY(done(parSetDefault(s, ctx)));
     if (setup == "no pedigree") dir.remove("pedigree.txt");
     if (setup == "unconfirmed") s.nChr = 0;
     if (setup == "wrong chromosome") s.qtl[1].setChr(3);
@@ -721,13 +731,12 @@ class ParDlgTest : public QObject {
     if (setup == "other genome") writeFile(dir, "genome.txt", genome({16}, {150}));
     const QString target = action == "default" ? "multAl_in.def" : "multAl_in.txt";
     const QString before = readFile(dir, target);
-    bool done = false;
-    if (action == "ok") done = parOk(s, ctx);
-    if (action == "default") done = parSetDefault(s, ctx);
-    if (action == "use") done = parUseDefault(s, e, ctx);
-    QVERIFY(!done);
-    QCOMPARE(rec.messages, QStringList{message});
-    QCOMPARE(rec.captions, QStringList{"Error Message"});
+    bool went = false;
+    if (action == "ok") went = done(parOk(s, ctx));
+    if (action == "default") went = done(parSetDefault(s, ctx));
+    if (action == "use") went = done(parUseDefault(s, e, ctx));
+    QVERIFY(!went);
+    QCOMPARE(said, QStringList{message});
     QCOMPARE(readFile(dir, target), before);
     if (setup == "no default" || setup == "other genome") QCOMPARE(s.nChr, -1);
   }
@@ -763,7 +772,7 @@ class ParDlgTest : public QObject {
   void enablingRules() {
     QFETCH(QString, event);
     QFETCH(QString, expect);
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     ParEnable want = e;
     for (const QString& item : expect.split(' ', Qt::SkipEmptyParts)) {
       const QString name = item.section('=', 0, 0);
@@ -803,7 +812,7 @@ class ParDlgTest : public QObject {
   }
 
   void choicesSetTheOtherNumber() {
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     parChooseGibbs(s, e);
     QCOMPARE(s.sampler, 1);
     QCOMPARE(s.effectChoice, 0);
@@ -858,12 +867,11 @@ class ParDlgTest : public QObject {
     QFETCH(QString, key);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    parOpen(s, e, ctx);
+    done(parOpen(s, e, ctx));
     QMap<QString, QString> texts = parShowFields(s);
     QCOMPARE(texts.keys().size(), parFieldKeys().size());
     texts[key] = text;
-    QCOMPARE(parTakeFields(s, texts, ctx), message.isEmpty());
-    QCOMPARE(rec.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(parTakeFields(s, texts), message);
     // A value out of range is still taken; one that does not parse is not.
     if (key == "nMeta") QCOMPARE(s.nMeta, 101);
     if (key == "burnIn") QCOMPARE(s.burnIn, 100);

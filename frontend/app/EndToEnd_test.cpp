@@ -86,14 +86,18 @@ class EndToEndTest : public QObject {
     ParState par;
     ParEnable en;
     const ParCtx ctx{QDir(dir.path()), nullptr, rec};
-    parOpen(par, en, ctx);
+    QCOMPARE(parOpen(par, en, ctx).errors, QStringList());
     par.nMeta = 2;
     par.burnIn = 100;
     par.nIter = 1000;
     par.thin = 10;
     par.curVar = 0.3;
-    QVERIFY(parConfirm(par, ctx));
-    QVERIFY(parOk(par, ctx));
+    const ParResult confirmed = parConfirm(par, ctx);
+    QVERIFY(confirmed.done);
+    QCOMPARE(confirmed.errors, QStringList());
+    const ParResult written = parOk(par, ctx);
+    QVERIFY(written.done);
+    QCOMPARE(written.errors, QStringList());
     QCOMPARE(rec.messages, QStringList());
 
     std::istringstream answers("y\ny\ny\n");
@@ -161,16 +165,22 @@ class EndToEndTest : public QObject {
     ParState par;
     ParEnable en;
     const ParCtx ctx{QDir(dir.path()), nullptr, rec};
-    parOpen(par, en, ctx);
+    QCOMPARE(parOpen(par, en, ctx).errors, QStringList());
     par.nMeta = 2;
     par.burnIn = 100;
     par.nIter = 1000;
     par.thin = 10;
     par.curVar = 0.3;
-    QVERIFY(parConfirm(par, ctx));
+    const ParResult confirmed = parConfirm(par, ctx);
+    QVERIFY(confirmed.done);
+    QCOMPARE(confirmed.errors, QStringList());
     rec.fileAnswers << dir.filePath("design.txt");
-    QVERIFY(parBrowseCovariates(par, ctx));
-    QVERIFY(parOk(par, ctx));
+    const ParResult taken = parBrowseCovariates(par, ctx);
+    QVERIFY(taken.done);
+    QCOMPARE(taken.errors, QStringList());
+    const ParResult written = parOk(par, ctx);
+    QVERIFY(written.done);
+    QCOMPARE(written.errors, QStringList());
     QCOMPARE(rec.messages, QStringList());
 
     std::istringstream answers("y\ny\ny\n");
