@@ -96,6 +96,14 @@ std::string standaloneSvg(const std::string& inlineSvg) {
          svgRect(0, 0, w, h, "fill=\"#fff\"") + "\n" + inlineClasses(body) + "\n</svg>\n";
 }
 
+std::string writeTextFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) return "The file " + path.string() + " cannot be written.";
+  return {};
+}
+
 std::string writeFigureFiles(const std::vector<Figure>& figures, const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -105,13 +113,10 @@ std::string writeFigureFiles(const std::vector<Figure>& figures, const fs::path&
   // not pass for this report's.
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
     if (e.is_regular_file(ec) && e.path().extension() == ".svg") fs::remove(e.path(), ec);
-  for (const Figure& f : figures) {
-    const fs::path path = dir / (f.name + ".svg");
-    std::ofstream out(path, std::ios::binary);
-    out << standaloneSvg(f.svg);
-    out.close();
-    if (!out) return "The file " + path.string() + " cannot be written.";
-  }
+  for (const Figure& f : figures)
+    if (std::string problem = writeTextFile(dir / (f.name + ".svg"), standaloneSvg(f.svg));
+        !problem.empty())
+      return problem;
   return {};
 }
 

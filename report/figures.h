@@ -21,6 +21,10 @@ struct Figure {
 // sizes as viewBox; fonts and the page's classes written as attributes.
 std::string standaloneSvg(const std::string& inlineSvg);
 
+// Writes text to path as it is; an empty string on success, else a
+// one-line message naming the file.
+std::string writeTextFile(const std::filesystem::path& path, const std::string& text);
+
 // Writes each figure as dir/NAME.svg (creating dir) after removing the .svg
 // files an earlier report left there. Returns an empty string on success,
 // else a one-line message naming the file.

@@ -170,35 +170,16 @@ std::string writeReportFiles(const Report& r, const std::filesystem::path& dir) 
                                                        {"convergence.tsv", convergenceTable(r)},
                                                        {"summary.json", summaryJson(r)},
                                                        {"report.html", page}};
-  const std::string covariates = covariateTable(r);  // only for a run with covariates
-  for (const auto& [name, text] : files) {
-    const std::filesystem::path path = dir / name;
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) return "The file " + path.string() + " cannot be written.";
-  }
-  if (const std::string contrasts = contrastTable(r); !contrasts.empty()) {
-    const std::filesystem::path path = dir / "contrasts.tsv";
-    std::ofstream out(path, std::ios::binary);
-    out << contrasts;
-    out.close();
-    if (!out) return "The file " + path.string() + " cannot be written.";
-  }
-  if (const std::string along = effectsAlongTable(r); !along.empty()) {
-    const std::filesystem::path path = dir / "effects_along.tsv";
-    std::ofstream out(path, std::ios::binary);
-    out << along;
-    out.close();
-    if (!out) return "The file " + path.string() + " cannot be written.";
-  }
-  if (!covariates.empty()) {
-    const std::filesystem::path path = dir / "covariates.tsv";
-    std::ofstream out(path, std::ios::binary);
-    out << covariates;
-    out.close();
-    if (!out) return "The file " + path.string() + " cannot be written.";
-  }
+  for (const auto& [name, text] : files)
+    if (std::string problem = writeTextFile(dir / name, text); !problem.empty()) return problem;
+  // Files of rows that only some runs have: written when they hold any.
+  const std::pair<const char*, std::string> optional[] = {
+      {"contrasts.tsv", contrastTable(r)},
+      {"effects_along.tsv", effectsAlongTable(r)},
+      {"covariates.tsv", covariateTable(r)}};
+  for (const auto& [name, text] : optional)
+    if (!text.empty())
+      if (std::string problem = writeTextFile(dir / name, text); !problem.empty()) return problem;
   return writeFigureFiles(figures, dir / "figures");
 }
 
