@@ -45,28 +45,81 @@ void solveUpper(const double* L, int m, double* b) {
   }
 }
 
-// Every progeny's trait less its family mean and the effects of every QTL
-// but slots t and j (j may be -1), family after family.
-void baseResiduals(Chain& ch, int t, int j, double* base) {
+// The pair sums of a family, 18 numbers in the scratch: n(a, b) at
+// 3a + b counts its progeny with genotype a at slot t and b at slot j (b = 0
+// without j), and e(a, b) at 9 + 3a + b sums their residuals, the traits
+// less the family mean and the effects of every QTL but t and j. Everything
+// a birth or death of t next to j weighs depends on the progeny only through
+// these numbers, so one pass over the progeny serves every value draw and
+// the likelihood ratio of the proposal.
+constexpr int kPairSums = 18;  // numbers per family
+constexpr int kSumsAt = 9;     // where the residual sums start
+
+// The effects of the three genotypes at a QTL with founder values pv on the
+// progeny of fam; all zero without values.
+void effects(const FamilyData& fam, const double* pv, double eff[3]) {
+  for (int g = 0; g < 3; ++g) eff[g] = pv ? qtlEffect(g, pv, fam.parent1, fam.parent2) : 0.0;
+}
+
+// Fills the pair sums of every family for slots t and j (j may be -1). Each
+// residual takes the other QTL's effects one QTL after the other in slot
+// order, so a birth and the death that reverses it sum the same numbers.
+void fillPairSums(Chain& ch, int t, int j) {
   const SamplerState& st = ch.st;
-  const Table<double>& pv = st.parVal;
+  double* r = ch.scratch.resid.data();
+  double* out = ch.scratch.pairSums.data();
   for (const FamilyData& fam : ch.fams) {
-    for (int i = 0; i < fam.nInd; ++i) {
-      double e = fam.y[i] - fam.famMean;
-      for (int q = 0; q < st.nQTL; ++q) {
-        if (q == t || q == j) continue;
-        e = e - qtlEffect(fam.qtlGeno[q][i], pv[q], fam.parent1, fam.parent2);
-      }
-      base[i] = e;
+    const int nInd = fam.nInd;
+    for (int i = 0; i < nInd; ++i) r[i] = fam.y[i] - fam.famMean;
+    for (int q = 0; q < st.nQTL; ++q) {
+      if (q == t || q == j) continue;
+      double eff[3];
+      effects(fam, st.parVal[q], eff);
+      const int* g = fam.qtlGeno[q];
+      for (int i = 0; i < nInd; ++i) r[i] = r[i] - eff[g[i]];
     }
-    base += fam.nInd;
+    double* n = out;
+    double* e = out + kSumsAt;
+    out += kPairSums;
+    for (int c = 0; c < kPairSums; ++c) n[c] = 0.0;
+    const int* gt = fam.qtlGeno[t];
+    if (j < 0) {
+      for (int i = 0; i < nInd; ++i) {
+        n[3 * gt[i]] += 1.0;
+        e[3 * gt[i]] += r[i];
+      }
+    } else {
+      const int* gj = fam.qtlGeno[j];
+      for (int i = 0; i < nInd; ++i) {
+        const int c = 3 * gt[i] + gj[i];
+        n[c] += 1.0;
+        e[c] += r[i];
+      }
+    }
   }
 }
 
-// birthAlleleValues of slot q on residuals that leave q out: base from
-// baseResiduals less the effect of slot other (-1: none) at its current
-// values.
-double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int other) {
+// The counts and residual sums of one family by the genotype at slot t (with
+// qIsT) or j, from its pair sums; with effOther, the other slot's effects
+// (by its genotype) are taken off the residuals.
+void genotypeSums(const double* p, bool qIsT, const double* effOther, double n[3], double e[3]) {
+  for (int g = 0; g < 3; ++g) n[g] = 0.0, e[g] = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      const int g = qIsT ? a : b;
+      const int h = qIsT ? b : a;
+      const double nab = p[3 * a + b];
+      const double eab = p[kSumsAt + 3 * a + b];
+      n[g] += nab;
+      e[g] += effOther ? eab - nab * effOther[h] : eab;
+    }
+  }
+}
+
+// birthAlleleValues of slot q, which is t (qIsT) or j of the pair sums, on
+// residuals that leave q out: the pair sums less the effect of slot other
+// (the pair's other slot, or -1: none) at its current values.
+double valuesOnResiduals(Chain& ch, int q, bool draw, bool qIsT, int other) {
   SamplerState& st = ch.st;
   MoveScratch& s = ch.scratch;
   const int nPar = ch.ped.nPar;
@@ -93,24 +146,13 @@ double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int ot
   double* b = s.alRhs.data();
   for (int k = 0; k < m * m; ++k) P[k] = 0.0;
   for (int k = 0; k < m; ++k) P[k * m + k] = 1.0 / v, b[k] = 0.0;
+  const double* sums = s.pairSums.data();
   for (const FamilyData& fam : ch.fams) {
-    double n[3] = {0.0, 0.0, 0.0};
-    double e[3] = {0.0, 0.0, 0.0};
-    const int* gq = fam.qtlGeno[q];
-    if (other < 0) {
-      for (int i = 0; i < fam.nInd; ++i) {
-        n[gq[i]] += 1.0;
-        e[gq[i]] += base[i];
-      }
-    } else {
-      const int* go = fam.qtlGeno[other];
-      const double* pvo = st.parVal[other];
-      for (int i = 0; i < fam.nInd; ++i) {
-        n[gq[i]] += 1.0;
-        e[gq[i]] += base[i] - qtlEffect(go[i], pvo, fam.parent1, fam.parent2);
-      }
-    }
-    base += fam.nInd;
+    double effOther[3];
+    if (other >= 0) effects(fam, st.parVal[other], effOther);
+    double n[3], e[3];
+    genotypeSums(sums, qIsT, other >= 0 ? effOther : nullptr, n, e);
+    sums += kPairSums;
     const double w = 1.0 / residualVariance(st, fam);
     const int a1 = of[fam.parent1];
     const int a2 = of[fam.parent2];
@@ -177,9 +219,8 @@ double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int ot
 }  // namespace
 
 double birthAlleleValues(Chain& ch, int q, bool draw) {
-  double* base = ch.scratch.residAll.data();
-  baseResiduals(ch, q, -1, base);
-  return valuesOnResiduals(ch, q, draw, base, -1);
+  fillPairSums(ch, q, -1);
+  return valuesOnResiduals(ch, q, draw, true, -1);
 }
 
 int valueNeighbour(const SamplerState& st, int t) {
@@ -207,30 +248,57 @@ void zeroFounderValues(Chain& ch, int t) {
 
 }  // namespace
 
-// Both functions read one set of residuals that leave t and j out: the
-// traits without t are those residuals less j's effect, and those without
-// j are them less t's effect at t's current values.
+// Both functions read one set of pair sums, whose residuals leave t and j
+// out: the traits without t are those residuals less j's effect, and those
+// without j are them less t's effect at t's current values.
 double deathValues(Chain& ch, int t, int j) {
-  double* base = ch.scratch.residAll.data();
-  baseResiduals(ch, t, j, base);
-  if (j < 0) return valuesOnResiduals(ch, t, false, base, -1);
-  const double rA = valuesOnResiduals(ch, j, false, base, t);
+  fillPairSums(ch, t, j);
+  if (j < 0) return valuesOnResiduals(ch, t, false, true, -1);
+  const double rA = valuesOnResiduals(ch, j, false, false, t);
   saveNeighbour(ch, j);
-  const double rB = valuesOnResiduals(ch, j, true, base, -1);
-  const double rT = valuesOnResiduals(ch, t, false, base, j);
+  const double rB = valuesOnResiduals(ch, j, true, false, -1);
+  const double rT = valuesOnResiduals(ch, t, false, true, j);
   return rT + rA - rB;
 }
 
 double birthValues(Chain& ch, int t, int j) {
-  double* base = ch.scratch.residAll.data();
   zeroFounderValues(ch, t);  // t's draw below writes its founder values anew
-  baseResiduals(ch, t, j, base);
-  if (j < 0) return valuesOnResiduals(ch, t, true, base, -1);
-  const double rB = valuesOnResiduals(ch, j, false, base, -1);
+  fillPairSums(ch, t, j);
+  if (j < 0) return valuesOnResiduals(ch, t, true, true, -1);
+  const double rB = valuesOnResiduals(ch, j, false, false, -1);
   saveNeighbour(ch, j);
-  const double rT = valuesOnResiduals(ch, t, true, base, j);
-  const double rA = valuesOnResiduals(ch, j, true, base, t);
+  const double rT = valuesOnResiduals(ch, t, true, true, j);
+  const double rA = valuesOnResiduals(ch, j, true, false, t);
   return rT + rA - rB;
+}
+
+// With r the residuals that leave t and j out, eA = t's effect + j's effect
+// with t and eB = j's effect without t, each progeny adds
+// ((r - eB)^2 - (r - eA)^2) / (2 v) = (2 r (eA - eB) + eB^2 - eA^2) / (2 v)
+// to log L(with t) - log L(without t); the normal constants cancel. The
+// effects depend on the progeny only through their genotypes at t and j, so
+// the sum goes over the nine genotype pairs of each family's pair sums.
+double pairLogLikRatio(const Chain& ch, int t, int j, const double* jWith, const double* jWithout) {
+  const SamplerState& st = ch.st;
+  const double* sums = ch.scratch.pairSums.data();
+  double total = 0.0;
+  for (const FamilyData& fam : ch.fams) {
+    double effT[3], effA[3], effB[3];
+    effects(fam, st.parVal[t], effT);
+    effects(fam, j < 0 ? nullptr : jWith, effA);
+    effects(fam, j < 0 ? nullptr : jWithout, effB);
+    double d = 0.0;
+    for (int a = 0; a < 3; ++a) {
+      for (int b = 0; b < 3; ++b) {
+        const double eA = effT[a] + effA[b];
+        const double eB = effB[b];
+        d += 2.0 * sums[kSumsAt + 3 * a + b] * (eA - eB) + sums[3 * a + b] * (eB * eB - eA * eA);
+      }
+    }
+    total += 0.5 * d / residualVariance(st, fam);
+    sums += kPairSums;
+  }
+  return total;
 }
 
 void restoreNeighbour(Chain& ch, int j) {

@@ -49,6 +49,16 @@ double deathValues(Chain& ch, int t, int j);
 // then j's (saved first), and returns the log factor above.
 double birthValues(Chain& ch, int t, int j);
 
+// log L(with t) - log L(without t) for the birth or death of slot t whose
+// deathValues or birthValues ran last (nothing since may have changed a
+// genotype or another QTL), with j's founder values jWith in the state with
+// t and jWithout in the one without (both ignored for j = -1). A birth's
+// ratio takes it and the death that reverses it its negative: one function
+// of the pair of states, computed on the same sums in both directions, so
+// the two ratios are exact inverses. It reads only the pair sums, 18
+// numbers per family, instead of evaluating every QTL of every progeny.
+double pairLogLikRatio(const Chain& ch, int t, int j, const double* jWith, const double* jWithout);
+
 // Puts back the values of slot j that deathValues or birthValues saved.
 void restoreNeighbour(Chain& ch, int j);
 

@@ -158,5 +158,45 @@ TEST(BirthAlleleValues, NeighbourFactorsAreThoseOfEachStateAlone) {
   }
 }
 
+TEST(BirthAlleleValues, PairLikelihoodRatioIsThatOfAFreshEvaluation) {
+  // The ratio a birth or death of QTL 1 takes from the pair sums must be the
+  // difference of the two states' likelihoods evaluated afresh: after a
+  // birth's and a death's value draws next to QTL 0, and with no neighbour.
+  enum Mode { kBirth, kDeath, kAlone };
+  for (const Case& c : kCases) {
+    for (const Mode mode : {kBirth, kDeath, kAlone}) {
+      Spec sp;
+      sp.crossType = c.cross;
+      sp.singleVar = c.singleVar;
+      sp.sigQ = 0.8;
+      TestChain s;
+      movetest::build(s, sp);
+      movetest::setConfiguration(s, 1, c.cnf);
+      const int t = 1;
+      const int nPar = s.ped.nPar;
+      Chain ch = s.chain();
+      int j = valueNeighbour(s.st, t);
+      if (mode == kBirth) birthValues(ch, t, j);
+      if (mode == kDeath) deathValues(ch, t, j);
+      if (mode == kAlone) j = -1, birthAlleleValues(ch, t, true);
+      std::vector<double> jNow, jSaved;
+      if (j >= 0) {
+        jNow.assign(s.st.parVal[j], s.st.parVal[j] + nPar);
+        jSaved = ch.scratch.alSavePar;
+      }
+      const std::vector<double>& jWith = mode == kBirth ? jNow : jSaved;
+      const std::vector<double>& jWithout = mode == kBirth ? jSaved : jNow;
+      const double got = pairLogLikRatio(ch, t, j, j < 0 ? nullptr : jWith.data(),
+                                         j < 0 ? nullptr : jWithout.data());
+      if (j >= 0) setRow(s.st.parVal[j], jWith);
+      const double with = sumLogL(s);
+      setRow(s.st.parVal[t], std::vector<double>(nPar, 0.0));  // the state without t
+      if (j >= 0) setRow(s.st.parVal[j], jWithout);
+      const double want = with - sumLogL(s);
+      EXPECT_NEAR(got, want, 1e-9 * (1.0 + std::abs(want))) << c.name << ", mode " << mode;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

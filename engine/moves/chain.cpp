@@ -32,6 +32,7 @@ void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& gen
   scratch.alFounder.assign(ped.nPar, -1);
   scratch.resid.assign(nIndMax, 0.0);
   scratch.residAll.assign(nIndTot, 0.0);
+  scratch.pairSums.assign(18 * static_cast<std::size_t>(nFam), 0.0);
 }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ struct MoveScratch {
   std::vector<int> alFounder;     // [nPar] dense index of each founder's label, or -1
   std::vector<double> resid;      // [largest nInd] trait residuals of one family's progeny
   std::vector<double> residAll;   // [sum of nInd] trait residuals of every progeny
+  std::vector<double> pairSums;   // [18 nFam] a birth's or death's residual sums (birthvals.cpp)
 };
 
 // Sizes every scratch table for this pedigree, genome and family data.

@@ -15,6 +15,10 @@
 // its inverse; with q uniform the factor is 1. The aids also draw a birth's
 // allele values from their full conditional given its genotypes rather than
 // from the prior, and count that proposal in both ratios (see birthvals.h).
+// Their likelihood ratio comes from the residual sums the value draws use,
+// 18 numbers per family, by one function of the pair of states in both
+// directions; only an accepted proposal evaluates every family afresh, so a
+// refused try never touches the cached family likelihoods.
 //
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
@@ -113,22 +117,33 @@ double evalAll(Chain& ch) {
   return s;
 }
 
-void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
+// Returns whether the death was accepted; so does birth.
+bool death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
   const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
   const int c = st.qtlChr[k];
   const double gp = st.qGenPos[k];
   const int oldN = st.nQTL;
-  // The values' proposals against their priors, both ways (birthvals.h).
-  const int j = ch.aids != nullptr ? valueNeighbour(st, k) : -1;
-  const double valueRatio = ch.aids != nullptr ? deathValues(ch, k, j) : 0.0;
+  const bool aided = ch.aids != nullptr;
+  // The values' proposals against their priors, both ways, and the
+  // likelihood ratio from the same residual sums (birthvals.h); after
+  // deathValues j holds its values without k and the scratch those with k.
+  const int j = aided ? valueNeighbour(st, k) : -1;
+  const double valueRatio = aided ? deathValues(ch, k, j) : 0.0;
+  const double* jWith = j < 0 ? nullptr : ch.scratch.alSavePar.data();
+  const double* jWithout = j < 0 ? nullptr : st.parVal[j];
+  const double logLikRatio = aided ? -pairLogLikRatio(ch, k, j, jWith, jWithout) : 0.0;
   rotateSlots(ch, k, oldN, false);
   st.nQTL = oldN - 1;
   --st.nQtlPerChr[c];
-  const double sNew = evalAll(ch);
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
-  double ratio = prior * std::exp(sNew - sOld);
-  if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld + valueRatio) / placeFactor(ch, gp);
+  double ratio;
+  if (aided) {
+    ratio = prior * std::exp(logLikRatio + valueRatio) / placeFactor(ch, gp);
+  } else {
+    const double sNew = evalAll(ch);
+    ratio = prior * std::exp(sNew - sOld);
+  }
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     st.nQTL = oldN;
@@ -136,10 +151,13 @@ void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
     restoreLogL(ch);
     rotateSlots(ch, k, oldN, true);
     restoreNeighbour(ch, j);
+    return false;
   }
+  if (aided) evalAll(ch);  // the cached likelihoods of the new state, evaluated afresh
+  return true;
 }
 
-void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
+bool birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
   const GenomeMap& g = ch.genome;
   const int nPar = ch.ped.nPar;
@@ -197,12 +215,23 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
   // With the aids the values in use are redrawn given the genotypes, and
   // those of the nearer neighbour given the newcomer's (birthvals.h).
-  const int j = ch.aids != nullptr ? valueNeighbour(st, t) : -1;
-  const double valueRatio = ch.aids != nullptr ? birthValues(ch, t, j) : 0.0;
-  const double sNew = evalAll(ch);
+  // The likelihood ratio comes from the same residual sums as the values'
+  // draws (birthvals.h); after birthValues j holds its values with t and the
+  // scratch those without.
+  const bool aided = ch.aids != nullptr;
+  const int j = aided ? valueNeighbour(st, t) : -1;
+  const double valueRatio = aided ? birthValues(ch, t, j) : 0.0;
   const double prior = poisson ? lambda / st.nQTL : 1.0;
-  double ratio = prior * std::exp(sNew - sOld);
-  if (ch.aids != nullptr) ratio = prior * std::exp(sNew - sOld - valueRatio) * placeFactor(ch, gp);
+  double ratio;
+  if (aided) {
+    const double* jWith = j < 0 ? nullptr : st.parVal[j];
+    const double* jWithout = j < 0 ? nullptr : ch.scratch.alSavePar.data();
+    const double logLikRatio = pairLogLikRatio(ch, t, j, jWith, jWithout);
+    ratio = prior * std::exp(logLikRatio - valueRatio) * placeFactor(ch, gp);
+  } else {
+    const double sNew = evalAll(ch);
+    ratio = prior * std::exp(sNew - sOld);
+  }
   if (st.burnDone) st.acc[kAccQtlNum] += std::min(1.0, ratio) * accWeight;
   if (numerics::unifDraw(ch.rng) > ratio) {
     restoreNeighbour(ch, j);
@@ -210,7 +239,10 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
     --st.nQtlPerChr[c];
     restoreLogL(ch);
     rotateSlots(ch, t, n, false);
+    return false;
   }
+  if (aided) evalAll(ch);  // the cached likelihoods of the new state, evaluated afresh
+  return true;
 }
 
 }  // namespace
@@ -222,6 +254,7 @@ void chngQtlNum(Chain& ch) {
   // same kernel; each adds its share to the acceptance rate.
   const int tries = ch.aids != nullptr ? kAidBirthDeathTries : 1;
   const double accWeight = ch.aids != nullptr ? 1.0 / tries : 1.0;
+  bool changed = false;
   for (int t = 0; t < tries; ++t) {
     for (int f = 0; f < nFam; ++f) ch.scratch.oldLogL[f] = ch.fams[f].logL;
     const double sOld = sumLogL(ch.fams);
@@ -231,16 +264,21 @@ void chngQtlNum(Chain& ch) {
       const double lambda = ch.set.qtlNumMean;
       if (numerics::unifDraw(ch.rng) < 1.0) {
         if (numerics::unifDraw(ch.rng) >= 0.5 || st.nQTL >= maxQTL) {
-          if (st.nQTL > 1) death(ch, sOld, poisson, lambda, accWeight);
+          if (st.nQTL > 1) changed |= death(ch, sOld, poisson, lambda, accWeight);
         } else {
-          birth(ch, sOld, poisson, lambda, accWeight);
+          changed |= birth(ch, sOld, poisson, lambda, accWeight);
         }
       }
     }
   }
 
-  // The cached likelihoods must equal a fresh evaluation, bit for bit.
+  // The cached likelihoods must equal a fresh evaluation, bit for bit. With
+  // the aids a refused try leaves them untouched and an accepted one
+  // evaluates them afresh, so the whole evaluation is needed only after a
+  // change: most sweeps change nothing here, and skipping it saves one pass
+  // over every QTL of every progeny per sweep.
   refreshParVal(ch.ped.nPar, st.nQTL, st.alleles, st.alVal, st.parVal);
+  if (ch.aids != nullptr && !changed) return;
   std::vector<double>& fresh = ch.scratch.newLogL;
   familyLogLiks(st, ch.fams, nullptr, nFam, st.parVal, fresh.data());
   for (int f = 0; f < nFam; ++f) {
