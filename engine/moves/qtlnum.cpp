@@ -99,10 +99,11 @@ double placeFactor(const Chain& ch, double x) {
 
 // Birth-and-death proposals per sweep with the mixing aids. Measured with
 // bench/mixing.sh over three seeds, with tries as cheap as they are now, two
-// gave the number of QTL the most effective samples per CPU second of 2, 5,
-// 10 and 20 on every seed (on average 140 against at most 35): more tries
-// are accepted as often each, but a third QTL that has grown into a region's
-// effect stays as long, so they add CPU time and little else.
+// gave the number of QTL the most effective samples per CPU second on
+// average (140 against at most 83 for 1, 3, 5, 10 or 20) and did well on
+// every seed. More tries are accepted as often each, but a third QTL that
+// has grown into a region's effect stays as long, and such rare long stays
+// decide most of the effective samples.
 constexpr int kAidBirthDeathTries = 2;
 
 // Every family's likelihood under the current state, stored at once; returns
