@@ -32,6 +32,7 @@ struct GibbsRow {
   FlankGeometry geo;                    // the QTL's flank geometry in the family
   double W[4][4][3];                    // normalised flank weights per code index pair
   bool ready[4][4] = {};                // whether W[a][b] is filled
+  signed char only[4][4];               // the one code W[a][b] gives weight, or -1 (when filled)
   double effect[3];                     // the QTL's effect on each genotype code
   double d = 0.0;                       // effect[1] - effect[0]
   double k = 0.0;                       // d^2 / v
@@ -45,15 +46,34 @@ template <class L, class R>
 void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numerics::UnifRun& run) {
   const double* effect = g.effect;
   const double d = g.d, k = g.k, K = g.K, half = g.half;
+  // With |s| and k at most 200 every trait weight below is a normal
+  // positive number (the smallest is about exp(-600)).
+  const bool mildK = k <= 200.0;
   for (int i = 0; i < n; ++i) {
     const char cL = codesL[i], cR = codesR[i];
     const int a = flankCodeIndex(cL), b = flankCodeIndex(cR);
     if (!g.ready[a][b]) {
-      genoWeights(g.crossType, g.geo, cL, cR, g.W[a][b]);
+      double* w = g.W[a][b];
+      genoWeights(g.crossType, g.geo, cL, cR, w);
       g.ready[a][b] = true;
+      const int positive = (w[0] > 0.0) + (w[1] > 0.0) + (w[2] > 0.0);
+      const int zero = (w[0] == 0.0) + (w[1] == 0.0) + (w[2] == 0.0);
+      g.only[a][b] = static_cast<signed char>(positive == 1 && zero == 2 ? (w[0] > 0.0   ? 0
+                                                                            : w[1] > 0.0 ? 1
+                                                                                         : 2)
+                                                                         : -1);
     }
     const double e = r[i] + effect[gq[i]];
     const double sl = (2.0 * (e - effect[0]) - d) * d * half;
+    const double u = run.next();
+    if (g.only[a][b] >= 0 && mildK && sl >= -200.0 && sl <= 200.0) {
+      // The flanks allow one code (both flanks the same F2 homozygote, say):
+      // the draw gives it whatever the positive trait weights, with the same
+      // uniform spent, so the weights and their exps are skipped.
+      gq[i] = g.only[a][b];
+      r[i] = e - effect[gq[i]];
+      continue;
+    }
     // Each weight relative to that of the best-fitting code, so none exceeds 1.
     double t0, t1, t2;
     if (sl <= 0.0) {  // code 0 fits best
@@ -70,7 +90,7 @@ void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numeri
       t2 = std::exp(sl - k);
     }
     const double* w = g.W[a][b];
-    gq[i] = drawQtlGeno(g.crossType, w[0] * t0, w[1] * t1, w[2] * t2, run.next());
+    gq[i] = drawQtlGeno(g.crossType, w[0] * t0, w[1] * t1, w[2] * t2, u);
     r[i] = e - effect[gq[i]];
   }
 }

@@ -36,8 +36,8 @@ double allRowsLogWeight(const TestChain& s) {
 // every 15 cM) holds QTL 2 at 20.
 TEST(CarriedStep, RatioIsThatOfEveryRowsGenotypeWeights) {
   struct Case {
-    int qtl;       // the QTL that steps
-    double to;     // its new genome position
+    int qtl;    // the QTL that steps
+    double to;  // its new genome position
     const char* what;
   };
   const Case cases[] = {
