@@ -40,6 +40,15 @@ struct GibbsRow {
   double half = 0.0;                    // 0.5 / v
 };
 
+// The one code the weights W give a positive weight, the others having 0;
+// -1 for any other W.
+signed char onlyCode(const double W[3]) {
+  const int positive = (W[0] > 0.0) + (W[1] > 0.0) + (W[2] > 0.0);
+  const int zero = (W[0] == 0.0) + (W[1] == 0.0) + (W[2] == 0.0);
+  if (positive != 1 || zero != 2) return -1;
+  return W[0] > 0.0 ? 0 : W[1] > 0.0 ? 1 : 2;
+}
+
 // Redraws gq[0..n-1] from their full conditionals, one uniform each in
 // progeny order, keeping the residuals r up to date.
 template <class L, class R>
@@ -56,12 +65,7 @@ void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numeri
       double* w = g.W[a][b];
       genoWeights(g.crossType, g.geo, cL, cR, w);
       g.ready[a][b] = true;
-      const int positive = (w[0] > 0.0) + (w[1] > 0.0) + (w[2] > 0.0);
-      const int zero = (w[0] == 0.0) + (w[1] == 0.0) + (w[2] == 0.0);
-      g.only[a][b] = static_cast<signed char>(positive == 1 && zero == 2 ? (w[0] > 0.0   ? 0
-                                                                            : w[1] > 0.0 ? 1
-                                                                                         : 2)
-                                                                         : -1);
+      g.only[a][b] = onlyCode(w);
     }
     const double e = r[i] + effect[gq[i]];
     const double sl = (2.0 * (e - effect[0]) - d) * d * half;
