@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/moves/flankcodes.h"
 #include "engine/moves/likelihood.h"
@@ -64,11 +63,22 @@ struct RowCounts {
   int count[4][4][3];
 };
 
+// Neighbouring progeny mostly share a cell, so even and odd progeny are
+// counted apart: one count's increment need not wait for the one before.
 template <class L, class R>
 void countRow(L codesL, R codesR, const int* gq, int n, RowCounts& c) {
-  std::memset(c.count, 0, sizeof c.count);
-  for (int i = 0; i < n; ++i)
-    ++c.count[flankCodeIndex(codesL[i])][flankCodeIndex(codesR[i])][gq[i]];
+  int part[2][48] = {};
+  auto cell = [&](int i) {
+    return (flankCodeIndex(codesL[i]) * 4 + flankCodeIndex(codesR[i])) * 3 + gq[i];
+  };
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    ++part[0][cell(i)];
+    ++part[1][cell(i + 1)];
+  }
+  if (i < n) ++part[0][cell(i)];
+  int* out = &c.count[0][0][0];
+  for (int k = 0; k < 48; ++k) out[k] = part[0][k] + part[1][k];
 }
 
 void countRow(const FamilyData& fam, const FlankRef& left, const FlankRef& right, int q,
