@@ -13,15 +13,15 @@ namespace engine {
 // The genotype characters of one flank, one per progeny, as resolveFlank
 // gives them: a marker row's codes, a QTL row as '0' + code, or '8' for an
 // absent flank.
-struct MarkerCodes {
+struct MarkerFlankCodes {
   const char* row;  // the marker row of the family's table
   char operator[](int i) const { return genoCode(row[i]); }
 };
-struct QtlCodes {
+struct QtlFlankCodes {
   const int* row;  // the QTL row of the family's table
   char operator[](int i) const { return static_cast<char>('0' + row[i]); }
 };
-struct NoCodes {
+struct NoFlankCodes {
   char operator[](int) const { return '8'; }
 };
 
@@ -31,25 +31,25 @@ void withFlankCodes(const FamilyData& fam, const FlankRef& left, const FlankRef&
   auto withRight = [&](auto codesL) {
     switch (right.kind) {
       case FlankRef::kMarker:
-        f(codesL, MarkerCodes{fam.geno[right.index]});
+        f(codesL, MarkerFlankCodes{fam.geno[right.index]});
         break;
       case FlankRef::kQtl:
-        f(codesL, QtlCodes{fam.qtlGeno[right.index]});
+        f(codesL, QtlFlankCodes{fam.qtlGeno[right.index]});
         break;
       default:
-        f(codesL, NoCodes{});
+        f(codesL, NoFlankCodes{});
         break;
     }
   };
   switch (left.kind) {
     case FlankRef::kMarker:
-      withRight(MarkerCodes{fam.geno[left.index]});
+      withRight(MarkerFlankCodes{fam.geno[left.index]});
       break;
     case FlankRef::kQtl:
-      withRight(QtlCodes{fam.qtlGeno[left.index]});
+      withRight(QtlFlankCodes{fam.qtlGeno[left.index]});
       break;
     default:
-      withRight(NoCodes{});
+      withRight(NoFlankCodes{});
       break;
   }
 }
