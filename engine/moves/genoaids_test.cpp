@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/moves/genodraw.h"
 #include "engine/moves/mixing.h"
 #include "engine/moves/movetest.h"
@@ -50,6 +54,60 @@ TEST(GenotypeAids, GibbsDrawRecoversGenotypesTheTraitsDetermine) {
         same += s.fams[f].qtlGeno[0][i] == truth[f][i];
     EXPECT_EQ(same, all) << static_cast<int>(ct);
     for (const FamilyData& f : s.fams) EXPECT_EQ(f.logL, familyLogLik(s.st, f, s.st.parVal));
+  }
+}
+
+// Each progeny's draw worked out on its own: its flank weights times the
+// normal density of its trait under each code (the other QTL as they stand),
+// one uniform each, families, QTL and progeny in order. The draw must give
+// the same codes from the same uniforms, flanks that allow one code only
+// (both flanks the same F2 homozygote) and missing flanks included.
+TEST(GenotypeAids, GibbsDrawFollowsEachProgenysFullConditional) {
+  for (CrossType ct : {CrossType::F2, CrossType::BC1, CrossType::RIL}) {
+    Spec sp;
+    sp.crossType = ct;
+    sp.missingRate = 0.2;
+    sp.missingReadAsEight = true;
+    TestChain s, ref;
+    for (TestChain* c : {&s, &ref}) {
+      movetest::build(*c, sp);
+      for (FamilyData& f : c->fams)
+        for (int q = 0; q < c->st.nQTL; ++q) drawQtlRow(ct, f, q, c->st, c->rng);
+      movetest::refreshAll(*c);
+    }
+    MixingAids aids;
+    initMixingAids(aids, s.set, s.genome);
+    Chain ch = s.chain();
+    ch.aids = &aids;
+    updQGeno(ch);
+
+    const SamplerState& st = ref.st;
+    for (FamilyData& f : ref.fams) {
+      const double v = residualVariance(st, f);
+      for (int q = 0; q < st.nQTL; ++q)
+        for (int i = 0; i < f.nInd; ++i) {
+          double P[3];
+          qtlGenoProb(ct, f, i, q, st.qDist.data(), st.qtlChr.data(), st.nQtlPerChr.data(), P);
+          if (!(P[0] + P[1] + P[2] > 0.0)) P[0] = P[1] = P[2] = 1.0;  // no flank tells
+          const double rest = subtractQtlEffects(f.y[i] - f.famMean, f, i, st.nQTL, st.parVal, q);
+          double L[3];
+          for (int g = 0; g < 3; ++g) {
+            const double e = rest - qtlEffect(g, st.parVal[q], f.parent1, f.parent2);
+            L[g] = -e * e / (2.0 * v);
+          }
+          const double top = std::max({L[0], L[1], L[2]});
+          f.qtlGeno[q][i] =
+              drawQtlGeno(ct, P[0] * std::exp(L[0] - top), P[1] * std::exp(L[1] - top),
+                          P[2] * std::exp(L[2] - top), numerics::unifDraw(ref.rng));
+        }
+    }
+    for (std::size_t f = 0; f < s.fams.size(); ++f)
+      for (int q = 0; q < st.nQTL; ++q)
+        EXPECT_EQ(
+            std::vector<int>(s.fams[f].qtlGeno[q], s.fams[f].qtlGeno[q] + s.fams[f].nInd),
+            std::vector<int>(ref.fams[f].qtlGeno[q], ref.fams[f].qtlGeno[q] + ref.fams[f].nInd))
+            << "cross " << static_cast<int>(ct) << ", family " << f << ", QTL " << q;
+    EXPECT_EQ(numerics::unifDraw(s.rng), numerics::unifDraw(ref.rng));
   }
 }
 

@@ -254,44 +254,6 @@ void qtlGenoProb(CrossType crossType, const FamilyData& fam, int i, int q, const
   flankProb(crossType, resolveFlank(fam, left, i), resolveFlank(fam, right, i), qDist[q], P);
 }
 
-DrawThresholds drawThresholds(CrossType crossType, double P0, double P1, double P2) {
-  DrawThresholds t;
-  switch (crossType) {
-    case CrossType::BC1: {
-      double s = P0 + P1;
-      if (!(s > 0.0)) s = 1.0;
-      t.a = P0 / s;
-      break;
-    }
-    case CrossType::BC2: {
-      double s = P1 + P2;
-      if (!(s > 0.0)) s = 1.0;
-      t.a = P2 / s;
-      break;
-    }
-    case CrossType::F2: {
-      double s = P0 + P1 + P2;
-      if (!(s > 0.0)) s = 1.0;
-      const double p0 = P0 / s;
-      const double p2 = P2 / s;
-      t.a = p0;
-      t.b = 1.0 - p2;
-      break;
-    }
-    default: {  // DHL and RIL
-      double s = P0 + P2;
-      if (!(s > 0.0)) s = 1.0;
-      t.a = P0 / s;
-      break;
-    }
-  }
-  return t;
-}
-
-int drawQtlGeno(CrossType crossType, double P0, double P1, double P2, double u) {
-  return drawWithThresholds(crossType, drawThresholds(crossType, P0, P1, P2), u);
-}
-
 void refreshParVal(int nPar, int nQTL, const std::vector<AlleleTable>& alleles,
                    const Table<double>& alVal, Table<double>& parVal) {
   for (int q = 0; q < nQTL; ++q) {

@@ -116,7 +116,39 @@ struct DrawThresholds {
   double a = 0.0;  // first threshold: P of the first code over the weight sum
   double b = 0.0;  // F2 only: 1 minus the share of code 2
 };
-DrawThresholds drawThresholds(CrossType crossType, double P0, double P1, double P2);
+inline DrawThresholds drawThresholds(CrossType crossType, double P0, double P1, double P2) {
+  DrawThresholds t;
+  switch (crossType) {
+    case CrossType::BC1: {
+      double s = P0 + P1;
+      if (!(s > 0.0)) s = 1.0;
+      t.a = P0 / s;
+      break;
+    }
+    case CrossType::BC2: {
+      double s = P1 + P2;
+      if (!(s > 0.0)) s = 1.0;
+      t.a = P2 / s;
+      break;
+    }
+    case CrossType::F2: {
+      double s = P0 + P1 + P2;
+      if (!(s > 0.0)) s = 1.0;
+      const double p0 = P0 / s;
+      const double p2 = P2 / s;
+      t.a = p0;
+      t.b = 1.0 - p2;
+      break;
+    }
+    default: {  // DHL and RIL
+      double s = P0 + P2;
+      if (!(s > 0.0)) s = 1.0;
+      t.a = P0 / s;
+      break;
+    }
+  }
+  return t;
+}
 
 // The code drawn with the uniform u; equal to drawQtlGeno on the weights the
 // thresholds were made from. The outcomes are random, so the comparisons are
@@ -142,7 +174,9 @@ inline int drawWithThresholds(CrossType crossType, const DrawThresholds& t, doub
 
 // The code drawn from the weights with the uniform u. A non-positive sum of
 // the weights is replaced by 1.
-int drawQtlGeno(CrossType crossType, double P0, double P1, double P2, double u);
+inline int drawQtlGeno(CrossType crossType, double P0, double P1, double P2, double u) {
+  return drawWithThresholds(crossType, drawThresholds(crossType, P0, P1, P2), u);
+}
 
 // parVal[q][p] = alVal[q][label of founder p] for every QTL q < nQTL.
 void refreshParVal(int nPar, int nQTL, const std::vector<AlleleTable>& alleles,
