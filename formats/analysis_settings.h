@@ -19,6 +19,7 @@
 #include <array>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/codes.h"
@@ -218,6 +219,12 @@ Status readSettingsExtensions(TokenReader& tok, AnalysisSettings& set);
 // The lines of the extension entries whose values differ from their
 // defaults, in a fixed order; empty when there are none.
 std::string settingsExtensionsText(const AnalysisExtensions& ext);
+
+// The extension entries that settingsExtensionsText would write with a
+// value the reader refuses: each entry's label and the reader's text about
+// it ("the entry "LABEL" must not be 0"), in the writer's order.
+std::vector<std::pair<const char*, std::string>> settingsExtensionsProblems(
+    const AnalysisExtensions& ext);
 
 // The whole default file (extension entries included), with the conditions of the analysis file but
 // none of its range checks (the dialog saves what it holds): any cross type, any sampler value

@@ -13,9 +13,11 @@
 // default, so such files stay as they were too.
 //
 // Adding an entry: a field and its default in the settings record, its label
-// beside the others, one rule in the file's table of rules (see
-// analysis_extensions.cpp, simulation_extensions.cpp) and one line in the
-// file's writer; docs/file-formats.md lists every entry with its default.
+// beside the others, and the entry in the file's table: for the analysis
+// file one row of analysis_extensions.cpp (reader, condition, writer); for
+// the simulation file one rule in simulation_extensions.cpp and one line in
+// its writer. docs/file-formats.md lists every entry with its default, and
+// docs/developers.md walks through a new analysis setting end to end.
 #pragma once
 
 #include <functional>

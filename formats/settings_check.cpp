@@ -227,6 +227,7 @@ std::vector<SettingsProblem> checkAnalysisSettings(const AnalysisSettings& set,
       if (!text.empty()) p.status(kLabelMaxFamMean, Status::failure(text));
     }
   }
+  for (const auto& [label, text] : settingsExtensionsProblems(set.ext)) p.entry(label, text);
   return p.take();
 }
 

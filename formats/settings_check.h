@@ -34,7 +34,8 @@ struct SettingsData {
 // at the first): the range of each entry, the run lengths, the burn-in
 // without a console, the allele numbers against the founders and, under
 // Metropolis-Hastings, each family's observed mean against the family means'
-// range. Empty when the engine takes the settings.
+// range, and the extension entries' own conditions. Empty when the engine
+// takes the settings.
 std::vector<SettingsProblem> checkAnalysisSettings(const AnalysisSettings& set,
                                                    const SettingsData& data = {});
 

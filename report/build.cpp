@@ -58,7 +58,7 @@ std::vector<Chain> readChains(const std::vector<RunInputs>& runs, AnalysisType a
   int withoutValues = 0;
   for (const RunInputs& run : runs) {
     const std::string prefix = several ? run.dir.string() + "/" : std::string();
-    for (int m = 0; m < std::max(run.nMeta, 0); ++m) {
+    for (int m = 0; m < std::max(run.set.nMeta, 0); ++m) {
       const std::string name = chainName(m, analysis);
       const fs::path path = run.dir / name;
       Chain c;
@@ -480,7 +480,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     RunInputs run;
     if (std::string e = readRunInputs(dir, run); !e.empty()) return trimmed(e);
     for (const std::string& n : run.notes) r.notes.push_back(trimmed(n));
-    if (!runs.empty() && run.chrLen != runs[0].chrLen)
+    if (!runs.empty() && run.set.chrLen != runs[0].set.chrLen)
       return "The folders " + folders[0].string() + " and " + dir.string() +
              " hold analyses of different genomes.";
     r.folders.push_back(dir.string());
@@ -490,10 +490,10 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   for (const std::string& n : first.restrictions) r.notes.push_back(n);
   AnalysisType a = kNoQtl;
   if (options.analysis < 0) {
-    a = first.aTypeOn[kMultiAllelic]     ? kMultiAllelic
-        : first.aTypeOn[kFounderAlleles] ? kFounderAlleles
-                                         : kNoQtl;
-    if (first.aTypeOn[kMultiAllelic] && first.aTypeOn[kFounderAlleles])
+    a = first.set.aTypeOn[kMultiAllelic] != 0     ? kMultiAllelic
+        : first.set.aTypeOn[kFounderAlleles] != 0 ? kFounderAlleles
+                                                  : kNoQtl;
+    if (first.set.aTypeOn[kMultiAllelic] != 0 && first.set.aTypeOn[kFounderAlleles] != 0)
       r.notes.push_back(
           "The run holds analyses of types 1 and 2; type 1 is reported (--analysis 2 gives the "
           "other).");
@@ -501,26 +501,26 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     const std::optional<AnalysisType> asked = formats::analysisTypeOfCode(options.analysis);
     if (!asked || !hasQtl(*asked)) return "The analysis type must be 1 or 2.";
     a = *asked;
-    if (!first.aTypeOn[a])
+    if (first.set.aTypeOn[a] == 0)
       return "The run in " + first.dir.string() + " did not perform analysis type " +
              std::to_string(a) + ".";
   }
   r.analysis = a;
   for (const RunInputs& run : runs) r.nPar = std::max(r.nPar, run.nPar);
-  r.randomModel = first.randomModel;
+  r.randomModel = first.set.randomModel();
   double start = 0;
-  for (std::size_t c = 0; c < first.chrLen.size(); ++c) {
+  for (std::size_t c = 0; c < first.set.chrLen.size(); ++c) {
     Chromosome chr;
     chr.number = static_cast<int>(c + 1);
-    chr.lengthCM = first.chrLen[c];
-    chr.binCM = std::max(1, first.binRes);
+    chr.lengthCM = first.set.chrLen[c];
+    chr.binCM = std::max(1, first.set.binRes);
     for (const RunInputs& run : runs)
       if (c < run.markers.size()) {
         chr.markersCM = run.markers[c];
         break;
       }
     r.chromosomes.push_back(std::move(chr));
-    start += first.chrLen[c];
+    start += first.set.chrLen[c];
   }
   r.genomeCM = start;
   r.runSettings = first.settings;
@@ -529,14 +529,14 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   attachScanCurve(folders[0], r);
   attachNames(folders[0], r);
 
-  const QtlPriorKind kind = !first.variableQtlNum ? QtlPriorKind::fixed
-                            : first.poissonPrior  ? QtlPriorKind::poisson
-                                                  : QtlPriorKind::uniform;
+  const QtlPriorKind kind = !first.set.variableQtlNum()    ? QtlPriorKind::fixed
+                            : first.set.qtlNumPrior == 'p' ? QtlPriorKind::poisson
+                                                           : QtlPriorKind::uniform;
   r.qtlPrior = kind == QtlPriorKind::fixed     ? "fixed"
                : kind == QtlPriorKind::poisson ? "poisson"
                                                : "uniform";
-  r.qtlPriorMean = kind == QtlPriorKind::poisson ? first.qtlNumMean : kNaN;
-  const std::vector<double> pk = qtlNumberPrior(kind, first.qtlNumMean, first.nQtlStart);
+  r.qtlPriorMean = kind == QtlPriorKind::poisson ? first.set.qtlNumMean : kNaN;
+  const std::vector<double> pk = qtlNumberPrior(kind, first.set.qtlNumMean, first.set.nQTL);
   r.priorDensity = r.genomeCM > 0 ? expectedCount(pk) / r.genomeCM : 0;
 
   for (const RunInputs& run : runs) {
@@ -632,7 +632,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   regionsFromChains(chains, pk, first.design, r);
   std::vector<const ChainFile*> files;
   for (const Chain& c : chains) files.push_back(&c.file);
-  r.effectsAlong = effectsAlong(files, first.chrLen, std::max(1, first.binRes), r.nPar);
+  r.effectsAlong = effectsAlong(files, first.set.chrLen, std::max(1, first.set.binRes), r.nPar);
   for (std::size_t i = 0; i < r.regions.size(); ++i) r.regions[i].number = static_cast<int>(i + 1);
   addCommonConvergence(chains, r);
   addCovariates(chains, r);

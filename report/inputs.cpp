@@ -29,16 +29,6 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
   const bool seedsRead =
       formats::readSeed(tok, set).ok() && formats::readSettingsExtensions(tok, set).ok();
   run.settings = runSettingsOf(set, seedsRead, dir.string());
-  run.chrLen = set.chrLen;
-  run.binRes = set.binRes;
-  run.nMeta = set.nMeta;
-  for (std::size_t t = 0; t < 3; ++t) run.aTypeOn[t] = set.aTypeOn[t] != 0;
-  run.randomModel = set.randomModel();
-  run.variableQtlNum = set.variableQtlNum();
-  run.poissonPrior = set.qtlNumPrior == 'p';
-  run.qtlNumMean = set.qtlNumMean;
-  run.nQtlStart = set.nQTL;
-  run.saveMix = set.saveMix == 'y';
   // The engine saves iteration it when burnIn <= it < burnIn + nIter and it is a
   // multiple of thin.
   if (set.thin >= 1 && set.burnIn >= 0 && set.nIter >= 0) {
@@ -61,6 +51,7 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
                                " by the settings; its posterior and Bayes factors say nothing "
                                "about how many QTL there are.");
   run.design.genotypeSpread = genotypeSpread(set.crossType);
+  run.set = set;
 
   std::string pedText;
   const std::filesystem::path pedPath = formats::resolveIn(dir, set.pedigreeFile);
@@ -101,7 +92,7 @@ std::string readRunInputs(const std::filesystem::path& dir, RunInputs& run) {
              !s.ok()) {
     run.notes.push_back(s.message + " (the plots show no marker ticks)");
   } else {
-    run.markers.assign(run.chrLen.size(), {});
+    run.markers.assign(set.chrLen.size(), {});
     for (std::size_t k = 0; k < markers.markChr.size(); ++k) {
       const std::size_t c = static_cast<std::size_t>(markers.markChr[k]);
       if (c < run.markers.size()) run.markers[c].push_back(markers.markPos[k]);

@@ -3,35 +3,29 @@
 // that knows which readers supply them.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "formats/analysis_settings.h"
 #include "report/settings_block.h"
 #include "report/varexplained.h"
 
 namespace report {
 
 struct RunInputs {
-  std::filesystem::path dir;   // the run folder
-  int nPar = 0;                // founders; 0 when the pedigree could not be read
-  std::vector<double> chrLen;  // [nChr] chromosome lengths, cM
+  std::filesystem::path dir;  // the run folder
+  int nPar = 0;               // founders; 0 when the pedigree could not be read
   std::vector<std::vector<double>>
-      markers;                    // [nChr] marker positions; empty when the genome was not read
-  int binRes = 1;                 // posterior bin width, cM
-  int nMeta = 0;                  // meta-runs
-  std::array<bool, 3> aTypeOn{};  // analysis types 0, 1, 2 enabled
-  bool randomModel = false;       // QTL variances sampled
-  bool variableQtlNum = false;    // the number of QTL was sampled
-  bool poissonPrior = false;      // ... with a Poisson prior (else uniform)
-  double qtlNumMean = 0;          // Poisson mean
-  int nQtlStart = 0;              // putative QTL the chains start with
-  bool saveMix = false;           // chain files were asked for
-  long long savedSamples = 0;     // samples a whole chain file holds: the saved
-                                  // iterations of burn-in + nIter, every thin-th
-  PopulationDesign design;        // families and trait variance, for the variance explained
-  RunSettings settings;           // the settings as the page's settings block shows them
+      markers;  // [nChr] marker positions; empty when the genome was not read
+  // The analysis parameter file as the engine's reader gives it (through the
+  // bin width; the seed and extension entries only when settings.seeds say
+  // they were read).
+  formats::AnalysisSettings set;
+  long long savedSamples = 0;             // samples a whole chain file holds: the saved
+                                          // iterations of burn-in + nIter, every thin-th
+  PopulationDesign design;                // families and trait variance, for the variance explained
+  RunSettings settings;                   // the settings as the page's settings block shows them
   std::vector<std::string> restrictions;  // what the settings held fixed that a reader
                                           // might take for a result
   std::vector<std::string> notes;         // inputs that could not be read, and what is lost

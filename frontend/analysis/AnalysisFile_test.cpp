@@ -25,22 +25,22 @@ struct Options {
 // from its default, so that a value read from the wrong entry shows.
 ParState stateWith(const Options& o) {
   ParState s;
-  s.sampler = o.gibbs ? 1 : 0;
-  s.effectChoice = o.random ? 0 : 1;
-  s.qtlNumChoice = o.varQtl ? 0 : 1;
-  s.qtlPriorType = o.qtlPois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
-  s.alNumChoice = o.varAl ? 0 : 1;
-  s.alPriorType = o.alPois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
+  s.set.mcmcType = o.gibbs ? formats::McmcType::gibbs : formats::McmcType::metropolisHastings;
+  s.set.qtlModel = o.random ? 'r' : 'f';
+  s.set.varQtlNum = o.varQtl ? 'y' : 'n';
+  s.set.qtlNumPrior = o.qtlPois ? 'p' : 'u';
+  s.set.varAlNum = o.varAl ? 'y' : 'n';
+  s.set.alNumPrior = o.alPois ? 'p' : 'u';
   s.progenyType = QStringLiteral("BC2");
-  s.radAlVal = 0.25;
-  s.maxMean = 30;
-  s.radMean = 0.75;
-  s.maxVar = 3;
-  s.radVar = 0.2;
-  s.maxQVar = 5;
-  s.radQVar = 0.3;
-  s.qtlPoisMean = 3.5;
-  s.alPoisMean = 5;
+  s.set.radAlVal = 0.25;
+  s.set.maxFamMean = 30;
+  s.set.radFamMean = 0.75;
+  s.set.maxFamVar = 3;
+  s.set.radFamVar = 0.2;
+  s.set.maxQtlVar = 5;
+  s.set.radQtlVar = 0.3;
+  s.set.qtlNumMean = 3.5;
+  s.set.alNumMean = 5;
   s.nChr = 2;
   s.chr[0].setLength(150);
   s.chr[0].setNMark(16);
@@ -58,18 +58,18 @@ ParState stateWith(const Options& o) {
     s.qtl[k].setNAllele(nAl[k]);
     s.qtl[k].setVariance(var[k]);
   }
-  s.updMissing = true;
-  s.overdisperse = false;
-  s.singleVar = false;
-  s.runNoQtl = true;
-  s.saveChain = false;
-  s.nMeta = 3;
-  s.burnIn = 200;
-  s.nIter = 5000;
-  s.thin = 5;
-  s.radPos = 40;
-  s.binRes = 3;
-  s.seed = 123457;
+  s.set.missingMarkers = 'y';
+  s.set.overdisperse = 'n';
+  s.set.singleVar = 'n';
+  s.set.aTypeOn[formats::kNoQtl] = 1;
+  s.set.saveMix = 'n';
+  s.set.nMeta = 3;
+  s.set.burnIn = 200;
+  s.set.nIter = 5000;
+  s.set.thin = 5;
+  s.set.radQPos = 40;
+  s.set.binRes = 3;
+  s.set.seed = 123457;
   return s;
 }
 
@@ -161,15 +161,15 @@ class AnalysisFileTest : public QObject {
 
       // The posterior views read the same file the same way.
       std::istringstream in(text.toStdString());
-      AnalysisSummary summary;
+      formats::AnalysisSettings summary;
       QVERIFY2(readAnalysisSummary(in, summary).isEmpty(), qPrintable(name));
       QCOMPARE(summary.nChr, set.nChr);
       QCOMPARE(summary.chrLen, set.chrLen);
-      QCOMPARE(summary.nQtl, set.nQTL);
+      QCOMPARE(summary.nQTL, set.nQTL);
       QCOMPARE(summary.qtlModel, set.qtlModel);
       QCOMPARE(summary.varAlNum, set.varAlNum);
       QCOMPARE(summary.nMeta, set.nMeta);
-      QCOMPARE(summary.binWidth, set.binRes);
+      QCOMPARE(summary.binRes, set.binRes);
     }
   }
 
@@ -179,7 +179,7 @@ class AnalysisFileTest : public QObject {
     ParState s = stateWith({false, true, true, true, true, true});
     const QByteArray off = parFileText(s, false).toLocal8Bit();
     QVERIFY(!off.contains("Better_mixing"));
-    s.betterMixing = true;
+    s.set.ext.betterMixing = true;
     const QByteArray on = parFileText(s, false).toLocal8Bit();
     formats::TokenReader tok(formats::kSettingsFile, on.toStdString());
     formats::AnalysisSettings set;
@@ -198,11 +198,11 @@ class AnalysisFileTest : public QObject {
                       "__if'y'_Prior_type_(p=Pois/u=Unif)       p\n"
                       "__if'Poisson'_Give_Poisson_mean          5\n"));
     std::istringstream in(text.toStdString());
-    AnalysisSummary summary;
+    formats::AnalysisSettings summary;
     QCOMPARE(readAnalysisSummary(in, summary), QString());
-    QCOMPARE(summary.nQtl, 3);
+    QCOMPARE(summary.nQTL, 3);
     QCOMPARE(summary.nMeta, 3);
-    QCOMPARE(summary.binWidth, 3);
+    QCOMPARE(summary.binRes, 3);
     QCOMPARE(summary.varAlNum, 'n');
   }
 };

@@ -17,7 +17,7 @@ const QString kBadFormat =
 
 // The file is read by the engine's own reader, so that the summary sees
 // exactly the entries the engine sees; a file the engine refuses is refused.
-QString readAnalysisSummary(std::istream& in, AnalysisSummary& out) {
+QString readAnalysisSummary(std::istream& in, formats::AnalysisSettings& out) {
   std::ostringstream text;
   text << in.rdbuf();
   formats::TokenReader tok(formats::kSettingsFile, std::move(text).str());
@@ -25,32 +25,22 @@ QString readAnalysisSummary(std::istream& in, AnalysisSummary& out) {
   std::ostringstream caution;  // the engine's console note, not shown here
   if (!formats::readSettingsHead(tok, set, caution) || !formats::readSettingsBody(tok, set))
     return kBadFormat;
-  AnalysisSummary s;
-  s.nChr = set.nChr;
-  s.chrLen = set.chrLen;
-  s.nMarkPerChr = set.nMarkPerChr;
-  s.nQtl = set.nQTL;
-  s.qtlModel = set.qtlModel;
-  s.varAlNum = set.varAlNum;
-  s.nMeta = set.nMeta;
-  s.genomeFile = set.genomeFile;
-  for (int t = 0; t < 3; ++t) s.aTypeOn[t] = set.aTypeOn[static_cast<size_t>(t)];
-  s.burnIn = set.burnIn;
-  s.nIter = set.nIter;
-  s.thin = set.thin;
-  s.binWidth = set.binRes;
-  if (s.nChr > 100) return kBadFormat;
-  for (double len : s.chrLen)
+  if (set.nChr > 100) return kBadFormat;
+  for (double len : set.chrLen)
     if (len > 100000) return kBadFormat;
-  if (s.nMeta < 1) return kBadFormat;
-  out = std::move(s);
+  if (set.nMeta < 1) return kBadFormat;
+  out = std::move(set);
   return {};
 }
 
-QString readAnalysisSummaryFile(const QString& dir, AnalysisSummary& out) {
+QString readAnalysisSummaryFile(const QString& dir, formats::AnalysisSettings& out) {
   std::ifstream in(QDir(dir).filePath(QStringLiteral("multAl_in.txt")).toLocal8Bit().toStdString());
   if (!in) return QStringLiteral("The analysis parameter file is not found: multAl_in.txt!");
   return readAnalysisSummary(in, out);
+}
+
+bool hasVarianceFiles(const formats::AnalysisSettings& set) {
+  return set.qtlModel != 'f' && set.qtlModel != 'F';
 }
 
 int wholeCM(double length) {

@@ -154,19 +154,19 @@ void CParDlg::build() {
     rl->addWidget(addBox(key), r, 1);
     ++r;
   }
-  cUpdMissing = new QCheckBox(QStringLiteral("Update missing markers"), runs);
-  cOverdisperse = new QCheckBox(QStringLiteral("Overdisperse starting chain"), runs);
-  cSingleVar = new QCheckBox(QStringLiteral("Use single residual variance"), runs);
-  cRunNoQtl = new QCheckBox(QStringLiteral("Additional run without QTL"), runs);
-  cSaveChain = new QCheckBox(QStringLiteral("Save MC chain values"), runs);
-  cBetterMixing = new QCheckBox(QStringLiteral("Better mixing (same posterior)"), runs);
-  cBetterMixing->setToolTip(
-      QStringLiteral("Adds moves that reach the same posterior in far fewer sweeps; off, the "
-                     "sampler runs exactly as specified"));
   int cr = 0;
-  for (QCheckBox* c :
-       {cUpdMissing, cOverdisperse, cSingleVar, cRunNoQtl, cSaveChain, cBetterMixing})
+  for (const ParSwitch& w : parSwitches()) {
+    auto* c = new QCheckBox(w.caption, runs);
+    if (!w.toolTip.isEmpty()) c->setToolTip(w.toolTip);
+    checks.insert(w.key, c);
     rl->addWidget(c, cr++, 2);
+  }
+  // Boxes of further settings follow the switches.
+  for (const auto& [key, caption] : parExtraFields()) {
+    rl->addWidget(label(caption, runs), r, 0);
+    rl->addWidget(addBox(key), r, 1);
+    ++r;
+  }
   row2->addWidget(runs);
   top->addLayout(row2);
 
@@ -371,16 +371,15 @@ void CParDlg::wire() {
 }
 
 bool CParDlg::takeValues() {
-  st.sampler = gibbs->isChecked() ? 1 : 0;
-  st.qtlNumChoice = qtlFixed->isChecked() ? 1 : 0;
-  st.effectChoice = effFixed->isChecked() ? 1 : 0;
-  st.alNumChoice = alFixed->isChecked() ? 1 : 0;
-  st.updMissing = cUpdMissing->isChecked();
-  st.overdisperse = cOverdisperse->isChecked();
-  st.singleVar = cSingleVar->isChecked();
-  st.runNoQtl = cRunNoQtl->isChecked();
-  st.saveChain = cSaveChain->isChecked();
-  st.betterMixing = cBetterMixing->isChecked();
+  st.set.mcmcType =
+      gibbs->isChecked() ? formats::McmcType::gibbs : formats::McmcType::metropolisHastings;
+  st.set.varQtlNum = qtlFixed->isChecked() ? 'n' : 'y';
+  st.set.qtlModel = effFixed->isChecked() ? 'f' : 'r';
+  st.set.varAlNum = alFixed->isChecked() ? 'n' : 'y';
+  QMap<QString, bool> on;
+  for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+    on.insert(it.key(), it.value()->isChecked());
+  parTakeSwitches(st, on);
   QMap<QString, QString> texts;
   for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
     texts.insert(it.key(), it.value()->text());
@@ -398,18 +397,15 @@ void CParDlg::showValues() {
   const QMap<QString, QString> texts = parShowFields(st);
   for (auto it = boxes.cbegin(); it != boxes.cend(); ++it)
     setTextIfChanged(it.value(), texts.value(it.key()));
-  (st.sampler == 1 ? gibbs : mh)->setChecked(true);
-  (st.qtlNumChoice == 1 ? qtlFixed : qtlVar)->setChecked(true);
-  (st.effectChoice == 1 ? effFixed : effRandom)->setChecked(true);
-  (st.alNumChoice == 1 ? alFixed : alVar)->setChecked(true);
-  cUpdMissing->setChecked(st.updMissing);
-  cOverdisperse->setChecked(st.overdisperse);
-  cSingleVar->setChecked(st.singleVar);
-  cRunNoQtl->setChecked(st.runNoQtl);
-  cSaveChain->setChecked(st.saveChain);
-  cBetterMixing->setChecked(st.betterMixing);
-  qtlType->setCurrentIndex(st.qtlPriorType == QStringLiteral("UNIFORM") ? 1 : 0);
-  alType->setCurrentIndex(st.alPriorType == QStringLiteral("UNIFORM") ? 1 : 0);
+  (st.set.gibbs() ? gibbs : mh)->setChecked(true);
+  (st.set.variableQtlNum() ? qtlVar : qtlFixed)->setChecked(true);
+  (st.set.randomModel() ? effRandom : effFixed)->setChecked(true);
+  (st.set.variableAlNum() ? alVar : alFixed)->setChecked(true);
+  const QMap<QString, bool> on = parShowSwitches(st);
+  for (auto it = checks.cbegin(); it != checks.cend(); ++it)
+    it.value()->setChecked(on.value(it.key()));
+  qtlType->setCurrentIndex(st.set.qtlNumPrior == 'p' ? 0 : 1);
+  alType->setCurrentIndex(st.set.alNumPrior == 'p' ? 0 : 1);
   applyEnabling();
   showing = false;
 }

@@ -52,7 +52,7 @@ class CParDlg : public QDialog {
   QMap<QString, QLineEdit*> boxes;      // text boxes by field key
   QMap<QString, QPushButton*> buttons;  // buttons by caption (navigation and "..." by key)
   QRadioButton *mh, *gibbs, *qtlVar, *qtlFixed, *effRandom, *effFixed, *alVar, *alFixed;
-  QCheckBox *cUpdMissing, *cOverdisperse, *cSingleVar, *cRunNoQtl, *cSaveChain, *cBetterMixing;
+  QMap<QString, QCheckBox*> checks;  // switches by key (ParSwitch::key)
   QComboBox *qtlType, *alType;
   QList<QWidget*> radMaxWidgets, qVarWidgets, qtlPriorWidgets, alPriorWidgets, alPoisWidgets,
       navWidgets, curQtlWidgets, chrWidgets, alNumWidgets, addVarWidgets;

@@ -28,12 +28,11 @@ QString parCovariateProblem(const QString& name, const ParState& s, const ParCtx
     return QStringLiteral("The covariate file name must not contain blanks: %1").arg(name);
   // The rows follow the pedigree's families; without a pedigree there is
   // nothing to hold them against (Ok names the missing pedigree itself).
+  const QString pedName = QString::fromStdString(s.set.pedigreeFile);
   std::string pedText;
-  if (!formats::readFileText(
-          QFile::encodeName(ctx.dir.filePath(s.pedFile + QStringLiteral(".txt"))).toStdString(),
-          pedText))
+  if (!formats::readFileText(QFile::encodeName(ctx.dir.filePath(pedName)).toStdString(), pedText))
     return QString();
-  formats::TokenReader tok((s.pedFile + QStringLiteral(".txt")).toStdString(), std::move(pedText));
+  formats::TokenReader tok(s.set.pedigreeFile, std::move(pedText));
   formats::PedigreeFile ped;
   if (!formats::readPedigree(tok, ped).ok()) return QString();
 
@@ -59,6 +58,6 @@ ParResult parBrowseCovariates(ParState& s, const ParCtx& ctx) {
                            : info.absoluteFilePath();
   const QString problem = parCovariateProblem(name, s, ctx);
   if (!problem.isEmpty()) return ParResult{false, {problem}};
-  s.ext.covariateFile = name.toStdString();
+  s.set.ext.covariateFile = name.toStdString();
   return {};
 }

@@ -49,18 +49,18 @@ QString tablesProblem(ParState& s, const QString& wrongChrMessage) {
 // stays unknown; the engine names the file when it runs.
 formats::SettingsData folderData(const ParState& s, const ParCtx& ctx) {
   formats::SettingsData data;
-  const auto read = [&ctx](const QString& base, std::string& text) {
-    const QString path = ctx.dir.filePath(base + QStringLiteral(".txt"));
+  const auto read = [&ctx](const std::string& name, std::string& text) {
+    const QString path = ctx.dir.filePath(QString::fromStdString(name));
     return formats::readFileText(QFile::encodeName(path).toStdString(), text);
   };
   std::string text;
-  if (!read(s.pedFile, text)) return data;
+  if (!read(s.set.pedigreeFile, text)) return data;
   formats::TokenReader tok("pedigree", std::move(text));
   formats::PedigreeFile ped;
   if (!formats::readPedigree(tok, ped).ok()) return data;
   data.nPar = ped.nPar;
   std::vector<double> traits;
-  if (read(s.traitFile, text) && formats::readTraits(text, "traits", ped.famSize, traits).ok())
+  if (read(s.set.traitFile, text) && formats::readTraits(text, "traits", ped.famSize, traits).ok())
     data.familyMeans = formats::familyTraitMeans(ped.famSize, traits);
   return data;
 }
@@ -92,43 +92,25 @@ formats::AnalysisExtensions parFileExtensions(const QString& path) {
 }
 
 formats::AnalysisSettings parSettings(const ParState& s) {
-  formats::AnalysisSettings set;
-  set.ext = s.ext;
-  const auto txt = [](const QString& base) {
-    return (base + QStringLiteral(".txt")).toStdString();
-  };
-  set.genomeFile = txt(s.genomeFile);
-  set.f1MarkerFile = txt(s.f1File);
-  set.progenyMarkerFile = txt(s.markerFile);
-  set.traitFile = txt(s.traitFile);
-  set.pedigreeFile = txt(s.pedFile);
+  formats::AnalysisSettings set = s.set;
   // Any other type is written as inbred lines.
   set.crossType =
       formats::crossTypeOfName(s.progenyType.toStdString()).value_or(formats::CrossType::RIL);
-
-  set.mcmcType = s.sampler == 0 ? formats::McmcType::metropolisHastings : formats::McmcType::gibbs;
-  set.radAlVal = s.radAlVal;
-  set.maxFamMean = s.maxMean;
-  set.radFamMean = s.radMean;
-  set.maxFamVar = s.maxVar;
-  set.radFamVar = s.radVar;
-  set.qtlModel = s.effectChoice == 0 ? 'r' : 'f';
-  set.maxQtlVar = s.maxQVar;
-  set.radQtlVar = s.radQVar;
-  set.varQtlNum = s.qtlNumChoice == 0 ? 'y' : 'n';
-  set.qtlNumPrior = s.qtlPriorType == QStringLiteral("POISSON") ? 'p' : 'u';
-  set.qtlNumMean = s.qtlPoisMean;
-  set.varAlNum = s.alNumChoice == 0 ? 'y' : 'n';
-  set.alNumPrior = s.alPriorType == QStringLiteral("POISSON") ? 'p' : 'u';
-  set.alNumMean = s.alPoisMean;
-
   set.nChr = std::max(s.nChr, 0);
+  set.chrLen.clear();
+  set.nMarkPerChr.clear();
+  set.nQtlPerChr.clear();
   for (int c = 0; c < set.nChr; ++c) {
     set.chrLen.push_back(s.chr[c].length());
     set.nMarkPerChr.push_back(s.chr[c].nMark());
     set.nQtlPerChr.push_back(s.chr[c].nQtl());
   }
   const int nQtl = std::clamp(s.nQtl, 0, kMaxQtl);
+  set.qtlChr.clear();
+  set.qDist.clear();
+  set.nAl.clear();
+  set.qtlVar.clear();
+  set.sigQ.clear();
   for (int k : paramtext::qtlWriteOrder(s.qtl.data(), nQtl)) {
     set.qtlChr.push_back(s.qtl[k].chr() - 1);
     set.qDist.push_back(s.qtl[k].position());
@@ -137,22 +119,6 @@ formats::AnalysisSettings parSettings(const ParState& s) {
     set.sigQ.push_back(std::sqrt(s.qtl[k].variance()));
   }
   set.nQTL = nQtl;
-
-  const auto yn = [](bool on) { return on ? 'y' : 'n'; };
-  set.overdisperse = yn(s.overdisperse);
-  set.singleVar = yn(s.singleVar);
-  set.missingMarkers = yn(s.updMissing);
-  set.saveMix = yn(s.saveChain);
-  set.saveMCerr = 'n';
-  set.aTypeOn = {s.runNoQtl ? 1 : 0, 1, 0};
-  set.nMeta = s.nMeta;
-  set.burnIn = s.burnIn;
-  set.nIter = s.nIter;
-  set.thin = s.thin;
-  set.radQPos = s.radPos;
-  set.binRes = s.binRes;
-  set.seed = s.seed;
-  set.ext.betterMixing = s.betterMixing;
   return set;
 }
 
@@ -166,7 +132,7 @@ ParResult parOk(ParState& s, const ParCtx& ctx) {
   if (!parRefreshProgenyType(s, ctx))
     return refused(QStringLiteral("The pedigree file is not found!"));
   if (const QString problem =
-          parCovariateProblem(QString::fromStdString(s.ext.covariateFile), s, ctx);
+          parCovariateProblem(QString::fromStdString(s.set.ext.covariateFile), s, ctx);
       !problem.isEmpty())
     return refused(problem);
   if (const QString problem =
@@ -248,7 +214,7 @@ ParResult parUseDefault(ParState& s, ParEnable& e, const ParCtx& ctx) {
   }
   // The number of QTL and the number of alleles are never both sampled: the
   // QTL number keeps its choice and the allele number becomes fixed.
-  if (d.qtlNumChoice == 0 && d.alNumChoice == 0) d.alNumChoice = 1;
+  if (d.set.variableQtlNum() && d.set.variableAlNum()) d.set.varAlNum = 'n';
   s = d;
 
   e = parEnablingOf(s);

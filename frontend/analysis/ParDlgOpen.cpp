@@ -21,43 +21,48 @@ bool toInt(double x, int& v) {
   return true;
 }
 
-// A data file name of the settings as the dialog's boxes hold it: without
-// its ".txt".
-QString baseName(const std::string& name) {
-  QString n = QString::fromStdString(name);
-  if (n.endsWith(QStringLiteral(".txt"))) n.chop(4);
-  return n;
+// A data file name of a settings file as the dialog writes it: the name
+// its box shows (without a ".txt") with ".txt" appended.
+std::string withTxt(const std::string& name) {
+  const std::string ext = ".txt";
+  const bool has =
+      name.size() >= ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0;
+  return has ? name : name + ext;
 }
 
 }  // namespace
 
 bool parTakeChoices(ParState& d, const formats::AnalysisSettings& def) {
-  d.ext = def.ext;
+  formats::AnalysisSettings& set = d.set;
+  set.ext = def.ext;
   const bool mh = def.metropolisHastings();
-  d.sampler = mh ? 0 : 1;
+  set.mcmcType = mh ? formats::McmcType::metropolisHastings : formats::McmcType::gibbs;
   if (mh) {
-    d.radAlVal = def.radAlVal;
-    d.maxMean = def.maxFamMean;
-    d.radMean = def.radFamMean;
-    d.maxVar = def.maxFamVar;
-    d.radVar = def.radFamVar;
+    set.radAlVal = def.radAlVal;
+    set.maxFamMean = def.maxFamMean;
+    set.radFamMean = def.radFamMean;
+    set.maxFamVar = def.maxFamVar;
+    set.radFamVar = def.radFamVar;
   }
-  d.effectChoice = def.randomModel() ? 0 : 1;
+  set.qtlModel = def.randomModel() ? 'r' : 'f';
   if (def.randomModel() && mh) {
-    d.maxQVar = def.maxQtlVar;
-    d.radQVar = def.radQtlVar;
+    set.maxQtlVar = def.maxQtlVar;
+    set.radQtlVar = def.radQtlVar;
   }
-  d.qtlNumChoice = def.variableQtlNum() ? 0 : 1;
+  set.varQtlNum = def.variableQtlNum() ? 'y' : 'n';
   if (def.variableQtlNum()) {
-    const bool pois = def.qtlNumPrior == 'p';
-    d.qtlPriorType = pois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
-    if (pois) d.qtlPoisMean = def.qtlNumMean;
+    set.qtlNumPrior = def.qtlNumPrior == 'p' ? 'p' : 'u';
+    if (set.qtlNumPrior == 'p') set.qtlNumMean = def.qtlNumMean;
   }
-  d.alNumChoice = def.variableAlNum() ? 0 : 1;
+  set.varAlNum = def.variableAlNum() ? 'y' : 'n';
   if (def.variableAlNum()) {
-    const bool pois = def.alNumPrior == 'p';
-    d.alPriorType = pois ? QStringLiteral("POISSON") : QStringLiteral("UNIFORM");
-    if (pois && !toInt(def.alNumMean, d.alPoisMean)) return false;
+    set.alNumPrior = def.alNumPrior == 'p' ? 'p' : 'u';
+    // The allele mean's box holds whole numbers.
+    int mean = 0;
+    if (set.alNumPrior == 'p') {
+      if (!toInt(def.alNumMean, mean)) return false;
+      set.alNumMean = mean;
+    }
   }
   return true;
 }
@@ -78,40 +83,44 @@ bool parTakeQtlAndRuns(ParState& d, const formats::AnalysisSettings& def) {
   d.nQtl = n;
   d.curQtl = 1;
   parLoadCurrent(d);
-  d.overdisperse = def.overdisperse == 'y';
-  d.singleVar = def.singleVariance();
-  d.updMissing = def.missingMarkers == 'y';
-  d.saveChain = def.saveMix == 'y';
-  d.runNoQtl = def.aTypeOn[0] == 1;
-  d.betterMixing = def.ext.betterMixing;
-  d.nMeta = def.nMeta;
-  d.burnIn = def.burnIn;
-  d.nIter = def.nIter;
-  d.thin = def.thin;
-  d.radPos = def.radQPos;
-  d.binRes = def.binRes;
-  d.seed = def.seed;
+  formats::AnalysisSettings& set = d.set;
+  const auto yn = [](char c) { return c == 'y' ? 'y' : 'n'; };
+  set.overdisperse = yn(def.overdisperse);
+  set.singleVar = yn(def.singleVar);
+  set.missingMarkers = yn(def.missingMarkers);
+  set.saveMix = yn(def.saveMix);
+  // The dialog writes the QTL analysis always, the run without QTL on its
+  // switch, and no other.
+  set.aTypeOn = {def.aTypeOn[formats::kNoQtl] == 1 ? 1 : 0, 1, 0};
+  set.ext.betterMixing = def.ext.betterMixing;
+  set.nMeta = def.nMeta;
+  set.burnIn = def.burnIn;
+  set.nIter = def.nIter;
+  set.thin = def.thin;
+  set.radQPos = def.radQPos;
+  set.binRes = def.binRes;
+  set.seed = def.seed;
   return true;
 }
 
 ParEnable parEnablingOf(const ParState& s) {
   ParEnable e;
-  const bool mh = s.sampler == 0;
+  const bool mh = s.set.metropolisHastings();
   const bool several = s.nQtl >= 2;
   e.nav = several;
   e.curQtl = several;
   e.chrBox = several;
   e.radMax = mh;
   e.effectFixed = mh;
-  e.qVar = mh && s.effectChoice == 0;
-  const bool varAl = s.alNumChoice == 0;
+  e.qVar = mh && s.set.randomModel();
+  const bool varAl = s.set.variableAlNum();
   e.alPrior = varAl;
-  e.alPoisMean = varAl && s.alPriorType != QStringLiteral("UNIFORM");
+  e.alPoisMean = varAl && s.set.alNumPrior == 'p';
   e.alNumBox = varAl;
   // Each "Variable" choice is open only while the other number is fixed.
   e.qtlVariable = !varAl;
-  e.alVariable = s.qtlNumChoice == 1;
-  e.qtlPrior = s.qtlNumChoice == 0;
+  e.alVariable = !s.set.variableQtlNum();
+  e.qtlPrior = s.set.variableQtlNum();
   return e;
 }
 
@@ -130,11 +139,11 @@ QString parLoadRunFile(ParState& s, ParEnable& e, const ParCtx& ctx) {
   if (set.nChr > kMaxChr) return QStringLiteral("more than %1 chromosomes").arg(kMaxChr);
 
   ParState d = s;
-  d.genomeFile = baseName(set.genomeFile);
-  d.f1File = baseName(set.f1MarkerFile);
-  d.markerFile = baseName(set.progenyMarkerFile);
-  d.traitFile = baseName(set.traitFile);
-  d.pedFile = baseName(set.pedigreeFile);
+  d.set.genomeFile = withTxt(set.genomeFile);
+  d.set.f1MarkerFile = withTxt(set.f1MarkerFile);
+  d.set.progenyMarkerFile = withTxt(set.progenyMarkerFile);
+  d.set.traitFile = withTxt(set.traitFile);
+  d.set.pedigreeFile = withTxt(set.pedigreeFile);
   // The chromosome table as the file declares it, so that the QTL can be
   // checked and written again without reading the genome file.
   d.nChr = set.nChr;

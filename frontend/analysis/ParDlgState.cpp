@@ -9,16 +9,50 @@
 
 namespace {
 
-QString txt(const QString& base) {
-  return base + QStringLiteral(".txt");
-}
-
 // A refused action with its one message.
 ParResult refused(const QString& message) {
   return ParResult{false, {message}};
 }
 
 }  // namespace
+
+formats::AnalysisSettings parDefaultSettings() {
+  formats::AnalysisSettings set;
+  set.genomeFile = "genome.txt";
+  set.f1MarkerFile = "f1.txt";
+  set.progenyMarkerFile = "markers.txt";
+  set.traitFile = "pheno.txt";
+  set.pedigreeFile = "pedigree.txt";
+  set.mcmcType = formats::McmcType::metropolisHastings;
+  set.radAlVal = 0.1;
+  set.maxFamMean = 20;
+  set.radFamMean = 0.5;
+  set.maxFamVar = 2;
+  set.radFamVar = 0.1;
+  set.qtlModel = 'r';
+  set.maxQtlVar = 2;
+  set.radQtlVar = 0.1;
+  set.varQtlNum = 'y';
+  set.qtlNumPrior = 'p';
+  set.qtlNumMean = 2;
+  set.varAlNum = 'n';
+  set.alNumPrior = 'p';
+  set.alNumMean = 4;
+  set.overdisperse = 'y';
+  set.singleVar = 'y';
+  set.missingMarkers = 'n';
+  set.saveMix = 'y';
+  set.saveMCerr = 'n';
+  set.aTypeOn = {0, 1, 0};
+  set.nMeta = 10;
+  set.burnIn = 100;
+  set.nIter = 10000;
+  set.thin = 10;
+  set.radQPos = 100;
+  set.binRes = 2;
+  set.seed = 289186;
+  return set;
+}
 
 bool parShow(const ParResult& r, Prompter& prompter, QWidget* parent) {
   for (const QString& m : r.errors) errorMessage(prompter, parent, m);
@@ -27,7 +61,7 @@ bool parShow(const ParResult& r, Prompter& prompter, QWidget* parent) {
 
 ParResult parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
   s = ParState();
-  s.ext = parFileExtensions(ctx.dir.filePath(kParFileName));
+  s.set.ext = parFileExtensions(ctx.dir.filePath(kParFileName));
   const PedigreeHead head = readPedigreeHead(ctx.dir.filePath(QStringLiteral("pedigree.txt")));
   if (head.opened) {
     const QString type = progenyTypeOf(head.crossToken);
@@ -53,7 +87,8 @@ ParResult parOpen(ParState& s, ParEnable& e, const ParCtx& ctx) {
 }
 
 bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
-  const PedigreeHead head = readPedigreeHead(ctx.dir.filePath(txt(s.pedFile)));
+  const PedigreeHead head =
+      readPedigreeHead(ctx.dir.filePath(QString::fromStdString(s.set.pedigreeFile)));
   if (!head.opened) return false;
   const QString type = progenyTypeOf(head.crossToken);
   if (!type.isEmpty()) s.progenyType = type;
@@ -62,7 +97,7 @@ bool parRefreshProgenyType(ParState& s, const ParCtx& ctx) {
 
 QString parReadChrTable(ParState& s, const ParCtx& ctx) {
   s.nChr = 0;
-  const QString name = txt(s.genomeFile);
+  const QString name = QString::fromStdString(s.set.genomeFile);
   QFile f(ctx.dir.filePath(name));
   if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
     s.nChr = -1;
@@ -204,49 +239,49 @@ void parLast(ParState& s) {
 }
 
 void parChooseMH(ParState& s, ParEnable& e) {
-  s.sampler = 0;
+  s.set.mcmcType = formats::McmcType::metropolisHastings;
   e.radMax = true;
   e.effectFixed = true;
-  e.qVar = s.effectChoice == 0;
+  e.qVar = s.set.randomModel();
 }
 
 void parChooseGibbs(ParState& s, ParEnable& e) {
-  s.sampler = 1;
-  s.effectChoice = 0;
+  s.set.mcmcType = formats::McmcType::gibbs;
+  s.set.qtlModel = 'r';
   e.radMax = false;
   e.qVar = false;
   e.effectFixed = false;
 }
 
 void parChooseRandom(ParState& s, ParEnable& e) {
-  s.effectChoice = 0;
-  e.qVar = s.sampler == 0;
+  s.set.qtlModel = 'r';
+  e.qVar = s.set.metropolisHastings();
   e.addVar = true;
 }
 
 void parChooseFixedEffect(ParState& s, ParEnable& e) {
-  s.effectChoice = 1;
+  s.set.qtlModel = 'f';
   e.qVar = false;
 }
 
 void parChooseVariableQtlNum(ParState& s, ParEnable& e) {
-  s.qtlNumChoice = 0;
+  s.set.varQtlNum = 'y';
   e.alVariable = false;
   e.qtlPrior = true;
 }
 
 void parChooseFixedQtlNum(ParState& s, ParEnable& e) {
-  s.qtlNumChoice = 1;
+  s.set.varQtlNum = 'n';
   e.alVariable = true;
   e.qtlPrior = false;
 }
 
 void parChooseVariableAlNum(ParState& s, ParEnable& e) {
-  s.alNumChoice = 0;
+  s.set.varAlNum = 'y';
   e.alPrior = true;
   e.alPoisMean = true;
   e.alNumBox = true;
-  s.qtlNumChoice = 1;
+  s.set.varQtlNum = 'n';
   e.qtlVariable = false;
   e.qtlPrior = false;
 }
@@ -256,12 +291,12 @@ void parChooseFixedAlNum(ParState& s, ParEnable& e) {
   e.alPoisMean = false;
   for (int k = 0; k < std::clamp(s.nQtl, 0, kMaxQtl); ++k) s.qtl[k].setNAllele(s.nPar);
   s.curNAl = s.nPar;
-  s.alNumChoice = 1;
-  s.qtlNumChoice = 0;
+  s.set.varAlNum = 'n';
+  s.set.varQtlNum = 'y';
   e.qtlVariable = true;
   e.qtlPrior = true;
 }
 
 void parAlTypeChanged(ParState& s, ParEnable& e) {
-  e.alPoisMean = s.alPriorType != QStringLiteral("UNIFORM");
+  e.alPoisMean = s.set.alNumPrior == 'p';
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,32 +19,23 @@
 class QWidget;
 struct Prompter;
 
+// The settings the dialog opens with when the folder has no analysis file:
+// Metropolis-Hastings, random effects, a variable QTL number with a Poisson
+// prior of mean 2, a fixed allele number, files genome.txt, f1.txt,
+// markers.txt, pheno.txt and pedigree.txt, and the dialog's run lengths,
+// radii and maxima.
+formats::AnalysisSettings parDefaultSettings();
+
 // Everything the dialog's controls hold, plus its chromosome and QTL tables.
 struct ParState {
-  int sampler = 0;       // "Sampling Method": 0 Metropolis-Hastings, 1 Gibbs sampling
-  int qtlNumChoice = 0;  // "QTL number": 0 Variable, 1 Fixed
-  int effectChoice = 0;  // "Effect of QTL": 0 Random, 1 Fixed
-  int alNumChoice = 1;   // "Number of alleles": 0 Variable, 1 Fixed
+  // Every setting the analysis file holds, as the file holds it: data file
+  // names with their ".txt" (the boxes show them without), the choices as
+  // the file's codes, the switches as y/n letters, the extension entries.
+  // The QTL and chromosome lists are filled from the tables below when the
+  // file is written (parSettings); the cross type from progenyType.
+  formats::AnalysisSettings set = parDefaultSettings();
 
-  QString genomeFile = QStringLiteral("genome");   // base names of any length;
-  QString f1File = QStringLiteral("f1");           // ".txt" is appended wherever a file
-  QString markerFile = QStringLiteral("markers");  // is opened or named in a file
-  QString traitFile = QStringLiteral("pheno");
-  QString pedFile = QStringLiteral("pedigree");
   QString progenyType;  // "DHL", "BC1", "BC2", "F2", "RIL" or empty, from the pedigree file
-
-  int nMeta = 10;             // meta-runs, 1..100
-  int burnIn = 100;           // burn-in iterations, 10..100000
-  int nIter = 10000;          // total iterations, 1000..10000000
-  int thin = 10;              // iterations per save, 1..100000
-  int seed = 289186;          // random seed, 100000..999999
-  int binRes = 2;             // bin length in cM
-  bool updMissing = false;    // "Update missing markers"
-  bool overdisperse = true;   // "Overdisperse starting chain"
-  bool singleVar = true;      // "Use single residual variance"
-  bool runNoQtl = false;      // "Additional run without QTL"
-  bool saveChain = true;      // "Save MC chain values"
-  bool betterMixing = false;  // "Better mixing (same posterior)": the sampler's mixing aids
 
   int nQtl = 1;         // QTL count box, 1..100
   int curQtl = 1;       // "==>Current QTL:", 1..100
@@ -50,27 +43,6 @@ struct ParState {
   double curPos = 50;   // "Position,cM:", 0..10000
   int curNAl = 0;       // "Allele number:", 0..100
   double curVar = 0.5;  // "Add variance:"
-
-  QString qtlPriorType = QStringLiteral("POISSON");  // "POISSON" or "UNIFORM"
-  double qtlPoisMean = 2;                            // Poisson mean of the QTL number
-  QString alPriorType = QStringLiteral("POISSON");   // at most 7 characters
-  int alPoisMean = 4;                                // Poisson mean of the allele number, 1..100
-
-  double radPos = 100;    // radius of change: QTL position (cM)
-  double radQVar = 0.1;   // QTL variance
-  double radAlVal = 0.1;  // allele effect, 0..100
-  double radMean = 0.5;   // family mean
-  double radVar = 0.1;    // family variance
-  double maxQVar = 2;     // maximum: QTL variance, 0..100
-  double maxMean = 20;    // family mean
-  double maxVar = 2;      // family variance
-
-  // Extension entries: taken from the analysis file in the folder when the
-  // dialog opens, or from the default file, and written back. The covariate
-  // file has a box of its own (key "covFile", ext.covariateFile: the name as
-  // the entry holds it, empty for none); the others (secondary seed) are
-  // written back unchanged.
-  formats::AnalysisExtensions ext;
 
   // Chromosomes read from the genome file: 0 not read since opening, -1
   // after the genome file was missing or a default file was refused.
@@ -142,8 +114,9 @@ ParResult parOpen(ParState& s, ParEnable& e, const ParCtx& ctx);
 QString parLoadRunFile(ParState& s, ParEnable& e, const ParCtx& ctx);
 
 // Settings from a settings file into the dialog's state: the sampler,
-// model and prior choices with their bounds and radii; then the QTL list,
-// the switches, run lengths and seed. False when a number cannot be held
+// model and prior choices with their bounds and radii and the extension
+// entries; then the QTL list, the switches, run lengths and seed. What the
+// file leaves out under its conditions keeps the dialog's value. False when a number cannot be held
 // by the dialog (an allele mean or number beyond any box, or a QTL count
 // outside 1..100).
 bool parTakeChoices(ParState& d, const formats::AnalysisSettings& def);
@@ -231,12 +204,27 @@ formats::AnalysisSettings parSettings(const ParState& s);
 QString parFileText(const ParState& s, bool defaultFile);
 
 // Take values and show values for the text boxes, keyed by the field keys
-// below. Taking returns the standard range message of the first value that
-// does not parse or lies outside its range, empty when all are good; a value
-// outside its range is still taken, one that does not parse leaves its
-// member as it was.
+// below (ParDlgFields.cpp holds which setting each box shows). Taking returns the standard range
+// message of the first value that does not parse or lies outside its range, empty when all are
+// good; a value outside its range is still taken, one that does not parse leaves its member as it
+// was.
 QMap<QString, QString> parShowFields(const ParState& s);
 QString parTakeFields(ParState& s, const QMap<QString, QString>& texts);
 QStringList parFieldKeys();
-// The covariate file box's key; its text is ext.covariateFile.
+// The boxes the dialog lays out from the field table itself, below its
+// switches: key and caption of each, in table order.
+QList<QPair<QString, QString>> parExtraFields();
+
+// A check box of the dialog, laid out in table order in the runs group.
+struct ParSwitch {
+  QString key;      // names the switch in parShowSwitches/parTakeSwitches
+  QString caption;  // the box's text
+  QString toolTip;  // its tool tip; empty for none
+};
+QList<ParSwitch> parSwitches();
+// Show and take the switches' states, keyed by ParSwitch::key. Taking skips
+// keys that are not given.
+QMap<QString, bool> parShowSwitches(const ParState& s);
+void parTakeSwitches(ParState& s, const QMap<QString, bool>& on);
+// The covariate file box's key; its text is set.ext.covariateFile.
 inline const QString kCovFileKey = QStringLiteral("covFile");

@@ -24,6 +24,16 @@ QString readFile(const QDir& dir, const QString& name) {
   return QString::fromUtf8(f.readAll());
 }
 
+// The dialog's four choices by their radio buttons: sampler 0
+// Metropolis-Hastings, 1 Gibbs; effect 0 random, 1 fixed; numbers 0
+// variable, 1 fixed.
+void setChoices(ParState& s, int sampler, int effect, int qtlNum, int alNum) {
+  s.set.mcmcType = sampler == 1 ? formats::McmcType::gibbs : formats::McmcType::metropolisHastings;
+  s.set.qtlModel = effect == 0 ? 'r' : 'f';
+  s.set.varQtlNum = qtlNum == 0 ? 'y' : 'n';
+  s.set.varAlNum = alNum == 0 ? 'y' : 'n';
+}
+
 // A genome file: chromosome c has nMark[c] markers, the last one at
 // last[c] cM; ends with the -999 record when closed is true.
 QString genome(const QList<int>& nMark, const QList<double>& last, bool closed = true) {
@@ -227,7 +237,7 @@ class ParDlgTest : public QObject {
     writeFile(dir, "multAl_in.txt", example);
     done(parOpen(s, e, ctx));
     QCOMPARE(said, QStringList());
-    QCOMPARE(s.genomeFile, QStringLiteral("genome_of_my_cross_2024"));
+    QCOMPARE(s.set.genomeFile, std::string("genome_of_my_cross_2024.txt"));
     QCOMPARE(s.nChr, 2);
     QCOMPARE(s.nQtl, 2);
     QCOMPARE(s.qtl[1].position(), 75.5);
@@ -239,13 +249,13 @@ class ParDlgTest : public QObject {
     QVERIFY(!QFileInfo::exists(dir.filePath("multAl_in.txt.bak")));
     // A change replaces the file the dialog opened without a question; the
     // previous one is the backup.
-    s.nMeta = 3;
+    s.set.nMeta = 3;
     QVERIFY(done(parOk(s, ctx)));
     QCOMPARE(rec.questions, QStringList());
     QCOMPARE(readFile(dir, "multAl_in.txt.bak"), example);
     // A file changed by someone else meanwhile is replaced only when the user says so.
     writeFile(dir, "multAl_in.txt", example);
-    s.nMeta = 4;
+    s.set.nMeta = 4;
     rec.answers = {false};
     QVERIFY(!done(parOk(s, ctx)));
     QCOMPARE(rec.questions.size(), 1);
@@ -318,12 +328,9 @@ class ParDlgTest : public QObject {
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
     openExample();
-    s.sampler = sampler;
-    s.effectChoice = effect;
-    s.qtlNumChoice = qtlNum;
-    s.qtlPriorType = qtlType;
-    s.alNumChoice = alNum;
-    s.alPriorType = alType;
+    setChoices(s, sampler, effect, qtlNum, alNum);
+    s.set.qtlNumPrior = qtlType == "POISSON" ? 'p' : 'u';
+    s.set.alNumPrior = alType == "POISSON" ? 'p' : 'u';
     QVERIFY(done(parOk(s, ctx)));
     const QString text = readFile(dir, "multAl_in.txt");
     for (const QString& label : present) QVERIFY2(text.contains(label), qPrintable(label));
@@ -338,7 +345,7 @@ class ParDlgTest : public QObject {
   void variableAlleleNumberWritesItsPrior() {
     openExample();
     parChooseVariableAlNum(s, e);
-    s.alPoisMean = 3;
+    s.set.alNumMean = 3;
     QVERIFY(done(parOk(s, ctx)));
     QVERIFY(readFile(dir, "multAl_in.txt")
                 .contains("Variable_QTL_number_(y/n)                n\n\n"
@@ -387,54 +394,52 @@ class ParDlgTest : public QObject {
     QVERIFY(done(confirmQtl(s, ctx, 1, 3, 40.5, 2, 0.15)));
     QVERIFY(done(confirmQtl(s, ctx, 2, 1, 12, 3, 0.05)));
     QVERIFY(done(confirmQtl(s, ctx, 3, 1, 99, 4, 0.25)));
-    s.sampler = sampler;
-    s.effectChoice = effect;
-    s.qtlNumChoice = qtlNum;
-    s.alNumChoice = alNum;
-    s.qtlPriorType = "UNIFORM";
-    s.alPoisMean = 7;
-    s.radAlVal = 0.2, s.maxMean = 30, s.radMean = 0.7, s.maxVar = 3, s.radVar = 0.3;
-    s.maxQVar = 1.5, s.radQVar = 0.05;
-    s.updMissing = true, s.overdisperse = false, s.singleVar = false, s.runNoQtl = true,
-    s.saveChain = false;
-    s.nMeta = 3, s.burnIn = 500, s.nIter = 20000, s.thin = 20, s.radPos = 50, s.binRes = 1,
-    s.seed = 123457;
+    setChoices(s, sampler, effect, qtlNum, alNum);
+    s.set.qtlNumPrior = 'u';
+    s.set.alNumMean = 7;
+    s.set.radAlVal = 0.2, s.set.maxFamMean = 30, s.set.radFamMean = 0.7, s.set.maxFamVar = 3,
+    s.set.radFamVar = 0.3;
+    s.set.maxQtlVar = 1.5, s.set.radQtlVar = 0.05;
+    s.set.missingMarkers = 'y', s.set.overdisperse = 'n', s.set.singleVar = 'n';
+    s.set.aTypeOn[formats::kNoQtl] = 1, s.set.saveMix = 'n';
+    s.set.nMeta = 3, s.set.burnIn = 500, s.set.nIter = 20000, s.set.thin = 20, s.set.radQPos = 50,
+    s.set.binRes = 1, s.set.seed = 123457;
     QVERIFY(done(parSetDefault(s, ctx)));
     const ParState saved = s;
 
     done(parOpen(s, e, ctx));
-    s.genomeFile = "genome";
+    s.set.genomeFile = "genome.txt";
     QVERIFY(done(parUseDefault(s, e, ctx)));
     QCOMPARE(said, QStringList());
-    QCOMPARE(s.sampler, sampler);
-    QCOMPARE(s.effectChoice, sampler == 1 ? 0 : effect);
-    QCOMPARE(s.qtlNumChoice, qtlNum);
-    QCOMPARE(s.alNumChoice, alNum);
-    if (qtlNum == 0) QCOMPARE(s.qtlPriorType, QString("UNIFORM"));
-    if (alNum == 0) QCOMPARE(s.alPoisMean, 7);
+    QCOMPARE(s.set.gibbs(), sampler == 1);
+    QCOMPARE(s.set.randomModel(), sampler == 1 || effect == 0);
+    QCOMPARE(s.set.variableQtlNum(), qtlNum == 0);
+    QCOMPARE(s.set.variableAlNum(), alNum == 0);
+    if (qtlNum == 0) QCOMPARE(s.set.qtlNumPrior, 'u');
+    if (alNum == 0) QCOMPARE(s.set.alNumMean, 7.0);
     if (sampler == 0) {
-      QCOMPARE(s.radAlVal, 0.2);
-      QCOMPARE(s.maxMean, 30.0);
-      QCOMPARE(s.radMean, 0.7);
-      QCOMPARE(s.maxVar, 3.0);
-      QCOMPARE(s.radVar, 0.3);
+      QCOMPARE(s.set.radAlVal, 0.2);
+      QCOMPARE(s.set.maxFamMean, 30.0);
+      QCOMPARE(s.set.radFamMean, 0.7);
+      QCOMPARE(s.set.maxFamVar, 3.0);
+      QCOMPARE(s.set.radFamVar, 0.3);
     }
     if (sampler == 0 && effect == 0) {
-      QCOMPARE(s.maxQVar, 1.5);
-      QCOMPARE(s.radQVar, 0.05);
+      QCOMPARE(s.set.maxQtlVar, 1.5);
+      QCOMPARE(s.set.radQtlVar, 0.05);
     }
-    QCOMPARE(s.updMissing, true);
-    QCOMPARE(s.overdisperse, false);
-    QCOMPARE(s.singleVar, false);
-    QCOMPARE(s.runNoQtl, true);
-    QCOMPARE(s.saveChain, false);
-    QCOMPARE(s.nMeta, 3);
-    QCOMPARE(s.burnIn, 500);
-    QCOMPARE(s.nIter, 20000);
-    QCOMPARE(s.thin, 20);
-    QCOMPARE(s.radPos, 50.0);
-    QCOMPARE(s.binRes, 1);
-    QCOMPARE(s.seed, 123457);
+    QCOMPARE(s.set.missingMarkers, 'y');
+    QCOMPARE(s.set.overdisperse, 'n');
+    QCOMPARE(s.set.singleVar, 'n');
+    QCOMPARE(s.set.aTypeOn[formats::kNoQtl], 1);
+    QCOMPARE(s.set.saveMix, 'n');
+    QCOMPARE(s.set.nMeta, 3);
+    QCOMPARE(s.set.burnIn, 500);
+    QCOMPARE(s.set.nIter, 20000);
+    QCOMPARE(s.set.thin, 20);
+    QCOMPARE(s.set.radQPos, 50.0);
+    QCOMPARE(s.set.binRes, 1);
+    QCOMPARE(s.set.seed, 123457);
     QCOMPARE(s.progenyType, QString("F2"));
     // The QTL come back sorted by chromosome and position.
     QCOMPARE(s.nQtl, 3);
@@ -477,9 +482,9 @@ class ParDlgTest : public QObject {
     writeFile(dir, "multAl_in.def", def);
     done(parOpen(s, e, ctx));
     QVERIFY(done(parUseDefault(s, e, ctx)));
-    QCOMPARE(s.qtlNumChoice, 0);
-    QCOMPARE(s.alNumChoice, 1);
-    QCOMPARE(s.alPoisMean, 5);
+    QVERIFY(s.set.variableQtlNum());
+    QVERIFY(!s.set.variableAlNum());
+    QCOMPARE(s.set.alNumMean, 5.0);
     QCOMPARE(e.alVariable, false);
     QVERIFY(done(parOk(s, ctx)));
     const QString text = readFile(dir, "multAl_in.txt");
@@ -491,14 +496,14 @@ class ParDlgTest : public QObject {
   // would refuse in the analysis file; they load back unchanged.
   void defaultFileLoadsValuesTheEngineWouldRefuse() {
     openExample();
-    s.radMean = 1e9;
-    s.nMeta = 1000000;
+    s.set.radFamMean = 1e9;
+    s.set.nMeta = 1000000;
     QVERIFY(done(parSetDefault(s, ctx)));
     done(parOpen(s, e, ctx));
     QVERIFY(done(parUseDefault(s, e, ctx)));
     QCOMPARE(said, QStringList());
-    QCOMPARE(s.radMean, 1e9);
-    QCOMPARE(s.nMeta, 1000000);
+    QCOMPARE(s.set.radFamMean, 1e9);
+    QCOMPARE(s.set.nMeta, 1000000);
   }
 
   void damagedDefaultFileChangesNothing() {
@@ -507,11 +512,11 @@ class ParDlgTest : public QObject {
     QString def = readFile(dir, "multAl_in.def");
     def.truncate(def.indexOf("Overdisperse"));
     writeFile(dir, "multAl_in.def", def);
-    s.nMeta = 42;
+    s.set.nMeta = 42;
     QVERIFY(!done(parUseDefault(s, e, ctx)));
     QCOMPARE(said.size(), 1);
     QVERIFY(said[0].contains("not in correct format"));
-    QCOMPARE(s.nMeta, 42);
+    QCOMPARE(s.set.nMeta, 42);
   }
 
   void confirmAndQtlBoxMessages_data() {
@@ -720,11 +725,11 @@ class ParDlgTest : public QObject {
       parQtlCountChanged(s, e, ctx);
     }
     if (setup == "thinning") {
-      s.nIter = 1000;
-      s.thin = 100000;
+      s.set.nIter = 1000;
+      s.set.thin = 100000;
     }
-    if (setup == "wide radius") s.radMean = 2001;
-    if (setup == "bin width") s.binRes = 0;
+    if (setup == "wide radius") s.set.radFamMean = 2001;
+    if (setup == "bin width") s.set.binRes = 0;
     if (setup == "negative mean")
       writeFile(dir, "pheno.txt", QString("5 ").repeated(50) + QString("-1 ").repeated(50));
     if (setup == "no default") dir.remove("multAl_in.def");
@@ -805,24 +810,57 @@ class ParDlgTest : public QObject {
     if (event == "varAl") parChooseVariableAlNum(s, e);
     if (event == "fixedAl") parChooseFixedAlNum(s, e);
     if (event == "uniform" || event == "poisson") {
-      s.alPriorType = event == "uniform" ? "UNIFORM" : "POISSON";
+      s.set.alNumPrior = event == "uniform" ? 'u' : 'p';
       parAlTypeChanged(s, e);
     }
     QVERIFY(e == want);
   }
 
+  // Each check box writes its own entry: the line it turns from its opening
+  // value to the other, and that line back after a reopening.
+  void switchesWriteTheirEntries_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("missing markers") << "updMissing"
+                                     << "Missing_markers_gtypes_(y/n)             y\n";
+    QTest::newRow("overdisperse") << "overdisperse"
+                                  << "Overdisperse_starting_MCMC(y/n)          n\n";
+    QTest::newRow("single variance") << "singleVar"
+                                     << "Single_family_variance_(y/n)             n\n";
+    QTest::newRow("run without QTL") << "runNoQtl"
+                                     << "Type_of_analysis_(e_g___1_1_0)           1  1  0\n";
+    QTest::newRow("save chain") << "saveChain"
+                                << "Save_Markov_chain_values->MixFile(y/n)   n\n";
+    QTest::newRow("better mixing") << "betterMixing"
+                                   << "Better_mixing_(y/n)                      y\n";
+  }
+  void switchesWriteTheirEntries() {
+    QFETCH(QString, key);
+    QFETCH(QString, line);
+    openExample();
+    const bool was = parShowSwitches(s).value(key);
+    QVERIFY(!parFileText(s, false).contains(line));
+    parTakeSwitches(s, {{key, !was}});
+    QVERIFY(done(parOk(s, ctx)));
+    QVERIFY(readFile(dir, "multAl_in.txt").contains(line));
+    ParState reopened;
+    done(parOpen(reopened, e, ctx));
+    QCOMPARE(parShowSwitches(reopened), parShowSwitches(s));
+    QCOMPARE(parShowSwitches(reopened).value(key), !was);
+  }
+
   void choicesSetTheOtherNumber() {
     done(parOpen(s, e, ctx));
     parChooseGibbs(s, e);
-    QCOMPARE(s.sampler, 1);
-    QCOMPARE(s.effectChoice, 0);
+    QVERIFY(s.set.gibbs());
+    QVERIFY(s.set.randomModel());
     parChooseVariableAlNum(s, e);
-    QCOMPARE(s.qtlNumChoice, 1);
+    QVERIFY(!s.set.variableQtlNum());
     s.nPar = 6;
     s.nQtl = 2;
     s.qtl[1].setNAllele(2);
     parChooseFixedAlNum(s, e);
-    QCOMPARE(s.qtlNumChoice, 0);
+    QVERIFY(s.set.variableQtlNum());
     QCOMPARE(s.qtl[1].nAllele(), 6);
     QCOMPARE(s.curNAl, 6);
   }
@@ -873,8 +911,8 @@ class ParDlgTest : public QObject {
     texts[key] = text;
     QCOMPARE(parTakeFields(s, texts), message);
     // A value out of range is still taken; one that does not parse is not.
-    if (key == "nMeta") QCOMPARE(s.nMeta, 101);
-    if (key == "burnIn") QCOMPARE(s.burnIn, 100);
+    if (key == "nMeta") QCOMPARE(s.set.nMeta, 101);
+    if (key == "burnIn") QCOMPARE(s.set.burnIn, 100);
   }
 
   void browsedFileNamesAreKeptWholeOrRefused_data() {

@@ -454,7 +454,7 @@ CConsoleWnd* CMainFrame::launch(const QString& program, bool resume) {
         return nullptr;
       }
     }
-    AnalysisSummary summary;
+    formats::AnalysisSettings summary;
     if (readAnalysisSummaryFile(QDir::currentPath(), summary).isEmpty()) plan = runPlan(summary);
   }
   auto* wnd = new CConsoleWnd(prompter, this);

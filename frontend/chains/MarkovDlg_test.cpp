@@ -57,7 +57,7 @@ class MarkovDlgTest : public QObject {
     RecordingPrompter rec;
     CMarkovDlg dlg(rec, nullptr, QDir(dir.path()));
     QCOMPARE(dlg.state().fileName, QStringLiteral("mix_00M1"));  // meta-run 1
-    QCOMPARE(dlg.state().nQtl, 2);
+    QCOMPARE(dlg.state().settings.nQTL, 2);
     QVERIFY(!dlg.paramEnabled(ChainParam::qtlVariance));
     QVERIFY(dlg.paramEnabled(ChainParam::alleleNumber));
     QVERIFY(dlg.navEnabled());

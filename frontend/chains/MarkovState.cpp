@@ -17,13 +17,7 @@ const ChainParam kParams[] = {ChainParam::familyMean,   ChainParam::qtlPosition,
 
 MarkovState markovOpening(const QString& dir) {
   MarkovState s;
-  AnalysisSummary summary;
-  if (readAnalysisSummaryFile(dir, summary).isEmpty()) {
-    s.haveSummary = true;
-    s.nQtl = summary.nQtl;
-    s.qtlModel = summary.qtlModel;
-    s.varAlNum = summary.varAlNum;
-  }
+  s.haveSummary = readAnalysisSummaryFile(dir, s.settings).isEmpty();
   const formats::FolderNames names = formats::folderNames(dir.toStdString());
   s.haveNames = names.found;
   s.names = names.names;
@@ -48,9 +42,9 @@ bool markovParamEnabled(const MarkovState& s, ChainParam param) {
   if (s.loaded) return chainCount(s.file, param) > 0;
   switch (param) {
     case ChainParam::qtlVariance:
-      return s.qtlModel == 'r' || s.qtlModel == 'R';
+      return !s.haveSummary || s.settings.randomModel();
     case ChainParam::alleleNumber:
-      return s.varAlNum == 'y' || s.varAlNum == 'Y';
+      return s.haveSummary && s.settings.variableAlNum();
     default:
       return true;
   }
@@ -61,7 +55,7 @@ int markovChains(const MarkovState& s, ChainParam param) {
   switch (param) {
     case ChainParam::qtlPosition:
     case ChainParam::qtlVariance:
-      return s.nQtl;
+      return s.settings.nQTL;
     case ChainParam::residualVariance:
       return 1;
     default:

@@ -6,15 +6,14 @@
 #include <QString>
 
 #include "Navigation.h"
+#include "formats/analysis_settings.h"
 #include "formats/chainfile.h"
 #include "formats/importnames.h"
 
 struct MarkovState {
   // From "multAl_in.txt" (when it could be read).
-  bool haveSummary = false;  // the analysis parameter file was read
-  int nQtl = 0;              // putative QTL of the analysis
-  char qtlModel = 'r';       // QTL-model letter
-  char varAlNum = 'n';       // allele-number letter
+  bool haveSummary = false;            // the analysis parameter file was read
+  formats::AnalysisSettings settings;  // what it holds; the defaults when not read
   // From "import_names.txt" (when the folder holds one).
   bool haveNames = false;      // the names file was read
   formats::ImportNames names;  // the trait's name, scale and shift
@@ -30,12 +29,14 @@ struct MarkovState {
   ChainFile file;       // its contents
 };
 
-// The state at opening, with the letters and QTL count of dir/multAl_in.txt
+// The state at opening, with the settings of dir/multAl_in.txt
 // and the first chain file of dir: meta-run 1 of the QTL analysis when it is
 // there, else the lowest-numbered one.
 MarkovState markovOpening(const QString& dir);
 
-// Whether a parameter can be chosen.
+// Whether a parameter can be chosen. Before a chain file is read: the QTL
+// variance with random QTL effects (or without a parameter file), the allele
+// number when it is sampled, the others always.
 bool markovParamEnabled(const MarkovState& s, ChainParam param);
 
 // Number of chains of a parameter.

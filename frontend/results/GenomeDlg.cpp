@@ -56,13 +56,13 @@ CGenomeDlg::CGenomeDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
 }
 
 void CGenomeDlg::refresh() {
-  AnalysisSummary s;
+  formats::AnalysisSettings s;
   const QString msg = readAnalysisSummaryFile(workDir.path(), s);
   haveSummary = msg.isEmpty();
   data = GenomeCurves{};
   if (haveSummary) {
     summary = s;
-    if (!summary.varianceModel()) variance = false;
+    if (!hasVarianceFiles(summary)) variance = false;
     data = loadGenomeCurves(summary, workDir.path(), variance);
   }
   rep = std::clamp(rep, 1, std::max(data.nRep, 1));
@@ -77,7 +77,7 @@ void CGenomeDlg::redraw() {
   showing = true;
   intensityButton->setChecked(!variance);
   varianceButton->setChecked(variance);
-  varianceButton->setEnabled(haveSummary && summary.varianceModel());
+  varianceButton->setEnabled(haveSummary && hasVarianceFiles(summary));
   repBox->setRange(1, std::max(data.nRep, 1));
   repBox->setValue(rep);
   repBox->setEnabled(!average && data.nRep > 1);
@@ -98,7 +98,7 @@ QString CGenomeDlg::noticeText() const {
 }
 
 void CGenomeDlg::chooseVariance(bool on) {
-  if (on && !(haveSummary && summary.varianceModel())) return;
+  if (on && !(haveSummary && hasVarianceFiles(summary))) return;
   variance = on;
   refresh();
 }

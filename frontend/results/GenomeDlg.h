@@ -43,7 +43,7 @@ class CGenomeDlg : public QDialog {
   Prompter& prompter;  // shows the messages and file dialogs
   QDir workDir;
   bool haveSummary = false;
-  AnalysisSummary summary;
+  formats::AnalysisSettings summary;
   GenomeCurves data;
   bool variance = false;  // QTL variance, else intensity
   int rep = 1;            // chosen replication, from 1

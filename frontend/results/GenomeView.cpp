@@ -12,7 +12,8 @@
 #include "PlotGeometry.h"
 #include "formats/datafiles.h"
 
-GenomeCurves loadGenomeCurves(const AnalysisSummary& summary, const QString& dir, bool variance) {
+GenomeCurves loadGenomeCurves(const formats::AnalysisSettings& summary, const QString& dir,
+                              bool variance) {
   GenomeCurves g;
   const QDir d(dir);
   QStringList unreadable, empty;
@@ -26,7 +27,7 @@ GenomeCurves loadGenomeCurves(const AnalysisSummary& summary, const QString& dir
       unreadable << name;
       curves.length = length;
     } else {
-      curves = buildCurves(rows, length, summary.binWidth, variance);
+      curves = buildCurves(rows, length, summary.binRes, variance);
       if (curves.nRep == 0) empty << name;
     }
     g.nRep = std::max(g.nRep, curves.nRep);

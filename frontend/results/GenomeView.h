@@ -27,7 +27,8 @@ struct GenomeCurves {
 // Reads the posterior file of every chromosome of summary from dir
 // (variance: "qtlVar_nn.txt", else "qtI100_nn.txt") and the marker positions
 // of the genome file; what cannot be read becomes a note.
-GenomeCurves loadGenomeCurves(const AnalysisSummary& summary, const QString& dir, bool variance);
+GenomeCurves loadGenomeCurves(const formats::AnalysisSettings& summary, const QString& dir,
+                              bool variance);
 
 // Where each chromosome starts on a common x axis (in cM, a small gap between
 // neighbours) and where the axis ends.

@@ -52,7 +52,7 @@ GraphEnabling graphEnabling(const GraphState& s) {
   e.chrControls = graphChrCount(s) > 1;
   e.repControls = graphRepCount(s) > 1 && !s.showAll && !s.showAverage;
   e.intensityKind = true;
-  e.varianceKind = s.summary.varianceModel();
+  e.varianceKind = hasVarianceFiles(s.summary);
   e.alleleKind = false;
   e.showAll = !s.showAverage;
   e.showAverage = !s.showAll;
@@ -125,7 +125,7 @@ QString graphLoad(const GraphState& s, const QString& dir, PosteriorCurves& curv
   PosteriorRows rows;
   const QString msg = readPosteriorRows(in, rows);
   if (!msg.isEmpty()) return msg;
-  curves = buildCurves(rows, graphLength(s), s.summary.binWidth, s.kind == GraphKind::variance);
+  curves = buildCurves(rows, graphLength(s), s.summary.binRes, s.kind == GraphKind::variance);
   return {};
 }
 

@@ -12,10 +12,10 @@
 enum class GraphKind { intensity = 0, variance = 1, alleleNumber = 2 };
 
 struct GraphState {
-  bool haveSummary = false;  // "multAl_in.txt" was read
-  AnalysisSummary summary;   // what it holds
-  int chr = 1;               // chosen chromosome, 1 .. C
-  int rep = 1;               // chosen replication, 1 .. R
+  bool haveSummary = false;           // "multAl_in.txt" was read
+  formats::AnalysisSettings summary;  // what it holds
+  int chr = 1;                        // chosen chromosome, 1 .. C
+  int rep = 1;                        // chosen replication, 1 .. R
   GraphKind kind = GraphKind::intensity;
   bool showAll = false;      // "Show all graphs"
   bool showAverage = false;  // "Show average graph"

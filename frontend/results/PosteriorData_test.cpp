@@ -103,14 +103,14 @@ class PosteriorDataTest : public QObject {
     QFETCH(bool, varianceModel);
     QFETCH(char, varAlNum);
     std::istringstream in(analysisFile(options.toStdString(), kTwoChromosomes, 7, 4));
-    AnalysisSummary s;
+    formats::AnalysisSettings s;
     QCOMPARE(readAnalysisSummary(in, s), QString());
     QCOMPARE(s.nChr, 2);
     QCOMPARE(s.chrLen, (std::vector<double>{100, 75.5}));
-    QCOMPARE(s.nQtl, 3);
+    QCOMPARE(s.nQTL, 3);
     QCOMPARE(s.nMeta, 7);
-    QCOMPARE(s.binWidth, 4);
-    QCOMPARE(s.varianceModel(), varianceModel);
+    QCOMPARE(s.binRes, 4);
+    QCOMPARE(hasVarianceFiles(s), varianceModel);
     QCOMPARE(s.varAlNum, varAlNum);
     QCOMPARE(wholeCM(s.chrLen[1]), 76);
   }
@@ -118,7 +118,7 @@ class PosteriorDataTest : public QObject {
   void summaryRefusesACutFile() {
     const std::string full = analysisFile(kMhRandomPoisson, kTwoChromosomes);
     std::istringstream in(full.substr(0, full.find("Number_of_meta")));
-    AnalysisSummary s;
+    formats::AnalysisSettings s;
     QCOMPARE(
         readAnalysisSummary(in, s),
         QStringLiteral("The analysis parameter file is not in correct format: multAl_in.txt!"));

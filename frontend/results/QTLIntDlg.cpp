@@ -47,13 +47,14 @@ CQTLIntDlg::CQTLIntDlg(Prompter& prompter, QWidget* parent, const QDir& dir)
 }
 
 void CQTLIntDlg::readSummary(bool report) {
-  AnalysisSummary summary;
+  formats::AnalysisSettings summary;
   const QString msg = readAnalysisSummaryFile(workDir.path(), summary);
   st.haveSummary = msg.isEmpty();
   if (st.haveSummary) {
     st.summary = summary;
     st.chr = std::clamp(st.chr, 1, std::max(summary.nChr, 1));
-    if (!summary.varianceModel() && st.kind == GraphKind::variance) st.kind = GraphKind::intensity;
+    if (!hasVarianceFiles(summary) && st.kind == GraphKind::variance)
+      st.kind = GraphKind::intensity;
   } else if (report) {
     errorMessage(prompter, this, msg);
   }
@@ -281,7 +282,7 @@ void CQTLIntDlg::chooseRep(int rep) {
 
 void CQTLIntDlg::chooseKind(GraphKind kind) {
   if (!st.haveSummary) return;
-  if (kind == GraphKind::variance && !st.summary.varianceModel()) return;
+  if (kind == GraphKind::variance && !hasVarianceFiles(st.summary)) return;
   if (kind == GraphKind::alleleNumber) return;
   st.kind = kind;
   showValues();

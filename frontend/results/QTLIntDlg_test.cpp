@@ -266,7 +266,7 @@ class QTLIntDlgTest : public QObject {
     QTemporaryDir dir;
     writeFile(dir.filePath("multAl_in.txt"), analysisFile(1));
     if (!genome.isEmpty()) writeFile(dir.filePath("genome.txt"), genome);
-    AnalysisSummary summary;
+    formats::AnalysisSettings summary;
     QCOMPARE(readAnalysisSummaryFile(dir.path(), summary), QString());
     const GenomeCurves g = loadGenomeCurves(summary, dir.path(), false);
     QCOMPARE(g.markers.size(), size_t(2));
@@ -299,7 +299,7 @@ class QTLIntDlgTest : public QObject {
     s.summary.nChr = nChr;
     s.summary.chrLen.assign(nChr, 100);
     s.summary.nMeta = nRep;
-    s.summary.binWidth = 2;
+    s.summary.binRes = 2;
     s.summary.qtlModel = model;
     graphShowAll(s, showAll);
     graphShowAverage(s, showAverage);

@@ -24,22 +24,23 @@ bool readBinFile(const QString& path, std::string& header, formats::BinRows& row
   return formats::readBinRows(in, rows).empty();
 }
 
-QString checkBinFile(const QString& path, int chr, bool variance, const AnalysisSummary& s,
-                     int& nRows) {
+QString checkBinFile(const QString& path, int chr, bool variance,
+                     const formats::AnalysisSettings& s, int& nRows) {
   nRows = 0;
   if (chr < 1 || chr > s.nChr)
     return QStringLiteral("chromosome %1, but multAl_in.txt has %2").arg(chr).arg(s.nChr);
-  if (variance && !s.varianceModel()) return QStringLiteral("multAl_in.txt has fixed QTL effects");
+  if (variance && !hasVarianceFiles(s))
+    return QStringLiteral("multAl_in.txt has fixed QTL effects");
   std::string header;
   formats::BinRows rows;
   if (!readBinFile(path, header, rows)) return QStringLiteral("it cannot be read");
   nRows = static_cast<int>(rows.type.size());
   std::string want;
-  if (s.binWidth >= 1)
-    want = formats::binHeaderLine(s.chrLen[static_cast<size_t>(chr - 1)], s.binWidth);
+  if (s.binRes >= 1)
+    want = formats::binHeaderLine(s.chrLen[static_cast<size_t>(chr - 1)], s.binRes);
   while (!want.empty() && (want.back() == '\n' || want.back() == '\r' || want.back() == ' '))
     want.pop_back();
-  if (s.binWidth >= 1 && header != want)
+  if (s.binRes >= 1 && header != want)
     return QStringLiteral("its bins do not fit chromosome %1 and the bin width of multAl_in.txt")
         .arg(chr);
   const int qtlTypes = (s.aTypeOn[1] != 0) + (s.aTypeOn[2] != 0);
@@ -58,7 +59,7 @@ QString checkBinFile(const QString& path, int chr, bool variance, const Analysis
 QList<OddResult> oddResults(const QString& dir) {
   static const QRegularExpression numbered(
       QStringLiteral(R"(^(qtI100|qtlVar|mix|MCerr)_(\d+)(?:M(\d+))?\.txt$)"));
-  AnalysisSummary s;
+  formats::AnalysisSettings s;
   const bool haveSettings = readAnalysisSummaryFile(dir, s).isEmpty();
   const QDir work(dir);
   std::map<QString, QString> odd;  // file -> first reason

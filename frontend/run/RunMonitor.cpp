@@ -8,7 +8,7 @@
 #include "AnalysisSummary.h"
 #include "formats/resultnames.h"
 
-RunPlan runPlan(const AnalysisSummary& s) {
+RunPlan runPlan(const formats::AnalysisSettings& s) {
   RunPlan p;
   p.known = s.nMeta > 0 && s.thin > 0;
   p.nMeta = s.nMeta;

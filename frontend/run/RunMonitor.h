@@ -12,7 +12,9 @@
 
 #include "formats/resultnames.h"
 
-struct AnalysisSummary;
+namespace formats {
+struct AnalysisSettings;
+}
 
 // The length of an analysis run, from "multAl_in.txt".
 struct RunPlan {
@@ -26,7 +28,7 @@ struct RunPlan {
   long long perAnalysis() const { return static_cast<long long>(burnIn) + nIter; }
 };
 
-RunPlan runPlan(const AnalysisSummary& s);
+RunPlan runPlan(const formats::AnalysisSettings& s);
 
 // Where the engine has got to.
 struct RunProgress {

@@ -53,7 +53,7 @@ class RunMonitorTest : public QObject {
 
  private slots:
   void planComesFromTheAnalysisFile() {
-    AnalysisSummary s;
+    formats::AnalysisSettings s;
     s.nMeta = 3;
     s.burnIn = 100;
     s.nIter = 10000;
