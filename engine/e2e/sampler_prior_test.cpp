@@ -80,6 +80,7 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
     double radQPos;  // cM; small: the places come mostly from the births
     int sweeps;
     bool crowded = false;  // births crowded into the first tenth (aided)
+    int nAl = 2;           // alleles per QTL; 4, a founder each, lets neighbours hand values over
   };
   const Case cases[] = {
       {"as specified, Poisson mean 3", false, {100.0, 100.0}, 'p', 3.0, 60.0, 200000},
@@ -99,6 +100,15 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
        2.0,
        200000,
        true},
+      {"aided, a founder per allele: splits and merges",
+       true,
+       {150.0, 30.0, 20.0},
+       'p',
+       3.0,
+       2.0,
+       200000,
+       false,
+       4},
       {"as specified, uniform: half weight at 30", false, {100.0, 100.0}, 'u', 0.0, 60.0, 150000},
       {"aided, uniform: half weight at 30", true, {150.0, 50.0}, 'u', 0.0, 60.0, 150000},
   };
@@ -108,6 +118,7 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
     sp.nInd = 3;
     sp.chrLen = c.chrLen;
     sp.qtl = {{0, 30.0}, {0, 70.0}};
+    sp.nAl = c.nAl;
     const Draws d = runPrior(sp, c.prior, c.lambda, c.aided, c.radQPos, c.sweeps, c.crowded);
     const report::QtlPriorKind kind =
         c.prior == 'p' ? report::QtlPriorKind::poisson : report::QtlPriorKind::uniform;

@@ -308,4 +308,47 @@ void restoreNeighbour(Chain& ch, int j) {
   for (int p = 0; p < nPar; ++p) ch.st.parVal[j][p] = ch.scratch.alSavePar[p];
 }
 
+bool canHandOver(const Chain& ch, int t, int j) {
+  const SamplerState& st = ch.st;
+  const double nPar = ch.ped.nPar;
+  return j >= 0 && st.nAl[t] == nPar && st.nAl[j] == nPar && st.sigQ[j] > 0.0;
+}
+
+namespace {
+
+// Adds sign times t's founder values to j's, label by label (every founder
+// has a label of its own at j), and returns log prior_j(without t) -
+// log prior_j(with t).
+double handOver(Chain& ch, int t, int j, double sign) {
+  SamplerState& st = ch.st;
+  const int nPar = ch.ped.nPar;
+  fillPairSums(ch, t, j);
+  saveNeighbour(ch, j);
+  const int* cnf = st.alCnf[j];
+  double before = 0.0, after = 0.0;
+  for (int p = 0; p < nPar; ++p) {
+    const double x = st.parVal[j][p];
+    const double y = x + sign * st.parVal[t][p];
+    before += x * x;
+    after += y * y;
+    st.parVal[j][p] = y;
+    st.alVal[j][cnf[p]] = y;
+  }
+  const double v = st.sigQ[j] * st.sigQ[j];
+  // The state with t holds j's values after a split and before a merge.
+  const double withT = sign < 0.0 ? after : before;
+  const double withoutT = sign < 0.0 ? before : after;
+  return 0.5 * (withT - withoutT) / v;
+}
+
+}  // namespace
+
+double splitValues(Chain& ch, int t, int j) {
+  return handOver(ch, t, j, -1.0);
+}
+
+double mergeValues(Chain& ch, int t, int j) {
+  return handOver(ch, t, j, 1.0);
+}
+
 }  // namespace engine

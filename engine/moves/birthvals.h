@@ -59,7 +59,48 @@ double birthValues(Chain& ch, int t, int j);
 // numbers per family, instead of evaluating every QTL of every progeny.
 double pairLogLikRatio(const Chain& ch, int t, int j, const double* jWith, const double* jWithout);
 
-// Puts back the values of slot j that deathValues or birthValues saved.
+// Puts back the values of slot j that deathValues, birthValues, splitValues
+// or mergeValues saved.
 void restoreNeighbour(Chain& ch, int j);
+
+// Handing a share of the effect over between neighbours instead.
+//
+// A QTL next to a region's QTL can grow, through the moves of the values,
+// into a twin that carries a large share of the region's effect, the two
+// QTL's founder values adding up to what one QTL there would carry. The
+// death above is then refused however little likelihood it loses: the birth
+// that would reverse it draws the twin's values given a neighbour that
+// carries the whole effect, so close to zero that the twin's actual values
+// have almost no density under it. Such a twin can stay for thousands of
+// sweeps. So some births and deaths hand values over instead:
+//  - a merge (the death of t next to j) gives j the founder values
+//    m = v_j + v_t, which keeps the mean of every progeny whose genotypes at
+//    t and j agree (nearly all of them for a twin, whose genotypes are drawn
+//    with j as a flank);
+//  - a split (the birth of t next to j) draws t's values u from their prior
+//    Normal(0, sigQ_t^2), as the plain birth does, and leaves j with m - u.
+// The map (m, u) -> (m - u, u) has Jacobian 1 and t's values are proposed
+// from their prior, so both cancel: besides the likelihood ratio, the prior
+// of the number of QTL and the place factor of any birth, a split's ratio
+// gains only j's value prior N(m - u; 0, sigQ_j^2) / N(m; 0, sigQ_j^2) over
+// its labels, and a merge's the inverse. Both need every founder on an allele
+// of its own at t and at j (a sum of founder values is then a value set of
+// j) and sigQ_j > 0; whether they apply is a function of the state with t,
+// so a split and the merge that reverses it agree on it.
+
+// Whether the birth or death of slot t next to j may hand values over.
+bool canHandOver(const Chain& ch, int t, int j);
+
+// The split of the birth at slot t, whose values are drawn, next to j:
+// fills the pair sums, saves j's values and takes t's founder values off
+// them. Returns log prior_j(without t) - log prior_j(with t), the log factor
+// that birthValues's value stands for (a birth's ratio loses it, a death's
+// gains it).
+double splitValues(Chain& ch, int t, int j);
+
+// The merge of the death of slot t next to j: fills the pair sums, saves j's
+// values and adds t's founder values to them. Returns the same log factor as
+// splitValues on the pair of states.
+double mergeValues(Chain& ch, int t, int j);
 
 }  // namespace engine

@@ -198,5 +198,73 @@ TEST(BirthAlleleValues, PairLikelihoodRatioIsThatOfAFreshEvaluation) {
   }
 }
 
+TEST(BirthAlleleValues, SplitAndMergeAreExactReverses) {
+  // The merge of QTL 1 into QTL 0 and the split that makes it again must
+  // have log factors that add up to zero, the split must give QTL 0 back its
+  // values, and the likelihood ratio must be that of the two states
+  // evaluated afresh (which also catches values handed to the wrong
+  // founder's label). A twin, whose genotypes are those of its neighbour,
+  // merges without changing any likelihood.
+  struct HandCase {
+    const char* name;
+    CrossType cross;
+    bool singleVar;
+    std::vector<int> jCnf;  // labels of the founders at QTL 0
+    bool twin;              // QTL 1's genotypes copied from QTL 0's
+  };
+  const HandCase cases[] = {
+      {"F2, shared variance, labels in founder order", CrossType::F2, true, {0, 1, 2, 3}, false},
+      {"F2, a variance per family, labels permuted", CrossType::F2, false, {2, 0, 3, 1}, false},
+      {"BC1, labels permuted", CrossType::BC1, true, {3, 2, 1, 0}, false},
+      {"F2, twin, labels permuted", CrossType::F2, false, {1, 3, 0, 2}, true},
+      {"RIL, twin", CrossType::RIL, true, {0, 1, 2, 3}, true},
+  };
+  for (const HandCase& c : cases) {
+    Spec sp;
+    sp.crossType = c.cross;
+    sp.singleVar = c.singleVar;
+    sp.sigQ = 0.8;
+    TestChain s;
+    movetest::build(s, sp);
+    movetest::setConfiguration(s, 0, c.jCnf);
+    movetest::setConfiguration(s, 1, {0, 1, 2, 3});
+    const int t = 1;
+    const int nPar = s.ped.nPar;
+    if (c.twin) {
+      for (FamilyData& f : s.fams) {
+        for (int i = 0; i < f.nInd; ++i) f.qtlGeno[t][i] = f.qtlGeno[0][i];
+      }
+    }
+    Chain ch = s.chain();
+    const int j = valueNeighbour(s.st, t);
+    ASSERT_EQ(j, 0) << c.name;
+    ASSERT_TRUE(canHandOver(ch, t, j)) << c.name;
+    const std::vector<double> jA(s.st.parVal[j], s.st.parVal[j] + nPar);
+    const std::vector<double> tVal(s.st.parVal[t], s.st.parVal[t] + nPar);
+    const double logLA = sumLogL(s);
+
+    const double rMerge = mergeValues(ch, t, j);
+    const std::vector<double> jB(s.st.parVal[j], s.st.parVal[j] + nPar);
+    const double llMerge = -pairLogLikRatio(ch, t, j, jA.data(), jB.data());
+    // The founder values from the labels' values, as every other move reads them.
+    refreshParVal(nPar, s.st.nQTL, s.st.alleles, s.st.alVal, s.st.parVal);
+    for (int p = 0; p < nPar; ++p) EXPECT_EQ(s.st.parVal[j][p], jB[p]) << c.name;
+    setRow(s.st.parVal[t], std::vector<double>(nPar, 0.0));  // the state without t
+    const double logLB = sumLogL(s);
+    EXPECT_NEAR(llMerge, logLB - logLA, 1e-9 * (1.0 + std::abs(logLA))) << c.name;
+    if (c.twin) {
+      EXPECT_NEAR(llMerge, 0.0, 1e-9 * std::abs(logLA)) << c.name;
+    }
+
+    setRow(s.st.parVal[t], tVal);  // the split proposes the same values again
+    const double rSplit = splitValues(ch, t, j);
+    const double llSplit = pairLogLikRatio(ch, t, j, s.st.parVal[j], jB.data());
+    const double merge = llMerge + rMerge;
+    const double split = llSplit - rSplit;
+    EXPECT_NEAR(merge + split, 0.0, 1e-9 * (1.0 + std::abs(merge))) << c.name;
+    for (int p = 0; p < nPar; ++p) EXPECT_NEAR(s.st.parVal[j][p], jA[p], 1e-12) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine
