@@ -72,7 +72,11 @@ void restoreNeighbour(Chain& ch, int j);
 // that would reverse it draws the twin's values given a neighbour that
 // carries the whole effect, so close to zero that the twin's actual values
 // have almost no density under it. Such a twin can stay for thousands of
-// sweeps. So some births and deaths hand values over instead:
+// sweeps. So where both QTL give every founder an allele of its own, births
+// and deaths hand values over instead of redrawing the neighbour's values
+// (measured on the benchmark data of bench/mixing.sh: handing over in every
+// such birth and death gave the number of QTL more effective samples than
+// in half or a quarter of them, and all three far more than redrawing):
 //  - a merge (the death of t next to j) gives j the founder values
 //    m = v_j + v_t, which keeps the mean of every progeny whose genotypes at
 //    t and j agree (nearly all of them for a twin, whose genotypes are drawn

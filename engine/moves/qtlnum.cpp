@@ -15,8 +15,9 @@
 // its inverse; with q uniform the factor is 1. The aids also draw a birth's
 // allele values from their full conditional given its genotypes rather than
 // from the prior, and count that proposal in both ratios (see birthvals.h);
-// or, in a share of the proposals, split a neighbour's values between it and
-// the newcomer and merge them back in a death (also birthvals.h).
+// next to a QTL that gives every founder an allele of its own, as the
+// newcomer does, a birth instead splits the neighbour's values between it and
+// the newcomer and a death merges them back (also birthvals.h).
 // Their likelihood ratio comes from the residual sums the value draws use,
 // 18 numbers per family, by one function of the pair of states in both
 // directions; only an accepted proposal evaluates every family afresh, so a
@@ -108,13 +109,6 @@ double placeFactor(const Chain& ch, double x) {
 // decide most of the effective samples.
 constexpr int kAidBirthDeathTries = 2;
 
-// The share of aided births and deaths that hand values over between
-// neighbours (split and merge, birthvals.h) instead of redrawing the
-// neighbour's values. The choice is a uniform drawn the same way in a birth
-// and a death, and whether a hand-over applies is a function of the state
-// with the QTL, so each kind of proposal is reversed by its own kind.
-constexpr double kHandOverShare = 0.5;
-
 // Every family's likelihood under the current state, stored at once; returns
 // their sum.
 double evalAll(Chain& ch) {
@@ -142,7 +136,7 @@ bool death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   // deathValues or mergeValues j holds its values without k and the scratch
   // those with k.
   const int j = aided ? valueNeighbour(st, k) : -1;
-  const bool merge = aided && numerics::unifDraw(ch.rng) < kHandOverShare && canHandOver(ch, k, j);
+  const bool merge = aided && canHandOver(ch, k, j);
   const double valueRatio = merge ? mergeValues(ch, k, j) : aided ? deathValues(ch, k, j) : 0.0;
   const double* jWith = j < 0 ? nullptr : ch.scratch.alSavePar.data();
   const double* jWithout = j < 0 ? nullptr : st.parVal[j];
@@ -235,7 +229,7 @@ bool birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   // with t and the scratch those without.
   const bool aided = ch.aids != nullptr;
   const int j = aided ? valueNeighbour(st, t) : -1;
-  const bool split = aided && numerics::unifDraw(ch.rng) < kHandOverShare && canHandOver(ch, t, j);
+  const bool split = aided && canHandOver(ch, t, j);
   const double valueRatio = split ? splitValues(ch, t, j) : aided ? birthValues(ch, t, j) : 0.0;
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   double ratio;
