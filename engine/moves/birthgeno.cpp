@@ -15,96 +15,7 @@ namespace {
 // Refinements of the genotype weights behind the values' proposal: the
 // mean is fitted with the flank weights, then again with the weights of
 // each progeny's genotype given its trait at that mean, this many times.
-constexpr int kRefinements = 1;
-
-// Tries of the standard deviation's draw (see sigmaDraw).
-constexpr int kSigmaTries = 64;
-
-// log of the regularised upper incomplete gamma function Q(a, x), a > 0,
-// x >= 0: the series of P below a + 1, a continued fraction above.
-double logUpperGammaQ(double a, double x) {
-  if (!(x > 0.0)) return 0.0;
-  const double logLead = -x + a * std::log(x) - std::lgamma(a);
-  if (x < a + 1.0) {
-    double term = 1.0 / a, sum = term;
-    for (int n = 1; n < 1000 && term > sum * 1e-17; ++n) {
-      term *= x / (a + n);
-      sum += term;
-    }
-    return std::log1p(-std::exp(logLead) * sum);
-  }
-  constexpr double kTiny = 1e-300;
-  double b = x + 1.0 - a, c = 1.0 / kTiny, d = 1.0 / b, h = d;
-  for (int i = 1; i < 1000; ++i) {
-    const double an = -i * (i - a);
-    b += 2.0;
-    d = an * d + b;
-    if (std::abs(d) < kTiny) d = kTiny;
-    c = b + an / c;
-    if (std::abs(c) < kTiny) c = kTiny;
-    d = 1.0 / d;
-    const double del = d * c;
-    h *= del;
-    if (std::abs(del - 1.0) < 1e-16) break;
-  }
-  return logLead + std::log(h);
-}
-
-// A Gamma(a, 1) deviate, a > 0 (Marsaglia and Tsang; below 1 through
-// Gamma(a + 1) U^(1 / a)).
-double gammaDraw(double a, numerics::Rng& rng) {
-  if (a < 1.0) return gammaDraw(a + 1.0, rng) * std::pow(numerics::unifDraw(rng), 1.0 / a);
-  const double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
-  for (;;) {
-    double x, v;
-    do {
-      x = numerics::normDraw(rng);
-      v = 1.0 + c * x;
-    } while (v <= 0.0);
-    v = v * v * v;
-    const double u = numerics::unifDraw(rng);
-    if (u < 1.0 - 0.0331 * x * x * x * x) return d * v;
-    if (std::log(u) < 0.5 * x * x + d * (1.0 - v + std::log(v))) return d * v;
-  }
-}
-
-// The newcomer's standard deviation s given its m >= 2 values in use, of
-// square sum S: its prior is uniform on (0, sMax), so given the values its
-// density is prior(s) prod_a N(v_a; 0, s^2) / M(v), with
-//   M(v) = (2 pi)^(-m/2) / sMax x (S/2)^((1-m)/2) / 2 x Gamma(a) Q(a, x0),
-// a = (m - 1) / 2 and x0 = S / (2 sMax^2) (t = S / (2 s^2) is Gamma(a, 1)
-// restricted to t >= x0). The draw tries kSigmaTries Gamma deviates for one
-// at or above x0, so it lands with F = 1 - (1 - Q)^kSigmaTries and its
-// density is F times the one above; when no try lands the birth is refused.
-struct SigmaProposal {
-  double a = 0.0;     // shape of t
-  double x0 = 0.0;    // lower bound of t
-  double logM = 0.0;  // log M(v) + (m/2) log(2 pi)
-  double logF = 0.0;  // log of the chance that a draw lands
-};
-
-SigmaProposal sigmaProposal(int m, double S, double sMax) {
-  SigmaProposal p;
-  p.a = 0.5 * (m - 1);
-  p.x0 = S / (2.0 * sMax * sMax);
-  const double logQ = logUpperGammaQ(p.a, p.x0);
-  p.logM =
-      -std::log(sMax) + 0.5 * (1 - m) * std::log(0.5 * S) - std::log(2.0) + std::lgamma(p.a) + logQ;
-  p.logF = std::log(-std::expm1(kSigmaTries * std::log1p(-std::exp(logQ))));
-  return p;
-}
-
-// Draws s from the proposal; false when no try lands.
-bool sigmaDraw(const SigmaProposal& p, double S, numerics::Rng& rng, double& s) {
-  for (int k = 0; k < kSigmaTries; ++k) {
-    const double t = gammaDraw(p.a, rng);
-    if (t >= p.x0 && t > 0.0) {
-      s = std::sqrt(S / (2.0 * t));
-      return true;
-    }
-  }
-  return false;
-}
+constexpr int kRefinements = 2;
 
 // Whether the cross gives code g at all.
 bool codeAllowed(CrossType crossType, int g) {
@@ -168,7 +79,8 @@ void flankWeightsAt(const Chain& ch, int t, double* W) {
 
 // Log trait weights lw[g] = -(e - effect_g)^2 / (2 v) of the codes of
 // weight w[g] > 0 (others -inf), less their largest; returns that largest.
-double logTraitWeights(double e, const double* effect, const double* w, double half, double* lw) {
+double logTraitWeights(double e, const double* effect, const double* w, double half,
+                       double* lw) {
   double top = -HUGE_VAL;
   for (int g = 0; g < 3; ++g) {
     const double d = e - effect[g];
@@ -197,8 +109,8 @@ int labelIndex(const Chain& ch, int t, int* idx, int* of) {
 // progeny's genotype averaged over weights pi_i(g): W_i(g) with mean null,
 // else W_i(g) L_i(g | the founder values mean). Founders of no label keep
 // their value at t (fixed) and count as part of the residual.
-void normalEquations(const Chain& ch, int t, const double* e, const double* W, const int* of, int m,
-                     double v, const double* mean, double* P, double* b) {
+void normalEquations(const Chain& ch, int t, const double* e, const double* W, const int* of,
+                     int m, double v, const double* mean, double* P, double* b) {
   const SamplerState& st = ch.st;
   const double* fixed = st.parVal[t];
   for (int k = 0; k < m * m; ++k) P[k] = 0.0;
@@ -279,14 +191,9 @@ void solveBoth(const double* L, int m, double* b) {
 }
 
 // log q(v) - log prior(v) of t's values in the state, with the factor L of
-// q's precision and its mean; with draw, v is drawn first. With withSigma,
-// the standard deviation is part of the proposal (see sigmaProposal): it is
-// drawn after the values (and the values of the labels not in use from
-// their prior given it), and the value returned is
-// log q(v) + log F - log M(v), the prior of s and of the values having
-// cancelled against its density.
+// q's precision and its mean; with draw, v is drawn first.
 double valuePart(Chain& ch, int t, bool draw, const int* idx, int m, double v, const double* L,
-                 const double* mu, bool withSigma) {
+                 const double* mu) {
   SamplerState& st = ch.st;
   const AlleleTable& tab = st.alleles[t];
   const int nPar = ch.ped.nPar;
@@ -320,18 +227,7 @@ double valuePart(Chain& ch, int t, bool draw, const int* idx, int m, double v, c
     quad += r * r;
     logDet += std::log(L[i * m + i]);
   }
-  if (!withSigma) return logDet - 0.5 * quad + 0.5 * priorQuad + 0.5 * m * std::log(v);
-
-  const double S = priorQuad * v;
-  const SigmaProposal p = sigmaProposal(m, S, ch.set.maxQtlVar);
-  if (draw) {
-    double sd = 0.0;
-    if (!sigmaDraw(p, S, ch.rng, sd)) return HUGE_VAL;  // refused; the state stays whole
-    st.sigQ[t] = sd;
-    for (int a = 0; a < nPar; ++a)
-      if (idx[a] < 0) st.alVal[t][a] = numerics::normDraw(ch.rng) * sd;
-  }
-  return logDet - 0.5 * quad + p.logF - p.logM;
+  return logDet - 0.5 * quad + 0.5 * priorQuad + 0.5 * m * std::log(v);
 }
 
 // sum_i log L_i(g_i | v) - log Z_i(v) at t's founder values; with draw, each
@@ -394,16 +290,11 @@ double birthGenoOnResiduals(Chain& ch, int t, bool draw, const double* base, int
   flankWeightsAt(ch, t, W);
 
   double r = 0.0;
-  int* idx = s.alIndex.data();
-  int* of = s.alFounder.data();
-  const int m = labelIndex(ch, t, idx, of);
-  // With two values or more the standard deviation is drawn to fit them, and
-  // the values' proposal takes the prior's largest variance, sMax^2, in its
-  // place (wide enough that the proposal's tails reach those of the prior);
-  // with one, the standard deviation is the prior's draw.
-  const bool withSigma = m >= 2 && ch.set.maxQtlVar > 0.0;
-  const double v = withSigma ? ch.set.maxQtlVar * ch.set.maxQtlVar : st.sigQ[t] * st.sigQ[t];
+  const double v = st.sigQ[t] * st.sigQ[t];
   if (v > 0.0) {  // else the values stay the prior's, which is a point
+    int* idx = s.alIndex.data();
+    int* of = s.alFounder.data();
+    const int m = labelIndex(ch, t, idx, of);
     double* P = s.alPrec.data();
     double* mu = s.alRhs.data();
     double* meanPar = s.bornPar.data();
@@ -413,8 +304,7 @@ double birthGenoOnResiduals(Chain& ch, int t, bool draw, const double* base, int
       solveBoth(P, m, mu);
       for (int p = 0; p < nPar; ++p) meanPar[p] = of[p] < 0 ? st.parVal[t][p] : mu[of[p]];
     }
-    r += valuePart(ch, t, draw, idx, m, v, P, mu, withSigma);
-    if (r == HUGE_VAL) return r;
+    r += valuePart(ch, t, draw, idx, m, v, P, mu);
   }
   return r + genotypePart(ch, t, draw, e, W);
 }

@@ -27,17 +27,6 @@
 // leaves (the values of t's neighbour redrawn first, as below), so the pair is
 // an exact reverse.
 //
-// With two labels in use or more, the proposal of the values takes the
-// prior's largest variance in place of the newcomer's, and its standard
-// deviation s is drawn after them from its full conditional given them
-// (uniform prior times the values' normal densities); the prior of s and of
-// the values then cancel against that draw's density, and the values' term
-// of r_t becomes log q(v) - log M(v), with M(v) the values' prior density
-// with s integrated out (see birthgeno.cpp). A standard deviation drawn
-// blind to the values would make most births fit them badly: the values'
-// prior density, one factor per label, falls off fast with a deviation too
-// large.
-//
 // The neighbour j's value redraw of birthvals.h stays (after t's values and
 // genotypes in a birth, before t's reverse density in a death), and so does
 // its factor r_j(A) - r_j(B).

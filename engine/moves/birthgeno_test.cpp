@@ -48,48 +48,37 @@ TestChain build(const Case& c, double sigQ, int nInd = 12) {
 }
 
 TEST(BirthGenotypes, WeightedDrawsGiveThePrior) {
-  // For draws from q, E[exp(-r) h] = E_prior[h] for every h. With S the
-  // square sum of the values in use (m labels) and s the standard deviation,
-  // here h = S, S s, S^2 and S times the count of each genotype code; under
-  // the prior (s uniform on (0, sMax), each value Normal(0, s^2), the codes
-  // from the flanks) their means are m E[s^2], m E[s^3], (m^2 + 2m) E[s^4]
-  // and m E[s^2] times the sum of the flank probabilities. With one label s
-  // stays as it is and E[s^k] is its power. A density that does not match
-  // the draws, in the values, the deviation or the genotypes, moves these
-  // means. The factor S tames the weights' spike at values near 0, and a
-  // large residual variance and a small sMax keep the proposal close to the
-  // prior, so that the means settle.
+  // For draws from q, E[exp(-r) h] = E_prior[h] for every h: here h = 1,
+  // the square of each label's value (prior mean sigQ^2) and the count of
+  // each genotype code (prior mean: the sum of the flank probabilities). A
+  // density that does not match the draws, in the values or the genotypes,
+  // moves these means. A large residual variance keeps the proposal of the
+  // values wider than 1 / sqrt(2) of the prior and the genotypes' factors near
+  // 1, so that the weights have a finite variance and their means settle.
   constexpr int kDraws = 20000;
-  constexpr double kSigQ = 0.4, kSMax = 1.0;
+  constexpr double kSigQ = 0.4;
   for (const Case& c : kCases) {
     TestChain s = build(c, kSigQ, 6);
-    s.set.maxQtlVar = kSMax;
-    s.st.allSig = 30.0;
-    for (FamilyData& fam : s.fams) fam.famVar = 30.0;
+    s.st.allSig = 8.0;
+    for (FamilyData& fam : s.fams) fam.famVar = 8.0;
     const int t = 2;  // the QTL alone on its chromosome
     movetest::setConfiguration(s, t, c.cnf);
     const int nPar = s.ped.nPar;
-    double m = 0.0;
-    for (int a = 0; a < nPar; ++a) m += s.st.alleles[t].nParOfAl[a] > 0;
-    auto moment = [&](int k) {
-      return m >= 2.0 ? std::pow(kSMax, k) / (k + 1) : std::pow(kSigQ, k);
-    };
-    double flank[3] = {0.0, 0.0, 0.0};
+    std::vector<double> prior(4 + nPar, 0.0);  // 1, code counts, squares
+    prior[0] = 1.0;
     for (const FamilyData& fam : s.fams) {
       for (int i = 0; i < fam.nInd; ++i) {
         double P[3];
         qtlGenoProb(c.cross, fam, i, t, s.st.qDist.data(), s.st.qtlChr.data(),
                     s.st.nQtlPerChr.data(), P);
         const double sum = P[0] + P[1] + P[2];
-        for (int g = 0; g < 3; ++g) flank[g] += P[g] / sum;
+        for (int g = 0; g < 3; ++g) prior[1 + g] += P[g] / sum;
       }
     }
-    const std::vector<double> prior{m * moment(2),
-                                    m * moment(3),
-                                    (m * m + 2 * m) * moment(4),
-                                    m * moment(2) * flank[0],
-                                    m * moment(2) * flank[1],
-                                    m * moment(2) * flank[2]};
+    std::vector<int> inUse;
+    for (int a = 0; a < nPar; ++a)
+      if (s.st.alleles[t].nParOfAl[a] > 0) inUse.push_back(a);
+    for (std::size_t k = 0; k < inUse.size(); ++k) prior[4 + k] = kSigQ * kSigQ;
 
     std::vector<double> sum(prior.size(), 0.0), sq(prior.size(), 0.0);
     Chain ch = s.chain();
@@ -101,21 +90,22 @@ TEST(BirthGenotypes, WeightedDrawsGiveThePrior) {
       ASSERT_NEAR(r, birthGenoOnResiduals(ch, t, false, ch.scratch.residAll.data(), -1),
                   1e-9 * (1.0 + std::abs(r)))
           << c.name;
-      double S = 0.0;
-      for (int a = 0; a < nPar; ++a)
-        if (s.st.alleles[t].nParOfAl[a] > 0) S += s.st.alVal[t][a] * s.st.alVal[t][a];
-      double count[3] = {0.0, 0.0, 0.0};
-      for (const FamilyData& fam : s.fams)
-        for (int i = 0; i < fam.nInd; ++i) count[fam.qtlGeno[t][i]] += 1.0;
       const double w = std::exp(-r);
-      const std::vector<double> h{S,           S * s.st.sigQ[t], S * S, S * count[0], S * count[1],
-                                  S * count[2]};
+      std::vector<double> h(prior.size(), 0.0);
+      h[0] = 1.0;
+      for (const FamilyData& fam : s.fams)
+        for (int i = 0; i < fam.nInd; ++i) h[1 + fam.qtlGeno[t][i]] += 1.0;
+      for (std::size_t k = 0; k < inUse.size(); ++k) {
+        const double x = s.st.alVal[t][inUse[k]];
+        h[4 + k] = x * x;
+      }
       for (std::size_t k = 0; k < h.size(); ++k) {
         sum[k] += w * h[k] / kDraws;
         sq[k] += w * h[k] * w * h[k] / kDraws;
       }
     }
     for (std::size_t k = 0; k < prior.size(); ++k) {
+      if (k >= 4 + inUse.size()) break;
       const double se = std::sqrt((sq[k] - sum[k] * sum[k]) / kDraws);
       EXPECT_NEAR(sum[k], prior[k], 5.0 * se + 1e-9) << c.name << ", mean " << k;
     }

@@ -13,9 +13,9 @@
 // uniform place on it. The prior of a QTL's place is 1 / genome length, so a
 // birth's ratio gains (1 / genome length) / q(x) and the death of a QTL at x
 // its inverse; with q uniform the factor is 1. The aids also draw a birth's
-// allele values, standard deviation and genotypes to fit the traits rather
-// than from the prior and the flanks, and count that proposal in both ratios
-// (see birthgeno.h and birthvals.h).
+// allele values and then its genotypes to fit the traits rather than from the
+// prior and the flanks, and count that proposal in both ratios (see
+// birthgeno.h and birthvals.h).
 //
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
