@@ -45,8 +45,8 @@ void solveUpper(const double* L, int m, double* b) {
   }
 }
 
-}  // namespace
-
+// Every progeny's trait less its family mean and the effects of every QTL
+// but slots t and j (j may be -1), family after family.
 void baseResiduals(Chain& ch, int t, int j, double* base) {
   const SamplerState& st = ch.st;
   const Table<double>& pv = st.parVal;
@@ -63,6 +63,9 @@ void baseResiduals(Chain& ch, int t, int j, double* base) {
   }
 }
 
+// birthAlleleValues of slot q on residuals that leave q out: base from
+// baseResiduals less the effect of slot other (-1: none) at its current
+// values.
 double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int other) {
   SamplerState& st = ch.st;
   MoveScratch& s = ch.scratch;
@@ -171,6 +174,8 @@ double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int ot
   return logDet - 0.5 * quad + 0.5 * priorQuad + 0.5 * m * std::log(v);
 }
 
+}  // namespace
+
 double birthAlleleValues(Chain& ch, int q, bool draw) {
   double* base = ch.scratch.residAll.data();
   baseResiduals(ch, q, -1, base);
@@ -186,16 +191,21 @@ int valueNeighbour(const SamplerState& st, int t) {
   return left ? t - 1 : right ? t + 1 : -1;
 }
 
+namespace {
+
 void saveNeighbour(Chain& ch, int j) {
   const int nPar = ch.ped.nPar;
   for (int a = 0; a < nPar; ++a) ch.scratch.alSaveVal[a] = ch.st.alVal[j][a];
   for (int p = 0; p < nPar; ++p) ch.scratch.alSavePar[p] = ch.st.parVal[j][p];
 }
 
+// Zeroes the founder values of slot t, whose labels a birth then draws anew.
 void zeroFounderValues(Chain& ch, int t) {
   double* pv = ch.st.parVal[t];
   for (int p = 0; p < ch.ped.nPar; ++p) pv[p] = 0.0;
 }
+
+}  // namespace
 
 // Both functions read one set of residuals that leave t and j out: the
 // traits without t are those residuals less j's effect, and those without

@@ -52,19 +52,4 @@ double birthValues(Chain& ch, int t, int j);
 // Puts back the values of slot j that deathValues or birthValues saved.
 void restoreNeighbour(Chain& ch, int j);
 
-// The pieces the births of birthgeno.h share with these.
-//
-// Every progeny's trait less its family mean and the effects of every QTL
-// but slots t and j (j may be -1), family after family, into base (one entry
-// per progeny of every family).
-void baseResiduals(Chain& ch, int t, int j, double* base);
-// birthAlleleValues of slot q on residuals that leave q out: base from
-// baseResiduals less the effect of slot other (-1: none) at its current
-// values.
-double valuesOnResiduals(Chain& ch, int q, bool draw, const double* base, int other);
-// Saves the values of slot j for restoreNeighbour.
-void saveNeighbour(Chain& ch, int j);
-// Zeroes the founder values of slot t, whose labels a birth then draws anew.
-void zeroFounderValues(Chain& ch, int t);
-
 }  // namespace engine

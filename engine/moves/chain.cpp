@@ -32,9 +32,6 @@ void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& gen
   scratch.alFounder.assign(ped.nPar, -1);
   scratch.resid.assign(nIndMax, 0.0);
   scratch.residAll.assign(nIndTot, 0.0);
-  scratch.bornResid.assign(nIndTot, 0.0);
-  scratch.bornFlank.assign(3 * static_cast<std::size_t>(nIndTot), 0.0);
-  scratch.bornPar.assign(ped.nPar, 0.0);
 }
 
 }  // namespace engine

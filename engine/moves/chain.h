@@ -35,9 +35,6 @@ struct MoveScratch {
   std::vector<int> alFounder;     // [nPar] dense index of each founder's label, or -1
   std::vector<double> resid;      // [largest nInd] trait residuals of one family's progeny
   std::vector<double> residAll;   // [sum of nInd] trait residuals of every progeny
-  std::vector<double> bornResid;  // [sum of nInd] residuals without a newborn QTL
-  std::vector<double> bornFlank;  // [3 * sum of nInd] each code's flank weight at a newborn QTL
-  std::vector<double> bornPar;    // [nPar] founder values at the mean of a birth's proposal
 };
 
 // Sizes every scratch table for this pedigree, genome and family data.

@@ -13,9 +13,8 @@
 // uniform place on it. The prior of a QTL's place is 1 / genome length, so a
 // birth's ratio gains (1 / genome length) / q(x) and the death of a QTL at x
 // its inverse; with q uniform the factor is 1. The aids also draw a birth's
-// allele values and then its genotypes to fit the traits rather than from the
-// prior and the flanks, and count that proposal in both ratios (see
-// birthgeno.h and birthvals.h).
+// allele values from their full conditional given its genotypes rather than
+// from the prior, and count that proposal in both ratios (see birthvals.h).
 //
 // Slots nQTL .. maxQTL-1 are scratch: a QTL leaving the model is rotated to
 // the first free slot, where it waits until the proposal is settled, and a new
@@ -26,7 +25,6 @@
 #include <ostream>
 
 #include "engine/moves/alleletable.h"
-#include "engine/moves/birthgeno.h"
 #include "engine/moves/birthvals.h"
 #include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
@@ -123,7 +121,7 @@ void death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   const int oldN = st.nQTL;
   // The values' proposals against their priors, both ways (birthvals.h).
   const int j = ch.aids != nullptr ? valueNeighbour(st, k) : -1;
-  const double valueRatio = ch.aids != nullptr ? deathGenoValues(ch, k, j) : 0.0;
+  const double valueRatio = ch.aids != nullptr ? deathValues(ch, k, j) : 0.0;
   rotateSlots(ch, k, oldN, false);
   st.nQTL = oldN - 1;
   --st.nQtlPerChr[c];
@@ -193,14 +191,14 @@ void birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   buildAlleleTable(nPar, cnf, table, st.nAl[t], st.nShared[t]);
   for (int p = 0; p < nPar; ++p) st.parVal[t][p] = av[cnf[p]];
 
+  const CrossType crossType = ch.set.crossType;
   // Every row is drawn before any family is evaluated; the draws do not read
-  // the likelihoods. With the aids the values in use and then the genotypes
-  // are drawn to fit the traits, and the nearer neighbour's values given the
-  // newcomer's (birthgeno.h).
+  // the likelihoods.
+  for (FamilyData& fam : ch.fams) drawQtlRow(crossType, fam, t, st, ch.rng);
+  // With the aids the values in use are redrawn given the genotypes, and
+  // those of the nearer neighbour given the newcomer's (birthvals.h).
   const int j = ch.aids != nullptr ? valueNeighbour(st, t) : -1;
-  if (ch.aids == nullptr)
-    for (FamilyData& fam : ch.fams) drawQtlRow(ch.set.crossType, fam, t, st, ch.rng);
-  const double valueRatio = ch.aids != nullptr ? birthGenoValues(ch, t, j) : 0.0;
+  const double valueRatio = ch.aids != nullptr ? birthValues(ch, t, j) : 0.0;
   const double sNew = evalAll(ch);
   const double prior = poisson ? lambda / st.nQTL : 1.0;
   double ratio = prior * std::exp(sNew - sOld);
