@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/settings_fixture.h"
 #include "simulator/brackwen.h"
 
 namespace benchdata {
@@ -62,66 +63,34 @@ inline std::vector<std::pair<int, int>> pairs(int nPar, int nFam) {
   return r;
 }
 
-// The analysis settings of the benchmark as the engine's parameter file.
+// The analysis settings of the benchmark as the engine's parameter file: the
+// shared test settings with the data set's genome, one putative QTL on each
+// of the first nQtl chromosomes, and a short run of the multi-allelic analysis.
 inline std::string analysisSettings(const Shape& sh) {
-  auto line = [](const std::string& label, const std::string& value) {
-    std::string s = label;
-    s.resize(41, ' ');
-    return s + value + "\n";
-  };
-  std::string perChr, pos, nAl, var;
-  for (int c = 0; c < sh.nChr; ++c) perChr += c < sh.nQtl ? "     1" : "     0";
+  formats::AnalysisSettings set = testfixture::analysisSettingsRecord();
+  set.maxFamMean = 100;
+  set.maxFamVar = 10;
+  set.qtlNumMean = sh.nQtl;
+  set.nChr = sh.nChr;
+  set.chrLen.assign(static_cast<std::size_t>(sh.nChr), kChrLen);
+  set.nMarkPerChr.assign(static_cast<std::size_t>(sh.nChr), sh.nMark);
+  set.nQtlPerChr.assign(static_cast<std::size_t>(sh.nChr), 0);
+  set.qDist.clear();
   for (int q = 0; q < sh.nQtl; ++q) {
-    pos += "    " + std::to_string(static_cast<int>(qtlPos(q)));
-    nAl += "     3";
-    var += "  0.09";
+    set.nQtlPerChr[static_cast<std::size_t>(q)] = 1;
+    set.qDist.push_back(static_cast<int>(qtlPos(q)));
   }
-  std::string s;
-  s += line("genome_File", "genome.txt");
-  s += line("f1_marker_File", "f1.txt");
-  s += line("DH_marker_File", "markers.txt");
-  s += line("DH_trait_File", "pheno.txt");
-  s += line("pedigree_File", "pedigree.txt");
-  s += "\n" + line("Type_of_inbred_crosses", "4");
-  s += "\n" + line("Type_of_MCMC(1_M-H/2_Gibbs_sampling)", "1");
-  s += line("__if'1'_Chng_rad_of_allele_values", "0.1");
-  s += line("__if'1'_Max_bound_of_family_means", "100");
-  s += line("__if'1'_Chng_rad_of_family_means", "0.5");
-  s += line("__if'1'_Max_bound_of_family_vars", "10");
-  s += line("__if'1'_Chng_radius_of_family_vars", "0.1");
-  s += "\n" + line("QTL_model_(r/f:_random_Vs_fixed)", "r");
-  s += line("__if'random'_Maximum_QTL_Variance", "2");
-  s += line("__if'random'_Change_rad_of_QTL_Var", "0.1");
-  s += "\n" + line("Variable_QTL_number_(y/n)", "y");
-  s += line("__if'y'_Prior_type_(p=Pois/u=Unif)", "p");
-  s += line("__if'Poisson'_Give_Poisson_mean", std::to_string(sh.nQtl));
-  s += "\n" + line("Variable_Allele_number_(y/n)", "n");
-  s += "\n" + line("Number_Of_Chromosomes", std::to_string(sh.nChr));
-  std::string len, marks;
-  for (int c = 0; c < sh.nChr; ++c) {
-    len += "   100";
-    marks += "    " + std::to_string(sh.nMark);
-  }
-  s += "__Length_of__Chromosomes            " + len + "\n";
-  s += "__Number_of_mrks_per_chr            " + marks + "\n";
-  s += "__Putative_QTLs_on_each_chr         " + perChr + "\n";
-  s += "__Priors_for_QTL_Position           " + pos + "\n";
-  s += "__Priors_for_allele_number          " + nAl + "\n";
-  s += "__Priors_for_Additive_variance      " + var + "\n";
-  s += "\n" + line("Overdisperse_starting_MCMC(y/n)", "n");
-  s += line("Single_family_variance_(y/n)", "y");
-  s += line("Missing_markers_gtypes_(y/n)", "n");
-  s += line("Save_Markov_chain_values->MixFile(y/n)", "n");
-  s += line("Save_100th_MCMC_means->MCerrFile(y/n)", "n");
-  s += line("Type_of_analysis_(e_g___1_1_0)", "0  1  0");
-  s += "\n" + line("Number_of_meta_iterations", "1");
-  s += line("Number_of_burnIn_iterations", "100");
-  s += line("Number_of_total_iterations", "1000");
-  s += line("Number_Of_iterations_per_Save", "10");
-  s += "\n" + line("Change_radius_of_QTL_positions", "10");
-  s += line("Map_resolution_(bin_in_cM)", "2");
-  s += "\n" + line("Seed_for_generating_random_numbers", "4711");
-  return s;
+  set.nAl.assign(static_cast<std::size_t>(sh.nQtl), 3);
+  set.qtlVar.assign(static_cast<std::size_t>(sh.nQtl), 0.09);
+  set.overdisperse = 'n';
+  set.saveMix = 'n';
+  set.nMeta = 1;
+  set.nIter = 1000;
+  set.radQPos = 10;
+  set.seed = 4711;
+  std::string text = testfixture::analysisSettingsText(set);
+  text.pop_back();  // the data sets end with the seed's line, without the empty line after it
+  return text;
 }
 
 inline void simulate(const Shape& sh, const fs::path& dir) {
@@ -142,7 +111,10 @@ inline void simulate(const Shape& sh, const fs::path& dir) {
   s += row("Number_of_mrks_per_chr", list(sh.nChr, std::to_string(sh.nMark)));
   std::string perChr, pos;
   for (int c = 0; c < sh.nChr; ++c) perChr += c < sh.nQtl ? " 1" : " 0";
-  for (int q = 0; q < sh.nQtl; ++q) pos += " " + std::to_string(static_cast<int>(qtlPos(q)));
+  for (int q = 0; q < sh.nQtl; ++q) {
+    pos += ' ';
+    pos += std::to_string(static_cast<int>(qtlPos(q)));
+  }
   s += row("Number_of_QTLs_per_chr", perChr);
   s += row("Chromo_position_of_QTL", pos);
   s += row("Number_of_alleles_at_QTL", list(sh.nQtl, "3"));

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "formats/codes.h"
 #include "formats/textline.h"
 #include "numerics/textfmt.h"
 
@@ -69,8 +68,11 @@ std::string readAcceptRate(std::istream& in, std::vector<AcceptRateRow>& rows) {
       return atLine(lineNo, std::to_string(kAcceptRateLabels.size()) + " values expected, " +
                                 std::to_string(tok.size()) + " found");
     AcceptRateRow row;
-    if (!toInt(tok[0], row.aType) || !analysisTypeOfCode(row.aType))
-      return atLine(lineNo, "the analysis type is not 0, 1 or 2");
+    int code = 0;
+    const std::optional<AnalysisType> type =
+        toInt(tok[0], code) ? analysisTypeOfCode(code) : std::nullopt;
+    if (!type) return atLine(lineNo, "the analysis type is not 0, 1 or 2");
+    row.aType = *type;
     if (!toDouble(tok[1], row.likeMu)) return atLine(lineNo, "likeMu is not a number");
     if (!std::isfinite(row.likeMu)) return atLine(lineNo, "likeMu is not a finite number");
     for (int k = 0; k < kAcceptRateCount; ++k) {

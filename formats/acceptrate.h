@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
+
 namespace formats {
 
 // Number of acceptance-rate columns.
@@ -25,7 +27,7 @@ inline constexpr std::array<const char*, 2 + kAcceptRateCount> kAcceptRateLabels
 
 // One line of the file.
 struct AcceptRateRow {
-  int aType = 0;                                // analysis type: 0, 1 or 2
+  AnalysisType aType = kNoQtl;                  // analysis type
   double likeMu = 0.0;                          // log mean scaled likelihood
   std::array<double, kAcceptRateCount> rate{};  // acceptance rates in column order:
                                                 // QTL number, allele number,

@@ -11,7 +11,7 @@ TEST(AcceptRateFile, HeaderAndLineLayout) {
   EXPECT_EQ(acceptRateHeader(),
             "       aType      likeMu     qtl_Num      al_Num     al_Conf     qtl_Pos      al_Val"
             "   fam_Means     qtl_Var     res_Var\n");
-  AcceptRateRow row{1, -1234.56789, {0.125, -0.0, 0, 1, 0.5, 1e-05, 0.333333, 2e6}};
+  AcceptRateRow row{kMultiAllelic, -1234.56789, {0.125, -0.0, 0, 1, 0.5, 1e-05, 0.333333, 2e6}};
   EXPECT_EQ(acceptRateLine(row),
             "           1    -1234.57       0.125           0           0           1         0.5"
             "       1e-05    0.333333       2e+06\n");
@@ -19,11 +19,11 @@ TEST(AcceptRateFile, HeaderAndLineLayout) {
 
 TEST(AcceptRateFile, RowsReadBackAsWritten) {
   const std::vector<AcceptRateRow> rows = {
-      {0, -512.25, {0, 0, 0, 0, 0, 0.75, 0, 0.5}},
-      {1, 12.5, {0.015625, 0.25, 0.125, 0.5, 0.375, 0.75, 0.0625, 1}},
-      {2, -0.5, {0.001, 0, 0, 0.25, 0.5, 0.75, 0, 0.25}},
+      {kNoQtl, -512.25, {0, 0, 0, 0, 0, 0.75, 0, 0.5}},
+      {kMultiAllelic, 12.5, {0.015625, 0.25, 0.125, 0.5, 0.375, 0.75, 0.0625, 1}},
+      {kFounderAlleles, -0.5, {0.001, 0, 0, 0.25, 0.5, 0.75, 0, 0.25}},
       // Values that fill their 12 characters touch the one before them.
-      {1, 0.0409588, {5.07988e-115, 1.23457e-100, 0.5, 0, 0, 0, 0, 1}},
+      {kMultiAllelic, 0.0409588, {5.07988e-115, 1.23457e-100, 0.5, 0, 0, 0, 0, 1}},
   };
   std::string text = acceptRateHeader();
   for (const AcceptRateRow& r : rows) text += acceptRateLine(r);

@@ -25,7 +25,7 @@ std::string binHeaderLine(double chrLen, int binRes) {
   return line;
 }
 
-std::string binValuesLine(BinFile kind, int aType, const std::vector<double>& values) {
+std::string binValuesLine(BinFile kind, AnalysisType aType, const std::vector<double>& values) {
   std::string line = numerics::rjust(aType, kTypeWidth);
   for (double v : values) {
     const double t = kind == BinFile::intensity ? numerics::trunc2(v) : numerics::trunc4(v);
@@ -49,13 +49,17 @@ std::string readBinRows(std::istream& in, BinRows& rows) {
       rows.nLabels = static_cast<int>(tokens.size()) - 1;
       continue;
     }
-    int type = 0;
+    int code = 0;
     std::vector<double> v(tokens.size() - 1);
-    bool ok = toInt(tokens[0], type);
+    bool ok = toInt(tokens[0], code);
     for (size_t i = 1; ok && i < tokens.size(); ++i) ok = toDouble(tokens[i], v[i - 1]);
     if (!ok)
       return "The posterior file is not in correct format at line " + std::to_string(lineNo) + "!";
-    rows.type.push_back(type);
+    const std::optional<AnalysisType> type = analysisTypeOfCode(code);
+    if (!type)
+      return "The posterior file holds an unknown analysis type at line " + std::to_string(lineNo) +
+             "!";
+    rows.type.push_back(*type);
     rows.line.push_back(lineNo);
     rows.values.push_back(std::move(v));
   }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
+
 namespace formats {
 
 // Which of the two files a line belongs to.
@@ -33,20 +35,21 @@ std::string binHeaderLine(double chrLen, int binRes);
 
 // The line of one analysis, line end included: aType, then the values
 // truncated to the decimals of the file kind.
-std::string binValuesLine(BinFile kind, int aType, const std::vector<double>& values);
+std::string binValuesLine(BinFile kind, AnalysisType aType, const std::vector<double>& values);
 
 // The rows of one file as read back.
 struct BinRows {
   int nLabels = 0;                          // bin labels of the header
-  std::vector<int> type;                    // analysis type of each row
+  std::vector<AnalysisType> type;           // analysis type of each row
   std::vector<int> line;                    // line number of each row in the file, from 1
   std::vector<std::vector<double>> values;  // the bin values of each row, as many as
                                             // the line holds
 };
 
 // Reads a whole intensity or variance file. Returns an empty string on
-// success, otherwise "The posterior file is empty!" or "The posterior file is
-// not in correct format at line N!".
+// success, otherwise "The posterior file is empty!", "The posterior file is
+// not in correct format at line N!" or, for a row whose first number is no
+// analysis type, "The posterior file holds an unknown analysis type at line N!".
 std::string readBinRows(std::istream& in, BinRows& rows);
 
 }  // namespace formats

@@ -48,19 +48,20 @@ TEST(BinFile, HeaderLabelsAndValueCounts) {
 
 TEST(BinFile, ValuesAreTruncatedPerFileKind) {
   const std::vector<double> v = {1.23999, -0.00009, 0.166666, 1250.5};
-  EXPECT_EQ(binValuesLine(BinFile::intensity, 1, v),
+  EXPECT_EQ(binValuesLine(BinFile::intensity, kMultiAllelic, v),
             "     1     1.23        0     0.16   1250.5\n");
-  EXPECT_EQ(binValuesLine(BinFile::variance, 2, v), "     2   1.2399        0   0.1666   1250.5\n");
-  EXPECT_EQ(binValuesLine(BinFile::variance, 2, {}), "     2\n");
+  EXPECT_EQ(binValuesLine(BinFile::variance, kFounderAlleles, v),
+            "     2   1.2399        0   0.1666   1250.5\n");
+  EXPECT_EQ(binValuesLine(BinFile::variance, kFounderAlleles, {}), "     2\n");
 }
 
 // Intensity and variance files with the rows of several analyses (types 1
 // and 2, as a run with both writes them) read back as written.
 TEST(BinFile, RowsReadBackAsWritten) {
-  const std::vector<std::pair<int, std::vector<double>>> rows = {
-      {1, {0, 12.25, 50, 0.5}},
-      {2, {1.5, 0, 0, 100}},
-      {1, {0.25, 2.75, 0, 0.75}},
+  const std::vector<std::pair<AnalysisType, std::vector<double>>> rows = {
+      {kMultiAllelic, {0, 12.25, 50, 0.5}},
+      {kFounderAlleles, {1.5, 0, 0, 100}},
+      {kMultiAllelic, {0.25, 2.75, 0, 0.75}},
   };
   for (BinFile kind : {BinFile::intensity, BinFile::variance}) {
     std::string text = binHeaderLine(10, 2);  // 5 labels, 5 values; rows may hold fewer
@@ -88,6 +89,10 @@ TEST(BinFile, MalformedFilesNameTheLine) {
        "The posterior file is not in correct format at line 2!"},
       {" aType   1cM\n     1  0.25\n\n   1.5  0.25\n",
        "The posterior file is not in correct format at line 4!"},
+      {" aType   1cM\n     1  0.25\n     3  0.25\n",
+       "The posterior file holds an unknown analysis type at line 3!"},
+      {" aType   1cM\n    -1  0.25\n",
+       "The posterior file holds an unknown analysis type at line 2!"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);

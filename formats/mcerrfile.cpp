@@ -1,6 +1,5 @@
 #include "formats/mcerrfile.h"
 
-#include "formats/codes.h"
 #include "formats/textline.h"
 #include "numerics/textfmt.h"
 
@@ -40,11 +39,11 @@ bool readOptional(const std::string& tok, bool& present, double& v) {
 
 }  // namespace
 
-std::string mcErrHeader(int aType, int nPar) {
+std::string mcErrHeader(AnalysisType aType, int nPar) {
   std::string h = std::string("\n") + kRule + "  new " + kNewAnalysis + std::to_string(aType) +
                   "  " + kRule + "\n\n";
   for (const char* word : kLabels) h += padLeft(word, kWidth);
-  if (aType > 0) {
+  if (hasQtl(aType)) {
     for (int p = 1; p <= nPar; ++p) h += rjust(p, kFounderWidth);
   }
   h += "\n\n";
@@ -55,7 +54,7 @@ std::string mcErrBlockLines(const McErrLayout& layout, const McErrBlock& block) 
   const std::string likeMu = dec2(block.likeMu, kWidth);
   const std::string na = padLeft(kNotApplicable, kWidth);
   std::string lines;
-  if (layout.aType == 0) {
+  if (!hasQtl(layout.aType)) {
     lines = likeMu + na + na + na + na;
     if (layout.singleVar) lines += dec4(block.allSig, kWidth);
     lines += '\n';
@@ -89,9 +88,12 @@ std::string readMcErrFile(std::istream& in, std::vector<McErrAnalysis>& analyses
       if (tok.size() != 4 || tok[1] != "new" || tok[2].rfind(kNewAnalysis, 0) != 0)
         return atLine(lineNo, "a section header is malformed");
       McErrAnalysis a;
-      if (!toInt(tok[2].substr(std::string(kNewAnalysis).size()), a.aType) ||
-          !analysisTypeOfCode(a.aType))
-        return atLine(lineNo, "the analysis type is not 0, 1 or 2");
+      int code = 0;
+      const std::optional<AnalysisType> type =
+          toInt(tok[2].substr(std::string(kNewAnalysis).size()), code) ? analysisTypeOfCode(code)
+                                                                       : std::nullopt;
+      if (!type) return atLine(lineNo, "the analysis type is not 0, 1 or 2");
+      a.aType = *type;
       analyses.push_back(std::move(a));
       wantLabels = true;
       firstRow = true;
@@ -104,12 +106,12 @@ std::string readMcErrFile(std::istream& in, std::vector<McErrAnalysis>& analyses
       if (tok.size() < kLabelCount || tok[0] != kLabels[0])
         return atLine(lineNo, "the column labels are missing");
       a.nPar = static_cast<int>(tok.size() - kLabelCount);
-      if (a.aType == 0 && a.nPar != 0) return atLine(lineNo, "founders listed without QTL");
-      if (a.aType > 0 && a.nPar < 1) return atLine(lineNo, "no founder listed");
+      if (!hasQtl(a.aType) && a.nPar != 0) return atLine(lineNo, "founders listed without QTL");
+      if (hasQtl(a.aType) && a.nPar < 1) return atLine(lineNo, "no founder listed");
       continue;
     }
     const size_t nPar = static_cast<size_t>(a.nPar);
-    if (a.aType == 0) {
+    if (!hasQtl(a.aType)) {
       if (tok.size() != 5 && tok.size() != 6)
         return atLine(lineNo, "5 or 6 values expected, " + std::to_string(tok.size()) + " found");
       const bool single = tok.size() == 6;

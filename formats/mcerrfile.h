@@ -22,15 +22,17 @@
 #include <string>
 #include <vector>
 
+#include "formats/codes.h"
+
 namespace formats {
 
 // The columns of one analysis's lines.
 struct McErrLayout {
-  int aType = 0;           // analysis type: 0, 1 or 2
-  int nPar = 0;            // founders (analyses with QTL; 0 without)
-  bool hasNAl = false;     // allele numbers are sampled (else "na"); with QTL only
-  bool hasSigQ = false;    // random QTL model (else "na"); with QTL only
-  bool singleVar = false;  // one residual variance for all families
+  AnalysisType aType = kNoQtl;  // analysis type
+  int nPar = 0;                 // founders (analyses with QTL; 0 without)
+  bool hasNAl = false;          // allele numbers are sampled (else "na"); with QTL only
+  bool hasSigQ = false;         // random QTL model (else "na"); with QTL only
+  bool singleVar = false;       // one residual variance for all families
 };
 
 // Block means of one QTL slot.
@@ -54,7 +56,7 @@ struct McErrAnalysis : McErrLayout {
 };
 
 // The header an analysis appends, line ends included.
-std::string mcErrHeader(int aType, int nPar);
+std::string mcErrHeader(AnalysisType aType, int nPar);
 
 // The lines of one block, line ends included.
 std::string mcErrBlockLines(const McErrLayout& layout, const McErrBlock& block);

@@ -8,21 +8,21 @@ namespace formats {
 namespace {
 
 TEST(McErrFile, HeaderAndBlockLayout) {
-  EXPECT_EQ(mcErrHeader(0, 3),
+  EXPECT_EQ(mcErrHeader(kNoQtl, 3),
             "\n=========================  new analysis_0  =========================\n\n"
             "    likeMu       QTL       Pos       nAl    Sig(q)    Sig(e)\n\n");
-  EXPECT_EQ(mcErrHeader(1, 2).substr(71),
+  EXPECT_EQ(mcErrHeader(kMultiAllelic, 2).substr(71),
             "    likeMu       QTL       Pos       nAl    Sig(q)    Sig(e)"
             "           1           2\n\n");
   McErrBlock b{-119.4949, 0.5, {{10.009, 2.5, 0.25, {0.1, -0.1}}, {100, 3, 0.5, {-0.25, 0.25}}}};
   EXPECT_EQ(
-      mcErrBlockLines({1, 2, false, false, true}, b),
+      mcErrBlockLines({kMultiAllelic, 2, false, false, true}, b),
       "   -119.49         1        10        na        na       0.5         0.1        -0.1\n"
       "                   2       100        na        na         0       -0.25        0.25\n");
-  EXPECT_EQ(mcErrBlockLines({0, 0, true, true, true}, b),
+  EXPECT_EQ(mcErrBlockLines({kNoQtl, 0, true, true, true}, b),
             "   -119.49        na        na        na        na       0.5\n");
   b.qtl.clear();
-  EXPECT_EQ(mcErrBlockLines({2, 2, false, true, false}, b), "");  // no QTL, no line
+  EXPECT_EQ(mcErrBlockLines({kFounderAlleles, 2, false, true, false}, b), "");  // no QTL, no line
 }
 
 // Sections of every kind in one file, as a meta-run with analyses 0, 1 and 2
@@ -37,18 +37,18 @@ TEST(McErrFile, SectionsReadBackAsWritten) {
     std::vector<McErrBlock> blocks;
   };
   const std::vector<Section> sections = {
-      {{0, 0, false, false, true}, {{-120.5, 0.75, {}}, {-119.25, 1.5, {}}}},
-      {{0, 0, false, false, false}, {{-120.5, 0, {}}}},
-      {{1, 3, true, true, true},
+      {{kNoQtl, 0, false, false, true}, {{-120.5, 0.75, {}}, {-119.25, 1.5, {}}}},
+      {{kNoQtl, 0, false, false, false}, {{-120.5, 0, {}}}},
+      {{kMultiAllelic, 3, true, true, true},
        {{-100.25, 0.5, {q(10.5, 2.25, 0.125, {0.5, 0.25, -0.75})}},
         {-99.75,
          0.625,
          {q(12, 2, 0.25, {0, 0, 0}), q(140.5, 3, 0.0625, {1, -0.5, -0.5}),
           q(0, 1, 0, {0, 0, 0})}}}},
-      {{1, 2, false, true, false}, {{-98.5, 0, {q(7.25, 0, 0.5, {0.25, -0.25})}}}},
-      {{2, 2, true, false, true},
+      {{kMultiAllelic, 2, false, true, false}, {{-98.5, 0, {q(7.25, 0, 0.5, {0.25, -0.25})}}}},
+      {{kFounderAlleles, 2, true, false, true},
        {{-97.5, 0.25, {q(1.5, 1.75, 0, {1, -1}), q(2.5, 2, 0, {0.5, -0.5})}}}},
-      {{2, 4, false, false, false}, {}},
+      {{kFounderAlleles, 4, false, false, false}, {}},
   };
   std::string text;
   for (const Section& s : sections) {
@@ -87,8 +87,8 @@ TEST(McErrFile, SectionsReadBackAsWritten) {
 }
 
 TEST(McErrFile, MalformedFilesNameTheLine) {
-  const std::string head0 = mcErrHeader(0, 0);
-  const std::string head1 = mcErrHeader(1, 2);
+  const std::string head0 = mcErrHeader(kNoQtl, 0);
+  const std::string head1 = mcErrHeader(kMultiAllelic, 2);
   struct Case {
     std::string text;
     const char* what;

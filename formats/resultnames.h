@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "formats/codes.h"
+
 namespace formats {
 
 // Acceptance rates of every analysis of the run.
@@ -36,7 +38,7 @@ inline std::string varianceFileName(int chrNumber) {
 }
 
 // Chain file of analysis type aType in meta-run meta (0-based): "mix_00M1.txt".
-inline std::string chainFileName(int meta, int aType) {
+inline std::string chainFileName(int meta, AnalysisType aType) {
   return "mix_" + resultNumber(meta) + "M" + std::to_string(aType) + ".txt";
 }
 

@@ -17,6 +17,7 @@
 #include "engine/data/genome.h"
 #include "engine/data/pedigree.h"
 #include "formats/analysis_settings.h"
+#include "formats/settings_fixture.h"
 #include "formats/tokens.h"
 
 namespace fuzzfix {
@@ -40,42 +41,31 @@ inline std::string textOf(const std::uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-inline constexpr const char* kSettings = R"(genome_File              genome.txt
-f1_marker_File           f1.txt
-DH_marker_File           markers.txt
-DH_trait_File            pheno.txt
-pedigree_File            pedigree.txt
-Type_of_inbred_crosses   4
-Type_of_MCMC             1
-rad_allele_values        0.1
-max_family_means         20
-rad_family_means         0.5
-max_family_vars          2
-rad_family_vars          0.1
-QTL_model                f
-Variable_QTL_number      n
-Variable_Allele_number   n
-Number_Of_Chromosomes    2
-Length_of__Chromosomes   60 30
-Number_of_mrks_per_chr   4 3
-Putative_QTLs_on_each_chr 1 1
-Priors_for_QTL_Position  30 15
-Priors_for_allele_number 3 3
-Priors_for_Additive_var  0.2 0.1
-Overdisperse             y
-Single_family_variance   y
-Missing_markers          n
-MixFile                  n
-MCerrFile                n
-Type_of_analysis         1 1 0
-meta                     1
-burnIn                   100
-total                    1000
-per_Save                 10
-radius_QTL_positions     10
-bin                      2
-Seed                     1
-)";
+// The study's analysis settings: the shared test settings, edited to the
+// study's genome and putative QTL, fixed QTL effects and number, and a short
+// run of the multi-allelic analysis besides the one without QTL.
+inline formats::AnalysisSettings studySettings() {
+  formats::AnalysisSettings set = testfixture::analysisSettingsRecord();
+  set.qtlModel = 'f';
+  set.varQtlNum = 'n';
+  set.chrLen = {60, 30};
+  set.nMarkPerChr = {4, 3};
+  set.nQtlPerChr = {1, 1};
+  set.qDist = {30, 15};
+  set.nAl = {3, 3};
+  set.qtlVar = {0.2, 0.1};
+  set.saveMix = 'n';
+  set.aTypeOn = {1, 1, 0};
+  set.nMeta = 1;
+  set.burnIn = 100;
+  set.nIter = 1000;
+  set.radQPos = 10;
+  set.seed = 1;
+  return set;
+}
+
+// The study's analysis parameter file.
+inline const std::string kSettings = testfixture::analysisSettingsText(studySettings());
 
 inline constexpr const char* kPedigree = R"(Type_of_inbred_cross          F2
 Number_Of_mapping_families    2

@@ -2,9 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "formats/chainfile.h"
+#include "formats/codes.h"
 #include "formats/tokens.h"
 #include "report/chaindiag.h"
 #include "report/convergence.h"
@@ -24,6 +26,11 @@ namespace report {
 namespace {
 
 namespace fs = std::filesystem;
+using formats::AnalysisType;
+using formats::hasQtl;
+using formats::kFounderAlleles;
+using formats::kMultiAllelic;
+using formats::kNoQtl;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One chain file that holds samples after the burn.
@@ -45,7 +52,7 @@ std::string sentence(std::string s) {
 }
 
 // Reads the chain files of every meta-run of analysis type `analysis`.
-std::vector<Chain> readChains(const std::vector<RunInputs>& runs, int analysis, int burn,
+std::vector<Chain> readChains(const std::vector<RunInputs>& runs, AnalysisType analysis, int burn,
                               bool several, std::vector<std::string>& notes) {
   std::vector<Chain> chains;
   int withoutValues = 0;
@@ -481,18 +488,22 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   }
   const RunInputs& first = runs[0];
   for (const std::string& n : first.restrictions) r.notes.push_back(n);
-  int a = options.analysis;
-  if (a < 0) {
-    a = first.aTypeOn[1] ? 1 : first.aTypeOn[2] ? 2 : 0;
-    if (first.aTypeOn[1] && first.aTypeOn[2])
+  AnalysisType a = kNoQtl;
+  if (options.analysis < 0) {
+    a = first.aTypeOn[kMultiAllelic]     ? kMultiAllelic
+        : first.aTypeOn[kFounderAlleles] ? kFounderAlleles
+                                         : kNoQtl;
+    if (first.aTypeOn[kMultiAllelic] && first.aTypeOn[kFounderAlleles])
       r.notes.push_back(
           "The run holds analyses of types 1 and 2; type 1 is reported (--analysis 2 gives the "
           "other).");
-  } else if (a < 1 || a > 2) {
-    return "The analysis type must be 1 or 2.";
-  } else if (!first.aTypeOn[static_cast<std::size_t>(a)]) {
-    return "The run in " + first.dir.string() + " did not perform analysis type " +
-           std::to_string(a) + ".";
+  } else {
+    const std::optional<AnalysisType> asked = formats::analysisTypeOfCode(options.analysis);
+    if (!asked || !hasQtl(*asked)) return "The analysis type must be 1 or 2.";
+    a = *asked;
+    if (!first.aTypeOn[a])
+      return "The run in " + first.dir.string() + " did not perform analysis type " +
+             std::to_string(a) + ".";
   }
   r.analysis = a;
   for (const RunInputs& run : runs) r.nPar = std::max(r.nPar, run.nPar);
@@ -545,13 +556,13 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
   // left out rather than mixed in.
   std::vector<Chain> kept;
   for (Chain& c : chains) {
-    if (c.file.withQtl != (a > 0)) {
+    if (c.file.withQtl != hasQtl(a)) {
       r.notes.push_back(c.label + " is not a chain file of analysis type " + std::to_string(a) +
                         "; it is left out.");
       continue;
     }
-    if (a > 0 && r.nPar == 0) r.nPar = c.file.nPar;
-    if (a > 0 && c.file.nPar != r.nPar) {
+    if (hasQtl(a) && r.nPar == 0) r.nPar = c.file.nPar;
+    if (hasQtl(a) && c.file.nPar != r.nPar) {
       r.notes.push_back(c.label + " holds " + std::to_string(c.file.nPar) +
                         " founders, the pedigree " + std::to_string(r.nPar) + "; it is left out.");
       continue;
@@ -569,7 +580,7 @@ std::string buildReport(const std::vector<fs::path>& folders, const ReportOption
     r.notes.push_back(
         "Only one saved sample: intervals are single points and convergence cannot be judged.");
 
-  if (a == 0) {
+  if (!hasQtl(a)) {
     r.notes.push_back(
         "The run holds only the analysis without QTL (type 0): there are no QTL to report; "
         "the chains' convergence is shown.");

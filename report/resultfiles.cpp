@@ -14,14 +14,14 @@ namespace report {
 std::string intensityName(int chrNumber) {
   return formats::intensityFileName(chrNumber);
 }
-std::string chainName(int meta, int aType) {
+std::string chainName(int meta, formats::AnalysisType aType) {
   return formats::chainFileName(meta, aType);
 }
 std::string acceptRateName() {
   return formats::kAcceptRateFile;
 }
 
-std::string readIntensityLines(const std::filesystem::path& file, int aType,
+std::string readIntensityLines(const std::filesystem::path& file, formats::AnalysisType aType,
                                std::vector<std::vector<double>>& lines) {
   lines.clear();
   std::string text;

@@ -394,7 +394,7 @@ class QTLIntDlgTest : public QObject {
     // Bin j holds j: at x = 51 the smoothed value is (24 + 25 + 25) / 3.
     PosteriorRows rows;
     rows.nLabels = 50;
-    rows.type = {1};
+    rows.type = {formats::kMultiAllelic};
     rows.values.assign(1, std::vector<double>(50));
     for (int j = 0; j < 50; ++j) rows.values[0][j] = j;
     const PosteriorCurves c = buildCurves(rows, 100, 2, false);

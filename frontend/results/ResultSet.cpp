@@ -43,8 +43,8 @@ QString checkBinFile(const QString& path, int chr, bool variance, const Analysis
     return QStringLiteral("its bins do not fit chromosome %1 and the bin width of multAl_in.txt")
         .arg(chr);
   const int qtlTypes = (s.aTypeOn[1] != 0) + (s.aTypeOn[2] != 0);
-  for (int t : rows.type)
-    if (t < 1 || t > 2 || s.aTypeOn[t] == 0)
+  for (formats::AnalysisType t : rows.type)
+    if (!formats::hasQtl(t) || s.aTypeOn[t] == 0)
       return QStringLiteral("it holds analysis type %1, which multAl_in.txt does not run").arg(t);
   if (nRows != s.nMeta * qtlTypes)
     return QStringLiteral("%1 rows where multAl_in.txt gives %2")

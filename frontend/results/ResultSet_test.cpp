@@ -38,7 +38,7 @@ QByteArray binFile(double length, int binRes, int nRows, bool variance) {
                                    0.25);
   for (int r = 0; r < nRows; ++r)
     t += formats::binValuesLine(variance ? formats::BinFile::variance : formats::BinFile::intensity,
-                                1, values);
+                                formats::kMultiAllelic, values);
   return QByteArray::fromStdString(t);
 }
 

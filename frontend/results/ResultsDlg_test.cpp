@@ -26,9 +26,10 @@ void writeFile(const QString& path, const QByteArray& text, const QDateTime& mti
 }
 
 QByteArray intensityFile() {
-  return QByteArray::fromStdString(
-      formats::binHeaderLine(10, 2) +
-      formats::binValuesLine(formats::BinFile::intensity, 1, {0.5, 0.5, 0.5, 0.5, 0.5}));
+  return QByteArray::fromStdString(formats::binHeaderLine(10, 2) +
+                                   formats::binValuesLine(formats::BinFile::intensity,
+                                                          formats::kMultiAllelic,
+                                                          {0.5, 0.5, 0.5, 0.5, 0.5}));
 }
 
 }  // namespace
