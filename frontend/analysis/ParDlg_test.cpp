@@ -8,6 +8,7 @@
 
 #include "ParDlgState.h"
 #include "Prompt.h"
+#include "formats/settings_fixture.h"
 #include "numerics/comma_locale.h"
 
 namespace {
@@ -57,60 +58,10 @@ const char* kPedigree =
     "Family__1_structures      50     0     1\n"
     "Family__2_structures      50     2     3\n";
 
-// The example analysis parameter file: Metropolis-Hastings, random effects,
-// a Poisson-distributed number of QTL, a fixed number of alleles, two
-// chromosomes with one QTL each, four founders.
-const char* kExample =
-    "genome_File                              genome.txt\n"
-    "f1_marker_File                           f1.txt\n"
-    "DH_marker_File                           markers.txt\n"
-    "DH_trait_File                            pheno.txt\n"
-    "pedigree_File                            pedigree.txt\n"
-    "\n"
-    "Type_of_inbred_crosses                   4\n"
-    "\n"
-    "Type_of_MCMC(1_M-H/2_Gibbs_sampling)     1\n"
-    "__if'1'_Chng_rad_of_allele_values        0.1\n"
-    "__if'1'_Max_bound_of_family_means        20\n"
-    "__if'1'_Chng_rad_of_family_means         0.5\n"
-    "__if'1'_Max_bound_of_family_vars         2\n"
-    "__if'1'_Chng_radius_of_family_vars       0.1\n"
-    "\n"
-    "QTL_model_(r/f:_random_Vs_fixed)         r\n"
-    "__if'random'_Maximum_QTL_Variance        2\n"
-    "__if'random'_Change_rad_of_QTL_Var       0.1\n"
-    "\n"
-    "Variable_QTL_number_(y/n)                y\n"
-    "__if'y'_Prior_type_(p=Pois/u=Unif)       p\n"
-    "__if'Poisson'_Give_Poisson_mean          2\n"
-    "\n"
-    "Variable_Allele_number_(y/n)             n\n"
-    "\n"
-    "Number_Of_Chromosomes                    2\n"
-    "__Length_of__Chromosomes               150   120\n"
-    "__Number_of_mrks_per_chr                16    12\n"
-    "__Putative_QTLs_on_each_chr              1     1\n"
-    "__Priors_for_QTL_Position               50  75.5\n"
-    "__Priors_for_allele_number               4     4\n"
-    "__Priors_for_Additive_variance         0.2   0.1\n"
-    "\n"
-    "Overdisperse_starting_MCMC(y/n)          y\n"
-    "Single_family_variance_(y/n)             y\n"
-    "Missing_markers_gtypes_(y/n)             n\n"
-    "Save_Markov_chain_values->MixFile(y/n)   y\n"
-    "Save_100th_MCMC_means->MCerrFile(y/n)    n\n"
-    "Type_of_analysis_(e_g___1_1_0)           0  1  0\n"
-    "\n"
-    "Number_of_meta_iterations                10\n"
-    "Number_of_burnIn_iterations              100\n"
-    "Number_of_total_iterations               10000\n"
-    "Number_Of_iterations_per_Save            10\n"
-    "\n"
-    "Change_radius_of_QTL_positions           100\n"
-    "Map_resolution_(bin_in_cM)               2\n"
-    "\n"
-    "Seed_for_generating_random_numbers       289186\n"
-    "\n";
+// The example analysis parameter file (the tests' shared settings): Metropolis-Hastings,
+// random effects, a Poisson-distributed number of QTL, a fixed number of alleles, two
+// chromosomes with one QTL each.
+const char* const kExample = testfixture::kAnalysisSettings.c_str();
 
 // Enters QTL k (1-based) through the boxes and Confirm.
 ParResult confirmQtl(ParState& s, const ParCtx& ctx, int k, int chr, double pos, int nAl,
