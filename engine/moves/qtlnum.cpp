@@ -104,9 +104,11 @@ double placeFactor(const Chain& ch, double x) {
 // bench/mixing.sh over three seeds, with tries as cheap as they are now, two
 // gave the number of QTL the most effective samples per CPU second on
 // average (140 against at most 83 for 1, 3, 5, 10 or 20) and did well on
-// every seed. More tries are accepted as often each, but a third QTL that
-// has grown into a region's effect stays as long, and such rare long stays
-// decide most of the effective samples.
+// every seed. More tries were accepted as often each, but a third QTL that
+// had grown into a region's effect stayed as long, and such rare long stays
+// decided most of the effective samples. Since split and merge free those
+// (birthvals.h), four tries were measured against two again: more effective
+// samples per sweep, about as many per CPU second.
 constexpr int kAidBirthDeathTries = 2;
 
 // Every family's likelihood under the current state, stored at once; returns
