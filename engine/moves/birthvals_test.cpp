@@ -45,15 +45,23 @@ const Case kCases[] = {
     {"RIL, one label for all", CrossType::RIL, true, {0, 0, 0, 0}},
 };
 
+// The QTL standard deviation of the tests' chains.
+constexpr double kSigQ = 0.8;
+
+// Builds the tests' chain of two QTL, with the founders' labels at QTL 1.
+void buildCase(TestChain& s, CrossType cross, bool singleVar, const std::vector<int>& cnf) {
+  Spec sp;
+  sp.crossType = cross;
+  sp.singleVar = singleVar;
+  sp.sigQ = kSigQ;
+  movetest::build(s, sp);
+  movetest::setConfiguration(s, 1, cnf);
+}
+
 TEST(BirthAlleleValues, DensityIsTheFullConditional) {
   for (const Case& c : kCases) {
-    Spec sp;
-    sp.crossType = c.cross;
-    sp.singleVar = c.singleVar;
-    sp.sigQ = 0.8;
     TestChain s;
-    movetest::build(s, sp);
-    movetest::setConfiguration(s, 1, c.cnf);
+    buildCase(s, c.cross, c.singleVar, c.cnf);
     // log q - log prior = log L - log marginal: differences between two sets
     // of values are differences of the log likelihood.
     const std::vector<double> x1{0.3, -0.7, 1.1, 0.2}, x2{-0.4, 0.5, 0.1, -1.3};
@@ -70,15 +78,10 @@ TEST(BirthAlleleValues, DrawsFollowTheDensity) {
   // spread of the draws moves it.
   constexpr int kDraws = 4000;
   for (const Case& c : kCases) {
-    Spec sp;
-    sp.crossType = c.cross;
-    sp.singleVar = c.singleVar;
-    sp.sigQ = 0.8;
     TestChain s;
-    movetest::build(s, sp);
-    movetest::setConfiguration(s, 1, c.cnf);
+    buildCase(s, c.cross, c.singleVar, c.cnf);
     const int nPar = s.ped.nPar;
-    const double v = sp.sigQ * sp.sigQ;
+    const double v = kSigQ * kSigQ;
     int m = 0;
     for (int a = 0; a < nPar; ++a) m += s.st.alleles[1].nParOfAl[a] > 0;
     std::vector<std::vector<double>> draws;
@@ -124,13 +127,8 @@ TEST(BirthAlleleValues, NeighbourFactorsAreThoseOfEachStateAlone) {
   // r_1(A, old j) + r_0(A, new j) - r_0(B, old j).
   for (const Case& c : kCases) {
     for (const bool isBirth : {false, true}) {
-      Spec sp;
-      sp.crossType = c.cross;
-      sp.singleVar = c.singleVar;
-      sp.sigQ = 0.8;
       TestChain s;
-      movetest::build(s, sp);
-      movetest::setConfiguration(s, 1, c.cnf);
+      buildCase(s, c.cross, c.singleVar, c.cnf);
       const int t = 1;
       const int j = valueNeighbour(s.st, t);
       ASSERT_EQ(j, 0) << c.name;
@@ -165,13 +163,8 @@ TEST(BirthAlleleValues, PairLikelihoodRatioIsThatOfAFreshEvaluation) {
   enum Mode { kBirth, kDeath, kAlone };
   for (const Case& c : kCases) {
     for (const Mode mode : {kBirth, kDeath, kAlone}) {
-      Spec sp;
-      sp.crossType = c.cross;
-      sp.singleVar = c.singleVar;
-      sp.sigQ = 0.8;
       TestChain s;
-      movetest::build(s, sp);
-      movetest::setConfiguration(s, 1, c.cnf);
+      buildCase(s, c.cross, c.singleVar, c.cnf);
       const int t = 1;
       const int nPar = s.ped.nPar;
       Chain ch = s.chain();
@@ -220,14 +213,9 @@ TEST(BirthAlleleValues, SplitAndMergeAreExactReverses) {
       {"RIL, twin", CrossType::RIL, true, {0, 1, 2, 3}, true},
   };
   for (const HandCase& c : cases) {
-    Spec sp;
-    sp.crossType = c.cross;
-    sp.singleVar = c.singleVar;
-    sp.sigQ = 0.8;
     TestChain s;
-    movetest::build(s, sp);
+    buildCase(s, c.cross, c.singleVar, {0, 1, 2, 3});
     movetest::setConfiguration(s, 0, c.jCnf);
-    movetest::setConfiguration(s, 1, {0, 1, 2, 3});
     const int t = 1;
     const int nPar = s.ped.nPar;
     if (c.twin) {
