@@ -74,6 +74,17 @@ void forEachAidField(Aids& aids, Visit&& visit) {
   visit(aids.placeCum);
 }
 
+// The share of aided sweeps that draw every QTL genotype from its full
+// conditional (the rest leave the genotypes to the position steps and to birth
+// and death). The draw is the costliest part of an aided sweep. Measured with
+// bench/mixing.sh over eight seeds: in a third of the sweeps, an aided sweep
+// costs about 30% less and the number of QTL gets about half as many again
+// effective samples per CPU second, while region positions keep about theirs
+// (they lose effective samples per sweep, since their genotypes then change
+// less often). In a quarter or a sixth of the sweeps the positions lose more
+// than the sweep saves; a half buys less.
+inline constexpr double kAidGenoDrawShare = 1.0 / 3.0;
+
 // Starting radii: the settings' radii, and the mean marker spacing (at most
 // the settings' position radius) for the local position step.
 void initMixingAids(MixingAids& aids, const AnalysisSettings& set, const GenomeMap& genome);
