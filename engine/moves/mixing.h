@@ -85,6 +85,23 @@ void forEachAidField(Aids& aids, Visit&& visit) {
 // than the sweep saves; a half buys less.
 inline constexpr double kAidGenoDrawShare = 1.0 / 3.0;
 
+// A newcomer's standard deviation sigQ with the aids, and which QTL a death
+// removes. The prior of sigQ is uniform on (0, S], S the settings' maximum,
+// but a QTL the data hardly support has a posterior sigQ near zero (on the
+// benchmark data the third QTL's median was 0.05 with S = 2, against 0.45 for
+// the two QTL of the simulation), so a birth drawing sigQ from the prior
+// almost always gave it a spread of values the data refuse. With the aids a
+// birth draws sigQ from an equal mixture of the uniforms on (0, S], (0, S/8]
+// and (0, S/64], whose density against the prior's is sigQWeight(sigQ) / 3;
+// and a death picks a QTL with probability proportional to sigQWeight of its
+// sigQ, so it tries the weak QTL, whose deaths can be accepted, far more often
+// than the others. Both factors enter the ratios of birth and death
+// (qtlnum.cpp).
+inline double sigQWeight(double sigQ, double maxSigQ) {
+  return 1.0 + (sigQ <= maxSigQ / 8.0 ? 8.0 : 0.0) + (sigQ <= maxSigQ / 64.0 ? 64.0 : 0.0);
+}
+inline constexpr double kSigQComponents = 3.0;
+
 // Starting radii: the settings' radii, and the mean marker spacing (at most
 // the settings' position radius) for the local position step.
 void initMixingAids(MixingAids& aids, const AnalysisSettings& set, const GenomeMap& genome);

@@ -26,6 +26,7 @@ void updQPos(Chain& chain);
 // Mixing aids (chain.aids set): a Gibbs draw of every QTL genotype, and a
 // local position step that keeps the genotypes.
 void updQGeno(Chain& chain);
+void updQGenoCrowded(Chain& chain);
 void updQPosCarry(Chain& chain);
 // Birth and death of QTL, then the check of the cached likelihoods (kAccQtlNum).
 void chngQtlNum(Chain& chain);

@@ -41,6 +41,7 @@ void runSweep(Chain& c) {
   const bool genoDraw = qtl && c.aids != nullptr && c.fatal == nullptr &&
                         numerics::unifDraw(c.rng) < kAidGenoDrawShare;
   run(genoDraw, updQGeno);
+  run(qtl && c.aids != nullptr && !genoDraw, updQGenoCrowded);
   run(qtl && c.aids != nullptr, updQPosCarry);
   run(mh, updMeans);
   run(mh && st.sharedVar, updfVar);
