@@ -1,8 +1,8 @@
 // The sampler with the likelihood switched off must return the prior: the
 // number of QTL as the report derives it (half weight at 30), positions
-// uniform on the genome and QTL standard deviations uniform up to their bound. A wrong factor in any acceptance ratio of the moves
-// that change the number or the places of the QTL shows up here as a shifted
-// distribution. Both the sampler as it is and the one with the mixing aids.
+// uniform on the genome and QTL standard deviations uniform up to their bound. A wrong factor in
+// any acceptance ratio of the moves that change the number or the places of the QTL shows up here
+// as a shifted distribution. Both the sampler as it is and the one with the mixing aids.
 #include <gtest/gtest.h>
 
 #include <cmath>

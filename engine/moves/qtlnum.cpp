@@ -162,8 +162,7 @@ bool death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   // for the choice, in place of the uniform choice's 1 / n, which the order
   // of the places cancels: W / (3 n) in all, whichever QTL is picked.
   const int k = aided ? pickForDeath(ch) : static_cast<int>(numerics::unifDraw(ch.rng) * oldN);
-  const double choiceFactor =
-      aided ? sigQWeightSum(ch, oldN) / (kSigQComponents * oldN) : 1.0;
+  const double choiceFactor = aided ? sigQWeightSum(ch, oldN) / (kSigQComponents * oldN) : 1.0;
   const int c = st.qtlChr[k];
   const double gp = st.qGenPos[k];
   // The values' proposals against their priors, both ways, and the
