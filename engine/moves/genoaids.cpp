@@ -6,7 +6,8 @@
 // every QTL from its full conditional, P(g | flanks) x N(y; mean with g,
 // residual variance), normalised over the codes of the cross. A draw from the
 // full conditional is always accepted (its Metropolis-Hastings ratio is
-// exactly 1).
+// exactly 1). updQGenoCrowded draws only the rows of QTL that share their
+// marker interval with another QTL.
 #include <cmath>
 
 #include "engine/moves/flankcodes.h"

@@ -23,7 +23,8 @@ void updAlVal(Chain& chain);
 void gibbsAlVal(Chain& chain);
 // Each QTL moved along the genome with its genotypes redrawn (kAccQtlPos).
 void updQPos(Chain& chain);
-// Mixing aids (chain.aids set): a Gibbs draw of every QTL genotype, and a
+// Mixing aids (chain.aids set): a Gibbs draw of every QTL genotype (or only
+// of those of QTL sharing their marker interval with another QTL), and a
 // local position step that keeps the genotypes.
 void updQGeno(Chain& chain);
 void updQGenoCrowded(Chain& chain);

@@ -18,6 +18,9 @@
 // next to a QTL that gives every founder an allele of its own, as the
 // newcomer does, a birth instead splits the neighbour's values between it and
 // the newcomer and a death merges them back (also birthvals.h).
+// The aids also draw a newcomer's standard deviation mostly near zero and
+// let a death pick the QTL with small ones more often, both counted in the
+// ratios (sigQWeight in mixing.h).
 // Their likelihood ratio comes from the residual sums the value draws use,
 // 18 numbers per family, by one function of the pair of states in both
 // directions; only an accepted proposal evaluates every family afresh, so a
@@ -144,9 +147,9 @@ int pickForDeath(Chain& ch) {
 }
 
 // A newcomer's sigQ from the equal mixture of the uniforms on (0, S],
-// (0, S/8] and (0, S/64] (mixing.h).
+// (0, S/4] and (0, S/32] (mixing.h).
 double drawSigQ(Chain& ch) {
-  const double scale[3] = {1.0, 1.0 / 8.0, 1.0 / 64.0};
+  const double scale[3] = {1.0, 1.0 / kSigQScale1, 1.0 / kSigQScale2};
   const int m = std::min(2, static_cast<int>(numerics::unifDraw(ch.rng) * kSigQComponents));
   return numerics::unifDraw(ch.rng) * ch.set.maxQtlVar * scale[m];
 }

@@ -37,7 +37,8 @@ void runSweep(Chain& c) {
   // With the aids, the Gibbs draw of the QTL genotypes runs in a share of the
   // sweeps, picked by a uniform of its own that looks at nothing in the state:
   // the sweep is then a fixed mixture of the draw and of leaving the genotypes
-  // as they are, and both keep the target, so the mixture does too.
+  // as they are, and both keep the target, so the mixture does too. The
+  // other sweeps draw the rows of QTL that share a marker interval.
   const bool genoDraw = qtl && c.aids != nullptr && c.fatal == nullptr &&
                         numerics::unifDraw(c.rng) < kAidGenoDrawShare;
   run(genoDraw, updQGeno);
