@@ -110,8 +110,9 @@ double placeFactor(const Chain& ch, double x) {
 // every seed. More tries were accepted as often each, but a third QTL that
 // had grown into a region's effect stayed as long, and such rare long stays
 // decided most of the effective samples. Since split and merge free those
-// (birthvals.h), four tries were measured against two again: more effective
-// samples per sweep, about as many per CPU second.
+// (birthvals.h), and again since births propose weak QTL (sigQWeight in
+// mixing.h), four tries were measured against two: more effective samples per
+// sweep, about as many per CPU second.
 constexpr int kAidBirthDeathTries = 2;
 
 // Every family's likelihood under the current state, stored at once; returns
