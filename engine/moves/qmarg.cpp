@@ -123,31 +123,40 @@ double logWeightSum(const double* w, double s, double k) {
 
 }  // namespace
 
+void fillQtlResid(Chain& ch) {
+  const SamplerState& st = ch.st;
+  double* r = ch.scratch.qtlResid.data();
+  for (const FamilyData& fam : ch.fams)
+    for (int i = 0; i < fam.nInd; ++i)
+      *r++ = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, st.parVal);
+}
+
 void drawAtNewPlace(Chain& ch, int q) {
   SamplerState& st = ch.st;
   const CrossType crossType = ch.set.crossType;
-  const double* resid = ch.scratch.qtlResid.data();
+  double* resid = ch.scratch.qtlResid.data();
   std::size_t offset = 0;
   {
     // Only this draw takes uniforms until the run ends.
     numerics::UnifRun run(ch.rng);
     for (FamilyData& fam : ch.fams) {
       if (fam.nInd <= 0) continue;
-      FlankRef l, r;
-      flanksNow(fam, st, q, l, r);
+      FlankRef fl, fr;
+      flanksNow(fam, st, q, fl, fr);
       PairWeights w;
-      w.fill(crossType, refGeometry(l, r, st.qDist[q]));
+      w.fill(crossType, refGeometry(fl, fr, st.qDist[q]));
       int* idx = ch.scratch.flankPairs.data();
-      pairIndices(fam, l, r, idx);
+      pairIndices(fam, fl, fr, idx);
       double effect[3];
       for (int g = 0; g < 3; ++g) effect[g] = qtlEffect(g, st.parVal[q], fam.parent1, fam.parent2);
       const TraitTerms tt = traitTerms(effect, residualVariance(st, fam));
-      const double* e = resid + offset;
+      double* r = resid + offset;
       offset += fam.nInd;
       int* gq = fam.qtlGeno[q];
       for (int i = 0; i < fam.nInd; ++i) {
+        const double e = r[i] + effect[gq[i]];
         double t[3], sl;
-        traitWeights(tt, e[i], t, sl);
+        traitWeights(tt, e, t, sl);
         const double* W = w.W[idx[i]];
         double p[3] = {W[0] * t[0], W[1] * t[1], W[2] * t[2]};
         if (!(p[0] + p[1] + p[2] > 1e-250)) {
@@ -159,6 +168,7 @@ void drawAtNewPlace(Chain& ch, int q) {
           for (int g = 0; g < 3; ++g) p[g] = g == best ? 1.0 : 0.0;
         }
         gq[i] = drawQtlGeno(crossType, p[0], p[1], p[2], run.next());
+        r[i] = e - effect[gq[i]];
       }
     }
   }
@@ -192,7 +202,7 @@ double marginalStep(Chain& ch, int q, double x, bool& taken, QtlPlace& old) {
   }
   taken = true;
   const double xNew = st.qDist[q];
-  double* resid = ch.scratch.qtlResid.data();
+  const double* resid = ch.scratch.qtlResid.data();
   std::size_t offset = 0;
   double sum = 0.0;
   for (const FamilyData& fam : ch.fams) {
@@ -214,15 +224,15 @@ double marginalStep(Chain& ch, int q, double x, bool& taken, QtlPlace& old) {
     double effect[3];
     for (int g = 0; g < 3; ++g) effect[g] = qtlEffect(g, pv[q], fam.parent1, fam.parent2);
     const TraitTerms tt = traitTerms(effect, v);
-    double* e = resid + offset;
+    const double* r = resid + offset;
+    const int* gq = fam.qtlGeno[q];
     offset += fam.nInd;
     // The ratios' product, its log taken before it could leave the range of
     // a double.
     double prod = 1.0;
     for (int i = 0; i < fam.nInd; ++i) {
-      e[i] = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv, q);
       double t[3], sl;
-      traitWeights(tt, e[i], t, sl);
+      traitWeights(tt, r[i] + effect[gq[i]], t, sl);
       const double* wO = wOld.W[idx[i]];
       const double* wN = wNew.W[idxNew[i]];
       const double sO = wO[0] * t[0] + wO[1] * t[1] + wO[2] * t[2];
@@ -246,6 +256,7 @@ void updQPosMarginal(Chain& ch) {
   SamplerState& st = ch.st;
   const GenomeMap& g = ch.genome;
   const double spacing = g.nMarkTot > 0 ? g.genomeLen / g.nMarkTot : 10.0;
+  fillQtlResid(ch);
   for (int q = 0; q < st.nQTL; ++q) {
     const double r = (numerics::unifDraw(ch.rng) < 0.5 ? 0.5 : 2.0) * spacing;
     const QtlWindow w = qtlWindow(st, g, q, st.qGenPos[q], r);

@@ -12,13 +12,16 @@ namespace engine {
 // the step is not taken: x on another chromosome, or a flank of q that is
 // another QTL at either place in some family. Otherwise old is the place the
 // QTL left, for restoreQtl.
-// When taken, it also leaves each progeny's trait less the family mean and
-// every other QTL's effect in scratch.qtlResid, for drawAtNewPlace.
+// Reads each progeny's residual from scratch.qtlResid (fillQtlResid).
 double marginalStep(Chain& ch, int q, double x, bool& taken, QtlPlace& old);
 
+// Fills scratch.qtlResid with every progeny's trait less its family mean and
+// every QTL's effect, families in order.
+void fillQtlResid(Chain& ch);
+
 // After an accepted marginalStep: draws every progeny's genotype at QTL q
-// from its full conditional at its new place, then refreshes the cached
-// likelihoods.
+// from its full conditional at its new place, keeps scratch.qtlResid up to
+// date, and refreshes the cached likelihoods.
 void drawAtNewPlace(Chain& ch, int q);
 
 }  // namespace engine

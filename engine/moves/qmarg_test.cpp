@@ -88,6 +88,7 @@ TEST(MarginalStep, RatioAndDrawFollowTheTargetWithTheGenotypesSummedOut) {
       Chain ch = s.chain();
       const double before = summedOutLogTarget(s, c.qtl);
       const double place = s.st.qGenPos[c.qtl];
+      fillQtlResid(ch);
       bool taken;
       QtlPlace old;
       const double logRatio = marginalStep(ch, c.qtl, c.to, taken, old);
@@ -103,6 +104,7 @@ TEST(MarginalStep, RatioAndDrawFollowTheTargetWithTheGenotypesSummedOut) {
       Chain rc = ref.chain();
       bool refTaken;
       QtlPlace refOld;
+      fillQtlResid(rc);
       marginalStep(rc, c.qtl, c.to, refTaken, refOld);
       for (FamilyData& f : ref.fams)
         for (int i = 0; i < f.nInd; ++i) {
