@@ -19,9 +19,10 @@
 // other QTL row depends on it or it on one: where, in every family, both
 // flanks of the QTL are markers (or chromosome ends) at both places, and both
 // places lie on the same chromosome. The rule is the same for the step and
-// its reverse, so refusing the others keeps the balance. The radius is half
-// or twice the mean marker spacing, picked by a uniform that looks at nothing
-// in the state.
+// its reverse, so refusing the others keeps the balance. Each QTL takes the
+// step with probability kAidSummedOutStepShare (mixing.h), with a radius of
+// half or twice the mean marker spacing, each picked by a uniform that looks
+// at nothing in the state.
 #include "engine/moves/qmarg.h"
 
 #include <algorithm>
@@ -258,6 +259,7 @@ void updQPosMarginal(Chain& ch) {
   const double spacing = g.nMarkTot > 0 ? g.genomeLen / g.nMarkTot : 10.0;
   fillQtlResid(ch);
   for (int q = 0; q < st.nQTL; ++q) {
+    if (numerics::unifDraw(ch.rng) >= kAidSummedOutStepShare) continue;
     const double r = (numerics::unifDraw(ch.rng) < 0.5 ? 0.5 : 2.0) * spacing;
     const QtlWindow w = qtlWindow(st, g, q, st.qGenPos[q], r);
     if (!(w.hi - w.lo > 0.0)) continue;
