@@ -31,7 +31,8 @@ void sizeScratch(MoveScratch& scratch, const Pedigree& ped, const GenomeMap& gen
   scratch.alSavePar.assign(ped.nPar, 0.0);
   scratch.alFounder.assign(ped.nPar, -1);
   scratch.resid.assign(nIndMax, 0.0);
-  scratch.residAll.assign(nIndTot, 0.0);
+  scratch.flankPairs.assign(2 * static_cast<std::size_t>(nIndMax), 0);
+  scratch.qtlResid.assign(nIndTot, 0.0);
   scratch.pairSums.assign(18 * static_cast<std::size_t>(nFam), 0.0);
 }
 

@@ -34,7 +34,8 @@ struct MoveScratch {
   std::vector<double> alSavePar;  // [nPar] saved founder values of that neighbour
   std::vector<int> alFounder;     // [nPar] dense index of each founder's label, or -1
   std::vector<double> resid;      // [largest nInd] trait residuals of one family's progeny
-  std::vector<double> residAll;   // [sum of nInd] trait residuals of every progeny
+  std::vector<int> flankPairs;    // [2 largest nInd] flank code pairs of one family's progeny
+  std::vector<double> qtlResid;   // [sum of nInd] traits less every other QTL, all families
   std::vector<double> pairSums;   // [18 nFam] a birth's or death's residual sums (birthvals.cpp)
 };
 

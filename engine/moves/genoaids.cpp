@@ -112,8 +112,8 @@ bool crowded(const FlankRef& left, const FlankRef& right) {
 
 // Redraws every QTL row from its full conditional, or with crowdedOnly only
 // the rows of QTL that share their marker interval with another QTL in the
-// family. Which rows are drawn depends on the positions alone, which the draw
-// leaves as they are, so each choice keeps the target and so does the move.
+// family. Which rows are drawn depends on the positions alone,
+// which the draw leaves as they are, so each choice keeps the target and so does the move.
 void drawRows(Chain& ch, bool crowdedOnly) {
   SamplerState& st = ch.st;
   const CrossType crossType = ch.set.crossType;

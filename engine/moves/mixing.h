@@ -4,10 +4,13 @@
 // moves as they were, draw for draw).
 //
 // With aids on:
-//  - Each QTL position step is, with probability 1/2, a local step whose
-//    radius starts at the mean marker spacing and is tuned during burn-in,
-//    and otherwise the wide step of the settings' radius. The choice does not
-//    depend on the state, so the mixture keeps the balance of each part.
+//  - The specified position step (the settings' radius, genotypes redrawn
+//    from the flanks) runs in a quarter of the sweeps; each QTL also takes a
+//    local step that keeps its genotypes (qcarry.cpp; its radius starts at
+//    the mean marker spacing and is tuned during burn-in) and, in a third of
+//    the sweeps, a step with its genotypes summed out (qmarg.cpp). Which steps
+//    run does not depend on the state, so the mixture keeps the balance of
+//    each part.
 //  - The radii of the allele values, the QTL standard deviations, the family
 //    means and the residual variances are tuned during burn-in.
 //  - Birth places a new QTL, with probability 1/2, uniformly on the genome,
@@ -110,6 +113,19 @@ inline double sigQWeight(double sigQ, double maxSigQ) {
   return 1.0 + (sigQ <= maxSigQ / kSigQScale1 ? kSigQScale1 : 0.0) +
          (sigQ <= maxSigQ / kSigQScale2 ? kSigQScale2 : 0.0);
 }
+
+// The position steps of an aided sweep. The step with the QTL's genotypes
+// summed out (qmarg.cpp) moves a QTL along the posterior of its place, where
+// the step that keeps the genotypes is held by the recombinations they carry
+// and the specified step, redrawing them from the flanks alone, is nearly
+// always refused; it costs about two passes over the progeny. Measured with
+// bench/mixing.sh on three seeds: taken by each QTL in a third of the sweeps,
+// with the specified wide step in a quarter of them and without its local
+// variant, the positions had about eight times the effective samples per CPU
+// second of the aids without it, and the number of QTL as many; taken in every
+// sweep or in half of them, it cost the number of QTL a fifth to a third.
+inline constexpr double kAidSummedOutStepShare = 1.0 / 3.0;
+inline constexpr double kAidWideStepShare = 1.0 / 4.0;
 
 // Starting radii: the settings' radii, and the mean marker spacing (at most
 // the settings' position radius) for the local position step.

@@ -29,6 +29,9 @@ void updQPos(Chain& chain);
 void updQGeno(Chain& chain);
 void updQGenoCrowded(Chain& chain);
 void updQPosCarry(Chain& chain);
+// Mixing aids: a position step with the QTL's genotypes summed out, whose
+// genotypes are then drawn from their full conditional at the new place.
+void updQPosMarginal(Chain& chain);
 // Birth and death of QTL, then the check of the cached likelihoods (kAccQtlNum).
 void chngQtlNum(Chain& chain);
 

@@ -6,11 +6,10 @@
 // together. The ratio is the likelihood ratio times the ratio of the window
 // widths; the genotype draws do not enter it.
 //
-// With the mixing aids, each QTL first picks its radius: with probability 1/2
-// the local radius (tuned during burn-in), otherwise the settings' radius.
-// The pick does not look at the state and each radius gives a move that keeps
-// the balance on its own (the ratio above, with that radius's windows), so the
-// mixture of the two keeps it too.
+// With the mixing aids each QTL takes this step only with probability
+// kAidWideStepShare (mixing.h), picked by a uniform that looks at nothing in
+// the state: the step keeps the balance on its own, and so does leaving the
+// QTL where it is. Its local moves come from the aids' own position steps.
 #include <algorithm>
 #include <cmath>
 
@@ -31,8 +30,9 @@ void updQPos(Chain& ch) {
   const double rWide = ch.set.radQPos;
   const int nFam = static_cast<int>(ch.fams.size());
   for (int i = 0; i < st.nQTL; ++i) {
-    const bool local = ch.aids != nullptr && numerics::unifDraw(ch.rng) < 0.5;
-    const double r = local ? ch.aids->rad[kRadQPosLocal] : rWide;
+    // With the aids the wide step is taken in a share of the sweeps only.
+    if (ch.aids != nullptr && numerics::unifDraw(ch.rng) >= kAidWideStepShare) continue;
+    const double r = rWide;
     const QtlWindow w = qtlWindow(st, g, i, st.qGenPos[i], r);
     // A QTL sharing its place with a neighbour has no room to move.
     if (!(w.hi - w.lo > 0.0)) continue;
@@ -61,7 +61,6 @@ void updQPos(Chain& ch) {
     const double ratio = std::exp(d) * (w.hi - w.lo) / (back.hi - back.lo);
     const double a = std::min(1.0, ratio);
     if (st.burnDone) st.acc[kAccQtlPos] += a / st.nQTL;
-    if (local) noteAcceptance(ch.aids, st, kRadQPosLocal, a);
     if (numerics::unifDraw(ch.rng) >= a) {
       restoreQtl(ch, i, old);
       k = 0;

@@ -44,6 +44,7 @@ void runSweep(Chain& c) {
   run(genoDraw, updQGeno);
   run(qtl && c.aids != nullptr && !genoDraw, updQGenoCrowded);
   run(qtl && c.aids != nullptr, updQPosCarry);
+  run(qtl && c.aids != nullptr, updQPosMarginal);
   run(mh, updMeans);
   run(mh && st.sharedVar, updfVar);
   run(mh && !st.sharedVar, updfVars);
