@@ -23,7 +23,9 @@
 # bin folder of a build configured with -DORMANDEL_BENCH=ON. The analysis
 # settings are the same as above, fitted to the set: its chromosomes, their
 # lengths and markers and its cross type, one putative QTL on chromosome 1 at
-# 50 cM, the allele number fixed at the set's number of founders.
+# 50 cM, the allele number fixed at the set's number of founders. Since each
+# sampler's report numbers its own regions, the output then also says where
+# each region lies.
 #
 #   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DORMANDEL_BENCH=ON
 #   cmake --build build -j2 --target Tamsell ormandel Brackwen sweep_bench
@@ -179,5 +181,11 @@ for mode in specified aided; do
   awk -v cpu="$cpu" 'NR == 1 {printf "%-28s %8s %9s %9s %14s\n", "parameter", "R-hat", "ESS bulk", "ESS tail", "bulk ESS/CPU s"; next}
        {e = ($3 == "NA") ? "NA" : sprintf("%.1f", $3 / cpu);
         printf "%-28s %8s %9s %9s %14s\n", $1, $2, $3, $4, e}' "$dir/chains/report/convergence.tsv"
+  # Each sampler's report numbers its own regions: say where they are, so
+  # that the two tables can be matched.
+  if [ -n "$SET" ]; then
+    awk -F '\t' 'NR > 1 {printf "region_%s: chromosome %s, mode %s cM, posterior %s\n", $1, $2, $3, $7}' \
+      "$dir/chains/report/qtl.tsv"
+  fi
   grep -E "^(Converged|Not converged)" "$dir/chains.log" || true
 done
