@@ -1,8 +1,8 @@
 // The sampler with the likelihood switched off must return the prior: the
-// number of QTL as the report derives it (half weight at 30) and positions
-// uniform on the genome. A wrong factor in any acceptance ratio of the moves
-// that change the number or the places of the QTL shows up here as a shifted
-// distribution. Both the sampler as it is and the one with the mixing aids.
+// number of QTL as the report derives it (half weight at 30), positions
+// uniform on the genome and QTL standard deviations uniform up to their bound. A wrong factor in
+// any acceptance ratio of the moves that change the number or the places of the QTL shows up here
+// as a shifted distribution. Both the sampler as it is and the one with the mixing aids.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +29,7 @@ void switchLikelihoodOff(TestChain& s) {
 struct Draws {
   std::vector<double> nQtl;  // share of sweeps with k QTL, k = 0 .. 30
   std::vector<double> bins;  // share of QTL places in each tenth of the genome
+  std::vector<double> sigQ;  // share of QTL standard deviations in each tenth of (0, max]
 };
 
 // With crowded set, the aids' birth density starts with nearly all its weight
@@ -55,7 +56,8 @@ Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double rad
   s.st.burnDone = false;
   for (int it = 0; it < 2000; ++it) runSweep(ch);  // burn-in: the aids tune
   s.st.burnDone = true;
-  Draws d{std::vector<double>(31, 0.0), std::vector<double>(10, 0.0)};
+  Draws d{std::vector<double>(31, 0.0), std::vector<double>(10, 0.0), std::vector<double>(10, 0.0)};
+  const double maxSigQ = s.set.maxQtlVar;
   double places = 0.0;
   for (int it = 0; it < sweeps; ++it) {
     runSweep(ch);
@@ -63,10 +65,12 @@ Draws runPrior(const Spec& sp, char prior, double lambda, bool aided, double rad
     for (int q = 0; q < s.st.nQTL; ++q) {
       const int b = std::min(9, static_cast<int>(10.0 * s.st.qGenPos[q] / s.genome.genomeLen));
       d.bins[b] += 1.0;
+      d.sigQ[std::min(9, static_cast<int>(10.0 * s.st.sigQ[q] / maxSigQ))] += 1.0;
       places += 1.0;
     }
   }
   for (double& b : d.bins) b /= places;
+  for (double& b : d.sigQ) b /= places;
   return d;
 }
 
@@ -100,6 +104,15 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
        2.0,
        200000,
        true},
+      {"as specified, a founder per allele",
+       false,
+       {100.0, 100.0},
+       'p',
+       3.0,
+       60.0,
+       200000,
+       false,
+       4},
       {"aided, a founder per allele: splits and merges",
        true,
        {150.0, 30.0, 20.0},
@@ -130,6 +143,15 @@ TEST(SamplerPrior, WithoutLikelihoodTheSamplerReturnsThePrior) {
       EXPECT_NEAR(d.nQtl[30] / d.nQtl[29], 0.5, 0.2) << c.name;
     }
     for (int b = 0; b < 10; ++b) EXPECT_NEAR(d.bins[b], 0.1, 0.012) << c.name << ", bin " << b;
+    // The standard deviations keep their uniform prior, also where births
+    // draw them mostly near zero and deaths pick the QTL with small ones.
+    // (As specified only with a founder per allele: where founders share an
+    // allele, its standard deviation move weighs the values' prior once per
+    // founder, the value moves and births once per allele.)
+    if (c.aided || c.nAl == 4) {
+      for (int b = 0; b < 10; ++b)
+        EXPECT_NEAR(d.sigQ[b], 0.1, 0.012) << c.name << ", standard deviation bin " << b;
+    }
   }
 }
 

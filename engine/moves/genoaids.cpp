@@ -6,7 +6,8 @@
 // every QTL from its full conditional, P(g | flanks) x N(y; mean with g,
 // residual variance), normalised over the codes of the cross. A draw from the
 // full conditional is always accepted (its Metropolis-Hastings ratio is
-// exactly 1).
+// exactly 1). updQGenoCrowded draws only the rows of QTL that share their
+// marker interval with another QTL.
 #include <cmath>
 
 #include "engine/moves/flankcodes.h"
@@ -101,25 +102,49 @@ void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numeri
 
 }  // namespace
 
-void updQGeno(Chain& ch) {
+namespace {
+
+// Whether the QTL flanked by left and right shares its marker interval with
+// another QTL (one of its flanks is a QTL row).
+bool crowded(const FlankRef& left, const FlankRef& right) {
+  return left.kind == FlankRef::kQtl || right.kind == FlankRef::kQtl;
+}
+
+// Redraws every QTL row from its full conditional, or with crowdedOnly only
+// the rows of QTL that share their marker interval with another QTL in the
+// family. Which rows are drawn depends on the positions alone, which the draw
+// leaves as they are, so each choice keeps the target and so does the move.
+void drawRows(Chain& ch, bool crowdedOnly) {
   SamplerState& st = ch.st;
   const CrossType crossType = ch.set.crossType;
   const Table<double>& pv = st.parVal;
   double* r = ch.scratch.resid.data();
+  if (crowdedOnly) {
+    bool pair = false;
+    for (int n : st.nQtlPerChr) pair = pair || n >= 2;
+    if (!pair) return;
+  }
+  bool drawn = false;
   {
     // Only this move draws until the run ends.
     numerics::UnifRun run(ch.rng);
     for (FamilyData& fam : ch.fams) {
       const double v = residualVariance(st, fam);
-      // Each progeny's residual with every QTL in, kept up to date as its
-      // genotypes are redrawn, so a QTL's draw reads it in constant time.
-      for (int i = 0; i < fam.nInd; ++i)
-        r[i] = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv);
+      bool residReady = false;
       for (int q = 0; q < st.nQTL; ++q) {
         FlankRef left, right;
         GibbsRow g;
         g.crossType = crossType;
         flanksOf(fam, st, q, left, right, g.geo);
+        if (crowdedOnly && !crowded(left, right)) continue;
+        if (!residReady) {
+          // Each progeny's residual with every QTL in, kept up to date as its
+          // genotypes are redrawn, so a QTL's draw reads it in constant time.
+          for (int i = 0; i < fam.nInd; ++i)
+            r[i] = subtractQtlEffects(fam.y[i] - fam.famMean, fam, i, st.nQTL, pv);
+          residReady = true;
+          drawn = true;
+        }
         for (int c = 0; c < 3; ++c) g.effect[c] = qtlEffect(c, pv[q], fam.parent1, fam.parent2);
         // The effect is effect[0] + g d, so with u the residual less effect[0]
         // the log trait weight of code g is, up to a constant, g s - g (g - 1) k / 2
@@ -135,9 +160,20 @@ void updQGeno(Chain& ch) {
       }
     }
   }
+  if (crowdedOnly && !drawn) return;
   const int nFam = static_cast<int>(ch.fams.size());
   familyLogLiks(st, ch.fams, nullptr, nFam, st.parVal, ch.scratch.newLogL.data());
   for (int f = 0; f < nFam; ++f) ch.fams[f].logL = ch.scratch.newLogL[f];
+}
+
+}  // namespace
+
+void updQGeno(Chain& ch) {
+  drawRows(ch, false);
+}
+
+void updQGenoCrowded(Chain& ch) {
+  drawRows(ch, true);
 }
 
 }  // namespace engine

@@ -61,13 +61,24 @@ TEST(GenotypeAids, GibbsDrawRecoversGenotypesTheTraitsDetermine) {
 // normal density of its trait under each code (the other QTL as they stand),
 // one uniform each, families, QTL and progeny in order. The draw must give
 // the same codes from the same uniforms, flanks that allow one code only
-// (both flanks the same F2 homozygote) and missing flanks included.
+// (both flanks the same F2 homozygote) and missing flanks included. The draw
+// of the crowded rows only (updQGenoCrowded) must redraw just the rows of the
+// two QTL that share a marker interval, and the others not at all.
 TEST(GenotypeAids, GibbsDrawFollowsEachProgenysFullConditional) {
-  for (CrossType ct : {CrossType::F2, CrossType::BC1, CrossType::RIL}) {
+  struct Case {
+    CrossType ct;
+    bool crowdedOnly;
+  };
+  for (const Case& cs :
+       {Case{CrossType::F2, false}, Case{CrossType::BC1, false}, Case{CrossType::RIL, false},
+        Case{CrossType::F2, true}, Case{CrossType::DHL, true}}) {
+    const CrossType ct = cs.ct;
     Spec sp;
     sp.crossType = ct;
     sp.missingRate = 0.2;
     sp.missingReadAsEight = true;
+    // Markers every 25 cM on chromosome 0: 30 and 40 share an interval.
+    if (cs.crowdedOnly) sp.qtl = {{0, 30.0}, {0, 40.0}, {0, 80.0}, {1, 20.0}};
     TestChain s, ref;
     for (TestChain* c : {&s, &ref}) {
       movetest::build(*c, sp);
@@ -79,12 +90,24 @@ TEST(GenotypeAids, GibbsDrawFollowsEachProgenysFullConditional) {
     initMixingAids(aids, s.set, s.genome);
     Chain ch = s.chain();
     ch.aids = &aids;
-    updQGeno(ch);
+    if (cs.crowdedOnly)
+      updQGenoCrowded(ch);
+    else
+      updQGeno(ch);
 
     const SamplerState& st = ref.st;
+    int drawnRows = 0;
     for (FamilyData& f : ref.fams) {
       const double v = residualVariance(st, f);
-      for (int q = 0; q < st.nQTL; ++q)
+      for (int q = 0; q < st.nQTL; ++q) {
+        if (cs.crowdedOnly) {
+          const int c = st.qtlChr[q];
+          const int first = firstQtlOf(c, st.nQtlPerChr.data());
+          FlankRef left, right;
+          qtlFlankRefs(f, c, q, st.qDist.data(), first, first + st.nQtlPerChr[c] - 1, left, right);
+          if (left.kind != FlankRef::kQtl && right.kind != FlankRef::kQtl) continue;
+        }
+        ++drawnRows;
         for (int i = 0; i < f.nInd; ++i) {
           double P[3];
           qtlGenoProb(ct, f, i, q, st.qDist.data(), st.qtlChr.data(), st.nQtlPerChr.data(), P);
@@ -100,7 +123,12 @@ TEST(GenotypeAids, GibbsDrawFollowsEachProgenysFullConditional) {
               drawQtlGeno(ct, P[0] * std::exp(L[0] - top), P[1] * std::exp(L[1] - top),
                           P[2] * std::exp(L[2] - top), numerics::unifDraw(ref.rng));
         }
+      }
     }
+    if (cs.crowdedOnly) {
+      EXPECT_EQ(drawnRows, 2 * static_cast<int>(ref.fams.size()));
+    }
+    for (const FamilyData& f : s.fams) EXPECT_EQ(f.logL, familyLogLik(s.st, f, s.st.parVal));
     for (std::size_t f = 0; f < s.fams.size(); ++f)
       for (int q = 0; q < st.nQTL; ++q)
         EXPECT_EQ(

@@ -74,6 +74,43 @@ void forEachAidField(Aids& aids, Visit&& visit) {
   visit(aids.placeCum);
 }
 
+// The share of aided sweeps that draw every QTL genotype from its full
+// conditional (the rest draw only the rows of QTL that share their marker
+// interval with another QTL, and leave the others to the position steps and
+// to birth and death). The draw is the costliest part of an aided sweep. Measured with
+// bench/mixing.sh over eight seeds: in a third of the sweeps, an aided sweep
+// costs about 30% less and the number of QTL gets about half as many again
+// effective samples per CPU second, while region positions keep about theirs
+// (they lose effective samples per sweep, since their genotypes then change
+// less often). In a quarter or a sixth of the sweeps the positions lose more
+// than the sweep saves; a half buys less. Two QTL in one marker interval are
+// the twins that can share a region's effect; their rows are drawn in every
+// sweep (updQGenoCrowded), since with rarer draws one such pair with large
+// values of opposite sign once held its genotypes, fitted to the noise, for
+// 1580 sweeps.
+inline constexpr double kAidGenoDrawShare = 1.0 / 3.0;
+
+// A newcomer's standard deviation sigQ with the aids, and which QTL a death
+// removes. The prior of sigQ is uniform on (0, S], S the settings' maximum,
+// but a QTL the data hardly support has a posterior sigQ near zero (on the
+// benchmark data of bench/mixing.sh a third QTL's median was 0.05 with S = 2,
+// against 0.45 for the two QTL of the simulation), so a birth drawing sigQ
+// from the prior almost always gave the newcomer a spread of values the data
+// refuse, and a death picked such a weak QTL only once in n tries. With the
+// aids a birth draws sigQ from an equal mixture of the uniforms on (0, S],
+// (0, S/4] and (0, S/32], whose density against the prior's is
+// sigQWeight(sigQ) / 3, and a death picks a QTL with probability proportional
+// to sigQWeight of its sigQ. Both enter the ratios of birth and death
+// (qtlnum.cpp). Measured with bench/mixing.sh over eight seeds, these scales
+// gave the number of QTL slightly more effective samples than S/8 and S/64.
+inline constexpr double kSigQScale1 = 4.0;   // S / kSigQScale1: the second component's bound
+inline constexpr double kSigQScale2 = 32.0;  // S / kSigQScale2: the third component's bound
+inline constexpr double kSigQComponents = 3.0;
+inline double sigQWeight(double sigQ, double maxSigQ) {
+  return 1.0 + (sigQ <= maxSigQ / kSigQScale1 ? kSigQScale1 : 0.0) +
+         (sigQ <= maxSigQ / kSigQScale2 ? kSigQScale2 : 0.0);
+}
+
 // Starting radii: the settings' radii, and the mean marker spacing (at most
 // the settings' position radius) for the local position step.
 void initMixingAids(MixingAids& aids, const AnalysisSettings& set, const GenomeMap& genome);

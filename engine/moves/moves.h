@@ -23,9 +23,11 @@ void updAlVal(Chain& chain);
 void gibbsAlVal(Chain& chain);
 // Each QTL moved along the genome with its genotypes redrawn (kAccQtlPos).
 void updQPos(Chain& chain);
-// Mixing aids (chain.aids set): a Gibbs draw of every QTL genotype, and a
+// Mixing aids (chain.aids set): a Gibbs draw of every QTL genotype (or only
+// of those of QTL sharing their marker interval with another QTL), and a
 // local position step that keeps the genotypes.
 void updQGeno(Chain& chain);
+void updQGenoCrowded(Chain& chain);
 void updQPosCarry(Chain& chain);
 // Birth and death of QTL, then the check of the cached likelihoods (kAccQtlNum).
 void chngQtlNum(Chain& chain);

@@ -18,6 +18,9 @@
 // next to a QTL that gives every founder an allele of its own, as the
 // newcomer does, a birth instead splits the neighbour's values between it and
 // the newcomer and a death merges them back (also birthvals.h).
+// The aids also draw a newcomer's standard deviation mostly near zero and
+// let a death pick the QTL with small ones more often, both counted in the
+// ratios (sigQWeight in mixing.h).
 // Their likelihood ratio comes from the residual sums the value draws use,
 // 18 numbers per family, by one function of the pair of states in both
 // directions; only an accepted proposal evaluates every family afresh, so a
@@ -107,8 +110,9 @@ double placeFactor(const Chain& ch, double x) {
 // every seed. More tries were accepted as often each, but a third QTL that
 // had grown into a region's effect stayed as long, and such rare long stays
 // decided most of the effective samples. Since split and merge free those
-// (birthvals.h), four tries were measured against two again: more effective
-// samples per sweep, about as many per CPU second.
+// (birthvals.h), and again since births propose weak QTL (sigQWeight in
+// mixing.h), four tries were measured against two: more effective samples per
+// sweep, about as many per CPU second.
 constexpr int kAidBirthDeathTries = 2;
 
 // Every family's likelihood under the current state, stored at once; returns
@@ -125,14 +129,46 @@ double evalAll(Chain& ch) {
   return s;
 }
 
+// The sum of sigQWeight over QTL 0 .. n-1.
+double sigQWeightSum(const Chain& ch, int n) {
+  double w = 0.0;
+  for (int q = 0; q < n; ++q) w += sigQWeight(ch.st.sigQ[q], ch.set.maxQtlVar);
+  return w;
+}
+
+// A QTL picked with probability proportional to sigQWeight (mixing.h).
+int pickForDeath(Chain& ch) {
+  const int n = ch.st.nQTL;
+  double u = numerics::unifDraw(ch.rng) * sigQWeightSum(ch, n);
+  for (int q = 0; q < n - 1; ++q) {
+    u -= sigQWeight(ch.st.sigQ[q], ch.set.maxQtlVar);
+    if (u < 0.0) return q;
+  }
+  return n - 1;
+}
+
+// A newcomer's sigQ from the equal mixture of the uniforms on (0, S],
+// (0, S/4] and (0, S/32] (mixing.h).
+double drawSigQ(Chain& ch) {
+  const double scale[3] = {1.0, 1.0 / kSigQScale1, 1.0 / kSigQScale2};
+  const int m = std::min(2, static_cast<int>(numerics::unifDraw(ch.rng) * kSigQComponents));
+  return numerics::unifDraw(ch.rng) * ch.set.maxQtlVar * scale[m];
+}
+
 // Returns whether the death was accepted; so does birth.
 bool death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight) {
   SamplerState& st = ch.st;
-  const int k = static_cast<int>(numerics::unifDraw(ch.rng) * st.nQTL);
+  const bool aided = ch.aids != nullptr;
+  const int oldN = st.nQTL;
+  // With the aids QTL k is picked with probability w_k / W (sigQWeight, W
+  // the sum over the QTL). The ratio gains the density of k's sigQ under the
+  // reverse birth's proposal against its prior, w_k / 3, and 1 / (n w_k / W)
+  // for the choice, in place of the uniform choice's 1 / n, which the order
+  // of the places cancels: W / (3 n) in all, whichever QTL is picked.
+  const int k = aided ? pickForDeath(ch) : static_cast<int>(numerics::unifDraw(ch.rng) * oldN);
+  const double choiceFactor = aided ? sigQWeightSum(ch, oldN) / (kSigQComponents * oldN) : 1.0;
   const int c = st.qtlChr[k];
   const double gp = st.qGenPos[k];
-  const int oldN = st.nQTL;
-  const bool aided = ch.aids != nullptr;
   // The values' proposals against their priors, both ways, and the
   // likelihood ratio from the same residual sums (birthvals.h); after
   // deathValues or mergeValues j holds its values without k and the scratch
@@ -149,7 +185,7 @@ bool death(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   const double prior = poisson ? (st.nQTL + 1) / lambda : 1.0;
   double ratio;
   if (aided) {
-    ratio = prior * std::exp(logLikRatio + valueRatio) / placeFactor(ch, gp);
+    ratio = prior * std::exp(logLikRatio + valueRatio) / placeFactor(ch, gp) * choiceFactor;
   } else {
     const double sNew = evalAll(ch);
     ratio = prior * std::exp(sNew - sOld);
@@ -190,7 +226,7 @@ bool birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
   st.qDist[t] = x;
   st.qGenPos[t] = gp;
   st.qtlChr[t] = c;
-  st.sigQ[t] = numerics::unifDraw(ch.rng) * ch.set.maxQtlVar;
+  st.sigQ[t] = ch.aids == nullptr ? numerics::unifDraw(ch.rng) * ch.set.maxQtlVar : drawSigQ(ch);
   // The newcomer takes the allele number of the first other QTL; alone, it
   // gives every founder its own allele.
   st.nAl[t] = n == 1 ? nPar : (t == 0 ? st.nAl[1] : st.nAl[0]);
@@ -239,7 +275,11 @@ bool birth(Chain& ch, double sOld, bool poisson, double lambda, double accWeight
     const double* jWith = j < 0 ? nullptr : st.parVal[j];
     const double* jWithout = j < 0 ? nullptr : ch.scratch.alSavePar.data();
     const double logLikRatio = pairLogLikRatio(ch, t, j, jWith, jWithout);
-    ratio = prior * std::exp(logLikRatio - valueRatio) * placeFactor(ch, gp);
+    // The newcomer's sigQ against its prior and the reverse death's choice
+    // of it: the inverse of the death's factor (see death) in the state
+    // after the birth.
+    const double choiceFactor = kSigQComponents * n / sigQWeightSum(ch, n);
+    ratio = prior * std::exp(logLikRatio - valueRatio) * placeFactor(ch, gp) * choiceFactor;
   } else {
     const double sNew = evalAll(ch);
     ratio = prior * std::exp(sNew - sOld);

@@ -1,8 +1,9 @@
 // The standard deviation sigQ of each QTL's allele values, which enters only
 // the Normal(0, sigQ^2) prior of those values.
 //  - updQVar: a bounded random walk on (0, maxQtlVar] with the prior ratio of
-//    the allele values (one factor per founder carrying the allele) and the
-//    window ratio of the walk.
+//    the allele values (one factor per founder carrying the allele; with the
+//    mixing aids one per allele in use, as every other move counts it, so
+//    that sigQ keeps its uniform prior) and the window ratio of the walk.
 //  - gibbsQVar: a scaled inverse chi-square draw from the allele values in use.
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,10 @@ void updQVar(Chain& ch) {
     double R = 1.0;
     for (int a = 0; a < nPar; ++a) {
       const double v = st.alVal[q][a];
-      for (int k = 0; k < t.nParOfAl[a]; ++k) {
+      // With the aids one factor per allele in use, as the value moves and
+      // births weigh the values' prior; otherwise one per founder carrying it.
+      const int factors = ch.aids != nullptr ? std::min(1, t.nParOfAl[a]) : t.nParOfAl[a];
+      for (int k = 0; k < factors; ++k) {
         R = R * (1.0 / numerics::normPdf(v, vOld)) * numerics::normPdf(v, vNew);
       }
     }

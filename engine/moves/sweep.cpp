@@ -4,6 +4,7 @@
 #include "engine/moves/likelihood.h"
 #include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
+#include "numerics/random.h"
 
 namespace engine {
 
@@ -33,7 +34,15 @@ void runSweep(Chain& c) {
     for (FamilyData& f : c.fams) f.logL = familyLogLik(st, f, st.parVal);
   }
   run(qtl, updQPos);
-  run(qtl && c.aids != nullptr, updQGeno);
+  // With the aids, the Gibbs draw of the QTL genotypes runs in a share of the
+  // sweeps, picked by a uniform of its own that looks at nothing in the state:
+  // the sweep is then a fixed mixture of the draw and of leaving the genotypes
+  // as they are, and both keep the target, so the mixture does too. The
+  // other sweeps draw the rows of QTL that share a marker interval.
+  const bool genoDraw = qtl && c.aids != nullptr && c.fatal == nullptr &&
+                        numerics::unifDraw(c.rng) < kAidGenoDrawShare;
+  run(genoDraw, updQGeno);
+  run(qtl && c.aids != nullptr && !genoDraw, updQGenoCrowded);
   run(qtl && c.aids != nullptr, updQPosCarry);
   run(mh, updMeans);
   run(mh && st.sharedVar, updfVar);
