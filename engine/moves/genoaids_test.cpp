@@ -73,18 +73,13 @@ TEST(GenotypeAids, GibbsDrawFollowsEachProgenysFullConditional) {
        {Case{CrossType::F2, false}, Case{CrossType::BC1, false}, Case{CrossType::RIL, false},
         Case{CrossType::F2, true}, Case{CrossType::DHL, true}}) {
     const CrossType ct = cs.ct;
-    Spec sp;
-    sp.crossType = ct;
-    sp.missingRate = 0.2;
-    sp.missingReadAsEight = true;
+    Spec sp = movetest::missingFlanksSpec(ct);
     // Markers every 25 cM on chromosome 0: 30 and 40 share an interval.
     if (cs.crowdedOnly) sp.qtl = {{0, 30.0}, {0, 40.0}, {0, 80.0}, {1, 20.0}};
     TestChain s, ref;
     for (TestChain* c : {&s, &ref}) {
       movetest::build(*c, sp);
-      for (FamilyData& f : c->fams)
-        for (int q = 0; q < c->st.nQTL; ++q) drawQtlRow(ct, f, q, c->st, c->rng);
-      movetest::refreshAll(*c);
+      movetest::drawRowsFromFlanks(*c);
     }
     MixingAids aids;
     initMixingAids(aids, s.set, s.genome);

@@ -13,6 +13,7 @@
 #include "engine/data/family.h"
 #include "engine/moves/alleletable.h"
 #include "engine/moves/chain.h"
+#include "engine/moves/genodraw.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
 #include "engine/moves/ownedchain.h"
@@ -68,6 +69,24 @@ inline void fillStirling(Pedigree& ped) {
 inline void refreshAll(TestChain& s) {
   refreshParVal(s.ped.nPar, s.st.nQTL, s.st.alleles, s.st.alVal, s.st.parVal);
   for (FamilyData& f : s.fams) f.logL = familyLogLik(s.st, f, s.st.parVal);
+}
+
+// The default spec for crossType with a fifth of the marker genotypes
+// missing and read as '8', so that rows meet every kind of flank code.
+inline Spec missingFlanksSpec(CrossType crossType) {
+  Spec sp;
+  sp.crossType = crossType;
+  sp.missingRate = 0.2;
+  sp.missingReadAsEight = true;
+  return sp;
+}
+
+// Draws every QTL row from its flanks (genotypes the flanks allow, as the
+// sampler keeps them), then refreshes the cached likelihoods.
+inline void drawRowsFromFlanks(TestChain& s) {
+  for (FamilyData& f : s.fams)
+    for (int q = 0; q < s.st.nQTL; ++q) drawQtlRow(s.set.crossType, f, q, s.st, s.rng);
+  refreshAll(s);
 }
 
 inline void fillPedigree(TestChain& s, int nPar, const std::vector<std::pair<int, int>>& families,

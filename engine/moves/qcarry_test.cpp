@@ -50,15 +50,10 @@ TEST(CarriedStep, RatioIsThatOfEveryRowsGenotypeWeights) {
   };
   for (CrossType ct : {CrossType::F2, CrossType::BC1, CrossType::RIL}) {
     for (const Case& c : cases) {
-      Spec sp;
-      sp.crossType = ct;
-      sp.missingRate = 0.2;
-      sp.missingReadAsEight = true;
+      const Spec sp = movetest::missingFlanksSpec(ct);
       TestChain s;
       movetest::build(s, sp);
-      // Genotypes the flanks allow, as the sampler keeps them.
-      for (FamilyData& f : s.fams)
-        for (int q = 0; q < s.st.nQTL; ++q) drawQtlRow(ct, f, q, s.st, s.rng);
+      movetest::drawRowsFromFlanks(s);
       Chain ch = s.chain();
       const double before = allRowsLogWeight(s);
       double logRatio = 0.0;

@@ -72,16 +72,11 @@ TEST(MarginalStep, RatioAndDrawFollowTheTargetWithTheGenotypesSummedOut) {
   };
   for (CrossType ct : {CrossType::F2, CrossType::BC1, CrossType::RIL}) {
     for (const Case& c : cases) {
-      Spec sp;
-      sp.crossType = ct;
-      sp.missingRate = 0.2;
-      sp.missingReadAsEight = true;
+      const Spec sp = movetest::missingFlanksSpec(ct);
       TestChain s, ref;
       for (TestChain* t : {&s, &ref}) {
         movetest::build(*t, sp);
-        for (FamilyData& f : t->fams)
-          for (int q = 0; q < t->st.nQTL; ++q) drawQtlRow(ct, f, q, t->st, t->rng);
-        movetest::refreshAll(*t);
+        movetest::drawRowsFromFlanks(*t);
       }
       const std::string what =
           std::string(c.what) + ", cross " + std::to_string(static_cast<int>(ct));
