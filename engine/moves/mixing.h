@@ -121,9 +121,10 @@ inline double sigQWeight(double sigQ, double maxSigQ) {
 // always refused; it costs about two passes over the progeny. Measured with
 // bench/mixing.sh on three seeds: taken by each QTL in a third of the sweeps,
 // with the specified wide step in a quarter of them and without its local
-// variant, the positions had about eight times the effective samples per CPU
-// second of the aids without it, and the number of QTL as many; taken in every
-// sweep or in half of them, it cost the number of QTL a fifth to a third.
+// variant, region 1's position had about eight times the effective samples per
+// CPU second of the aids without it and region 2's three times, and the number
+// of QTL as many; taken in every sweep or in half of them, it cost the number
+// of QTL 15% to 45% of its effective samples per CPU second.
 inline constexpr double kAidSummedOutStepShare = 1.0 / 3.0;
 inline constexpr double kAidWideStepShare = 1.0 / 4.0;
 

@@ -257,13 +257,15 @@ void updQPosMarginal(Chain& ch) {
   SamplerState& st = ch.st;
   const GenomeMap& g = ch.genome;
   const double spacing = g.nMarkTot > 0 ? g.genomeLen / g.nMarkTot : 10.0;
-  fillQtlResid(ch);
+  bool residReady = false;  // the residuals are filled when a step first needs them
   for (int q = 0; q < st.nQTL; ++q) {
     if (numerics::unifDraw(ch.rng) >= kAidSummedOutStepShare) continue;
     const double r = (numerics::unifDraw(ch.rng) < 0.5 ? 0.5 : 2.0) * spacing;
     const QtlWindow w = qtlWindow(st, g, q, st.qGenPos[q], r);
     if (!(w.hi - w.lo > 0.0)) continue;
     const double xNew = w.lo + numerics::unifDraw(ch.rng) * (w.hi - w.lo);
+    if (!residReady) fillQtlResid(ch);
+    residReady = true;
     bool taken;
     QtlPlace old;
     const double d = marginalStep(ch, q, xNew, taken, old);
