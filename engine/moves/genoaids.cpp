@@ -13,6 +13,7 @@
 #include "engine/moves/flankcodes.h"
 #include "engine/moves/likelihood.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/traitweights.h"
 #include "numerics/random.h"
 
 namespace engine {
@@ -34,11 +35,7 @@ struct GibbsRow {
   double W[4][4][3];                    // normalised flank weights per code index pair
   bool ready[4][4] = {};                // whether W[a][b] is filled
   signed char only[4][4];               // the one code W[a][b] gives weight, or -1 (when filled)
-  double effect[3];                     // the QTL's effect on each genotype code
-  double d = 0.0;                       // effect[1] - effect[0]
-  double k = 0.0;                       // d^2 / v
-  double K = 0.0;                       // exp(-k)
-  double half = 0.0;                    // 0.5 / v
+  TraitTerms tt;                        // the QTL's effects and the trait weights' terms
 };
 
 // The one code the weights W give a positive weight, the others having 0;
@@ -54,11 +51,10 @@ signed char onlyCode(const double W[3]) {
 // progeny order, keeping the residuals r up to date.
 template <class L, class R>
 void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numerics::UnifRun& run) {
-  const double* effect = g.effect;
-  const double d = g.d, k = g.k, K = g.K, half = g.half;
+  const double* effect = g.tt.effect;
   // With |s| and k at most 200 every trait weight below is a normal
   // positive number (the smallest is about exp(-600)).
-  const bool mildK = k <= 200.0;
+  const bool mildK = g.tt.k <= 200.0;
   for (int i = 0; i < n; ++i) {
     const char cL = codesL[i], cR = codesR[i];
     const int a = flankCodeIndex(cL), b = flankCodeIndex(cR);
@@ -69,7 +65,7 @@ void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numeri
       g.only[a][b] = onlyCode(w);
     }
     const double e = r[i] + effect[gq[i]];
-    const double sl = (2.0 * (e - effect[0]) - d) * d * half;
+    const double sl = traitSlope(g.tt, e);
     const double u = run.next();
     if (g.only[a][b] >= 0 && mildK && sl >= -200.0 && sl <= 200.0) {
       // The flanks allow one code (both flanks the same F2 homozygote, say):
@@ -79,30 +75,13 @@ void gibbsRow(GibbsRow& g, L codesL, R codesR, int* gq, double* r, int n, numeri
       r[i] = e - effect[gq[i]];
       continue;
     }
-    // Each weight relative to that of the best-fitting code, so none exceeds 1.
-    double t0, t1, t2;
-    if (sl <= 0.0) {  // code 0 fits best
-      t0 = 1.0;
-      t1 = std::exp(sl);
-      t2 = t1 * t1 * K;
-    } else if (sl >= k) {  // code 2 fits best
-      t2 = 1.0;
-      t1 = std::exp(k - sl);
-      t0 = t1 * t1 * K;
-    } else {  // code 1 fits best
-      t1 = 1.0;
-      t0 = std::exp(-sl);
-      t2 = std::exp(sl - k);
-    }
+    double t[3];
+    relativeTraitWeights(g.tt, sl, t);
     const double* w = g.W[a][b];
-    gq[i] = drawQtlGeno(g.crossType, w[0] * t0, w[1] * t1, w[2] * t2, u);
+    gq[i] = drawQtlGeno(g.crossType, w[0] * t[0], w[1] * t[1], w[2] * t[2], u);
     r[i] = e - effect[gq[i]];
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Whether the QTL flanked by left and right shares its marker interval with
 // another QTL (one of its flanks is a QTL row).
@@ -112,8 +91,9 @@ bool crowded(const FlankRef& left, const FlankRef& right) {
 
 // Redraws every QTL row from its full conditional, or with crowdedOnly only
 // the rows of QTL that share their marker interval with another QTL in the
-// family. Which rows are drawn depends on the positions alone,
-// which the draw leaves as they are, so each choice keeps the target and so does the move.
+// family. Which rows are drawn depends on the positions alone, which the
+// draw leaves as they are, so each choice keeps the target and so does the
+// move.
 void drawRows(Chain& ch, bool crowdedOnly) {
   SamplerState& st = ch.st;
   const CrossType crossType = ch.set.crossType;
@@ -145,15 +125,9 @@ void drawRows(Chain& ch, bool crowdedOnly) {
           residReady = true;
           drawn = true;
         }
-        for (int c = 0; c < 3; ++c) g.effect[c] = qtlEffect(c, pv[q], fam.parent1, fam.parent2);
-        // The effect is effect[0] + g d, so with u the residual less effect[0]
-        // the log trait weight of code g is, up to a constant, g s - g (g - 1) k / 2
-        // with s = (2 u d - d^2) / (2 v) and k = d^2 / v >= 0: the weights of two
-        // codes give the third's through K = exp(-k), so most progeny need one exp.
-        g.half = 0.5 / v;
-        g.d = g.effect[1] - g.effect[0];
-        g.k = g.d * g.d / v;
-        g.K = std::exp(-g.k);
+        double effect[3];
+        for (int c = 0; c < 3; ++c) effect[c] = qtlEffect(c, pv[q], fam.parent1, fam.parent2);
+        g.tt = traitTerms(effect, v);
         withFlankCodes(fam, left, right, [&](auto codesL, auto codesR) {
           gibbsRow(g, codesL, codesR, fam.qtlGeno[q], r, fam.nInd, run);
         });

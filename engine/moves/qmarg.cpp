@@ -32,6 +32,7 @@
 #include "engine/moves/likelihood.h"
 #include "engine/moves/mixing.h"
 #include "engine/moves/moves.h"
+#include "engine/moves/traitweights.h"
 #include "numerics/random.h"
 
 namespace engine {
@@ -66,47 +67,6 @@ struct PairWeights {
       genoWeights(crossType, geo, flankCodeOf(p / 4), flankCodeOf(p % 4), W[p]);
   }
 };
-
-// A QTL's effect on a progeny's trait is effect0 + g d for genotype code g,
-// so with e the trait less every other QTL's effect and the family mean, the
-// log trait weight of code g is, up to a constant, g s - g (g - 1) k / 2 with
-// s = (2 (e - effect0) - d) d / (2 v) and k = d^2 / v.
-struct TraitTerms {
-  double effect0 = 0.0;  // the QTL's effect on code 0
-  double d = 0.0;        // effect on code 1 less that on code 0
-  double half = 0.0;     // 0.5 / v
-  double k = 0.0;        // d^2 / v
-  double K = 0.0;        // exp(-k)
-};
-
-TraitTerms traitTerms(const double effect[3], double v) {
-  TraitTerms t;
-  t.effect0 = effect[0];
-  t.d = effect[1] - effect[0];
-  t.half = 0.5 / v;
-  t.k = t.d * t.d / v;
-  t.K = std::exp(-t.k);
-  return t;
-}
-
-// The trait weights of the three codes relative to the best-fitting one
-// (which gets 1), and their logs' differences from code 0's, for residual e.
-void traitWeights(const TraitTerms& tt, double e, double t[3], double& s) {
-  s = (2.0 * (e - tt.effect0) - tt.d) * tt.d * tt.half;
-  if (s <= 0.0) {  // code 0 fits best
-    t[0] = 1.0;
-    t[1] = std::exp(s);
-    t[2] = t[1] * t[1] * tt.K;
-  } else if (s >= tt.k) {  // code 2 fits best
-    t[2] = 1.0;
-    t[1] = std::exp(tt.k - s);
-    t[0] = t[1] * t[1] * tt.K;
-  } else {  // code 1 fits best
-    t[1] = 1.0;
-    t[0] = std::exp(-s);
-    t[2] = std::exp(s - tt.k);
-  }
-}
 
 // log sum_g w[g] exp(L[g]) over the codes w allows, with L[g] = g s - g (g - 1) k / 2:
 // used where the relative weights underflow.
@@ -156,8 +116,9 @@ void drawAtNewPlace(Chain& ch, int q) {
       int* gq = fam.qtlGeno[q];
       for (int i = 0; i < fam.nInd; ++i) {
         const double e = r[i] + effect[gq[i]];
-        double t[3], sl;
-        traitWeights(tt, e, t, sl);
+        const double sl = traitSlope(tt, e);
+        double t[3];
+        relativeTraitWeights(tt, sl, t);
         const double* W = w.W[idx[i]];
         double p[3] = {W[0] * t[0], W[1] * t[1], W[2] * t[2]};
         if (!(p[0] + p[1] + p[2] > 1e-250)) {
@@ -232,8 +193,9 @@ double marginalStep(Chain& ch, int q, double x, bool& taken, QtlPlace& old) {
     // a double.
     double prod = 1.0;
     for (int i = 0; i < fam.nInd; ++i) {
-      double t[3], sl;
-      traitWeights(tt, r[i] + effect[gq[i]], t, sl);
+      const double sl = traitSlope(tt, r[i] + effect[gq[i]]);
+      double t[3];
+      relativeTraitWeights(tt, sl, t);
       const double* wO = wOld.W[idx[i]];
       const double* wN = wNew.W[idxNew[i]];
       const double sO = wO[0] * t[0] + wO[1] * t[1] + wO[2] * t[2];
