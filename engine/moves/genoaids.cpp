@@ -22,9 +22,7 @@ namespace {
 
 void flanksOf(const FamilyData& fam, const SamplerState& st, int q, FlankRef& left, FlankRef& right,
               FlankGeometry& geo) {
-  const int c = st.qtlChr[q];
-  const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
-  qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
+  qtlFlankRefs(fam, st, q, left, right);
   geo = refGeometry(left, right, st.qDist[q]);
 }
 

@@ -76,10 +76,8 @@ int RowDrawTable::drawDirect(char cL, char cR, double u) const {
 
 void drawQtlRow(CrossType crossType, FamilyData& fam, int q, const SamplerState& st,
                 numerics::Rng& rng) {
-  const int c = st.qtlChr[q];
-  const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
   FlankRef left, right;
-  qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
+  qtlFlankRefs(fam, st, q, left, right);
   RowDrawTable table;
   table.reset(crossType, left, right, st.qDist[q]);
   int* gq = fam.qtlGeno[q];

@@ -86,6 +86,13 @@ inline int firstQtlOf(int c, const int* nQtlPerChr) {
 // Flanks of QTL q on chromosome c, which holds QTL slots qFirst .. qLast.
 void qtlFlankRefs(const FamilyData& fam, int c, int q, const double* qDist, int qFirst, int qLast,
                   FlankRef& left, FlankRef& right);
+// Flanks of QTL q at its place in the chain state st.
+inline void qtlFlankRefs(const FamilyData& fam, const SamplerState& st, int q, FlankRef& left,
+                         FlankRef& right) {
+  const int c = st.qtlChr[q];
+  const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
+  qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
+}
 // Flanks of the family's marker m: its neighbouring markers, or QTL of slots
 // qFirst .. qLast between them (every QTL of the chromosome is a candidate).
 // A lone marker on its chromosome takes the nearest QTL on either side.

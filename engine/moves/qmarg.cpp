@@ -39,14 +39,6 @@ namespace engine {
 
 namespace {
 
-// Flanks of QTL q in one family at its current place.
-void flanksNow(const FamilyData& fam, const SamplerState& st, int q, FlankRef& left,
-               FlankRef& right) {
-  const int c = st.qtlChr[q];
-  const int qFirst = firstQtlOf(c, st.nQtlPerChr.data());
-  qtlFlankRefs(fam, c, q, st.qDist.data(), qFirst, qFirst + st.nQtlPerChr[c] - 1, left, right);
-}
-
 bool markerOrEnd(const FlankRef& r) {
   return r.kind != FlankRef::kQtl;
 }
@@ -103,7 +95,7 @@ void drawAtNewPlace(Chain& ch, int q) {
     for (FamilyData& fam : ch.fams) {
       if (fam.nInd <= 0) continue;
       FlankRef fl, fr;
-      flanksNow(fam, st, q, fl, fr);
+      qtlFlankRefs(fam, st, q, fl, fr);
       PairWeights w;
       w.fill(crossType, refGeometry(fl, fr, st.qDist[q]));
       int* idx = ch.scratch.flankPairs.data();
@@ -149,14 +141,14 @@ double marginalStep(Chain& ch, int q, double x, bool& taken, QtlPlace& old) {
   if (chromosomeAt(ch.genome, c, x) != c) return 0.0;
   for (const FamilyData& fam : ch.fams) {
     FlankRef l, r;
-    flanksNow(fam, st, q, l, r);
+    qtlFlankRefs(fam, st, q, l, r);
     if (!markerOrEnd(l) || !markerOrEnd(r)) return 0.0;
   }
   const double xOld = st.qDist[q];
   old = placeQtl(ch, q, x);
   for (const FamilyData& fam : ch.fams) {
     FlankRef l, r;
-    flanksNow(fam, st, q, l, r);
+    qtlFlankRefs(fam, st, q, l, r);
     if (!markerOrEnd(l) || !markerOrEnd(r)) {
       restoreQtl(ch, q, old);
       return 0.0;
@@ -171,11 +163,11 @@ double marginalStep(Chain& ch, int q, double x, bool& taken, QtlPlace& old) {
     if (fam.nInd <= 0) continue;
     // The flanks at the new place, then those at the old one.
     FlankRef newL, newR, oldL, oldR;
-    flanksNow(fam, st, q, newL, newR);
+    qtlFlankRefs(fam, st, q, newL, newR);
     PairWeights wNew, wOld;
     wNew.fill(crossType, refGeometry(newL, newR, xNew));
     st.qDist[q] = xOld;
-    flanksNow(fam, st, q, oldL, oldR);
+    qtlFlankRefs(fam, st, q, oldL, oldR);
     st.qDist[q] = xNew;
     wOld.fill(crossType, refGeometry(oldL, oldR, xOld));
     pairIndices(fam, oldL, oldR, idx);
